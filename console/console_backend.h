@@ -1,0 +1,33 @@
+// What a TextConsole needs from the device behind it: a tiny surface that a
+// real terminal and a test script both provide.
+#pragma once
+
+#include <string>
+
+#include "console/screen.h"
+
+namespace vocabolo {
+
+struct CursorState {
+  int row = 1;
+  int column = 1;
+  bool visible = false;
+};
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+  // Shows the screen and the cursor.
+  virtual void present(const Screen& screen, const CursorState& cursor) = 0;
+  // Waits up to timeoutMs (0: not at all) for a key and returns it as the
+  // program sees it: one character, code 0 plus the PC scan code for an
+  // extended key, or "" when no key came.
+  virtual std::string pollKey(int timeoutMs) = 0;
+  // The bell.
+  virtual void bell() = 0;
+  // A tone of `frequency` Hz for `ticks` clock ticks (18.2 a second); takes
+  // that long. 20,000 Hz and above are silent pauses.
+  virtual void tone(int frequency, int ticks) = 0;
+};
+
+}  // namespace vocabolo

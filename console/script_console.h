@@ -1,0 +1,90 @@
+// ScriptConsole: the test back end. Keys come from a script; a virtual clock
+// moves on with every poll and tone, so pauses cost no real time; tones,
+// bells and printer bytes are recorded. When the program waits for a key and
+// the script has run out, the poll throws ScriptEnded, which ends the program
+// so that a test can look at the screen and the files.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console_backend.h"
+#include "console/printer_port.h"
+#include "platform/clock.h"
+
+namespace vocabolo {
+
+struct ScriptEnded {};
+
+class ScriptConsole : public ConsoleBackend, public Clock {
+ public:
+  struct Tone {
+    int frequency;
+    int ticks;
+  };
+
+  explicit ScriptConsole(CalendarDate date = {2026, 12, 20}, double startSeconds = 36000.0);
+
+  // --- the script ---
+  // Each byte is one key ("\r" Enter, "\x1b" Escape, "\x08" Backspace).
+  ScriptConsole& type(std::string_view keys);
+  // One key as inkey returns it, e.g. extendedKey(scan::kF1).
+  ScriptConsole& key(std::string key);
+  // No key is given until the virtual clock has moved on by `seconds`.
+  ScriptConsole& wait(double seconds);
+  bool scriptEmpty() const { return script_.empty(); }
+
+  // --- ConsoleBackend ---
+  void present(const Screen& screen, const CursorState& cursor) override;
+  std::string pollKey(int timeoutMs) override;
+  void bell() override { ++bells_; }
+  void tone(int frequency, int ticks) override;
+
+  // --- Clock ---
+  CalendarDate today() override { return date_; }
+  double secondsSinceMidnight() override { return now_; }
+
+  // --- what happened ---
+  const std::vector<Tone>& tones() const { return tones_; }
+  int bells() const { return bells_; }
+  int presents() const { return presents_; }
+  void clearRecords();
+
+ private:
+  struct Item {
+    std::string key;       // empty for a wait
+    double until = 0.0;    // for a wait: relative seconds, made absolute when reached
+    bool isWait = false;
+    bool started = false;
+  };
+
+  CalendarDate date_;
+  double now_;
+  std::deque<Item> script_;
+  std::vector<Tone> tones_;
+  int bells_ = 0;
+  int presents_ = 0;
+};
+
+// A printer that keeps what it is sent; it can be told to fail.
+class MemoryPrinter : public PrinterPort {
+ public:
+  std::size_t write(std::string_view bytes) override;
+  bool finish() override { return !failing_; }
+
+  const std::string& bytes() const { return bytes_; }
+  void clear() { bytes_.clear(); }
+  // From now on the printer takes `acceptBeforeFailing` more bytes and then
+  // fails every write, until repair().
+  void failAfter(long acceptBeforeFailing) { failAfter_ = acceptBeforeFailing; failing_ = true; }
+  void repair() { failing_ = false; }
+
+ private:
+  std::string bytes_;
+  long failAfter_ = 0;
+  bool failing_ = false;
+};
+
+}  // namespace vocabolo

@@ -1,0 +1,156 @@
+// TextConsole: the program's one way to the screen, keyboard, speaker and
+// printer. It keeps the 80x25 video memory, the cursor and the colours, and
+// talks to a ConsoleBackend (the real terminal or a test script) only to
+// present the screen, poll keys and sound tones. Texts are CP437 bytes.
+#pragma once
+
+#include <array>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/console_backend.h"
+#include "console/printer_port.h"
+#include "console/screen.h"
+#include "platform/file_system.h"
+
+namespace vocabolo {
+
+// Video segments written into screen-image files.
+inline constexpr int kColorSegment = 0xB800;
+inline constexpr int kMonochromeSegment = 0xB000;
+
+// Scan codes of the extended keys: inkey returns them after a code 0.
+namespace scan {
+inline constexpr int kF1 = 59;  // F1-F10 are 59-68
+inline constexpr int kF10 = 68;
+inline constexpr int kHome = 71;
+inline constexpr int kUp = 72;
+inline constexpr int kPageUp = 73;
+inline constexpr int kLeft = 75;
+inline constexpr int kRight = 77;
+inline constexpr int kEnd = 79;
+inline constexpr int kDown = 80;
+inline constexpr int kPageDown = 81;
+inline constexpr int kInsert = 82;
+inline constexpr int kDelete = 83;
+inline constexpr int kF11 = 133;
+inline constexpr int kF12 = 134;
+}  // namespace scan
+
+// The key text inkey returns for an extended key.
+std::string extendedKey(int scanCode);
+
+class TextConsole {
+ public:
+  // How long a waiting poll gives the back end to deliver a key.
+  static constexpr int kPollMilliseconds = 10;
+
+  TextConsole(ConsoleBackend& backend, PrinterPort& printer, FileSystem& files);
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+
+  // --- screen ---
+  // Blanks every cell in the current colours; cursor to row 1, column 1.
+  void clearScreen();
+  // Foreground 0-15 (+16 blinks), background 0-7, border 0-15; each optional.
+  void setColor(std::optional<int> foreground, std::optional<int> background = std::nullopt,
+                std::optional<int> border = std::nullopt);
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+  std::uint8_t currentAttribute() const { return attributeOf(foreground_, background_); }
+  // Row, column and cursor visibility (1 shows, 0 hides), each optional.
+  void locate(std::optional<int> row, std::optional<int> column = std::nullopt,
+              std::optional<int> cursorVisible = std::nullopt);
+  // Writes at the cursor and advances, wrapping after column 80 and scrolling
+  // below row 25. Codes 7 (bell), 11 (home), 28 (right), 29 (left), 30 (up) and
+  // 31 (down) act and write nothing; every other code shows as its glyph.
+  void writeText(std::string_view text);
+  // writeText, then column 1 of the next row.
+  void writeLine(std::string_view text = {});
+  // A blank (or "-"), the digits, a blank.
+  void writeNumber(long value);
+  // Each run of "#" (with "," inside: digits grouped by three) takes the next
+  // number, right-aligned; other characters are written as they stand.
+  void writeUsing(std::string_view picture, std::initializer_list<long> numbers);
+  int cursorRow() const { return cursor_.row; }
+  int cursorColumn() const { return cursor_.column; }
+  bool cursorVisible() const { return cursor_.visible; }
+  // There is no function-key label line on this console; kept for the callers.
+  void hideKeyLabels() {}
+
+  // --- keyboard ---
+  // Returns at once: "" when no key waits, one character, code 0 plus a scan
+  // code for an extended key, or the text given to a function key.
+  std::string inkey();
+  // inkey for loops that wait: gives the back end a few milliseconds to
+  // deliver a key first, so an idle prompt costs no CPU, yet a key that
+  // arrives is taken at once.
+  std::string pollKey();
+  // Gives function key 1-12 a text that inkey returns instead of its code.
+  void setKeyText(int functionKey, std::string text);
+  // Waits for one key and returns it.
+  std::string waitKey();
+  // Writes the prompt and reads a line, echoed, Backspace editing, ended by
+  // Enter (not returned); the cursor then goes to the next row.
+  std::string lineInput(std::string_view prompt = {});
+
+  // --- sound ---
+  void beep();
+  // Hertz and clock ticks (18.2 a second); 20,000 Hz and above are silent pauses.
+  void tone(int frequency, int ticks);
+
+  // --- screen-image files ---
+  // Saves `length` bytes of video memory from `offset` to `file`.
+  void saveScreenImage(const std::string& file, int offset, int length,
+                       int segment = kColorSegment);
+  // Loads a screen-image file at `offset`, or at the place it names.
+  void loadScreenImage(const std::string& file, std::optional<int> offset = std::nullopt);
+
+  // --- printer ---
+  // The printer side composes its bytes here, with its own column counter,
+  // and sends them with flushPrinter, so that a failed send can be tried
+  // again without sending twice what already reached the printer.
+  void printText(std::string_view text);
+  void printLine(std::string_view text = {});  // text, then CR LF
+  // Sends blanks until the column counter reaches `column`; past it, a new line first.
+  void printTab(int column);
+  int printerColumn() const { return printerColumn_; }
+  void setPrinterWidth(int width) { printerWidth_ = width; }
+  // Sends what was composed; on a failure what did not get through stays to be
+  // sent by the next flush, and a RunTimeError (device fault) is thrown.
+  void flushPrinter();
+  // Drops what was composed but not sent (a printout given up).
+  void discardPrinterOutput() { printerPending_.clear(); }
+  bool printerHasPending() const { return !printerPending_.empty(); }
+  // Ends the print job (a print command prints it); a failure is a device fault.
+  void finishPrintJob();
+
+  // Shows the screen now (the program otherwise presents when it polls keys).
+  void present();
+
+ private:
+  void putCharacter(std::uint8_t character);
+  void newLine();
+  void presentIfChanged();
+  std::string translateKey(std::string key) const;
+
+  ConsoleBackend& backend_;
+  PrinterPort& printer_;
+  FileSystem& files_;
+  Screen screen_;
+  CursorState cursor_;
+  int foreground_ = 7;
+  int background_ = 0;
+  int border_ = 0;
+  std::uint64_t presentedVersion_ = ~0ULL;
+  CursorState presentedCursor_{0, 0, false};
+  std::array<std::string, 13> keyTexts_{};  // index 1-12
+  std::string printerPending_;
+  int printerColumn_ = 1;
+  int printerWidth_ = 80;
+};
+
+}  // namespace vocabolo

@@ -1,0 +1,62 @@
+// The program's access to the files of the current directory. Every call
+// either succeeds or throws the RunTimeError of the failure (errno mapped in
+// one table), so callers never look at return codes. Tests wrap a FileSystem
+// to fail the n-th write or stop the program after it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vocabolo {
+
+// An open file read and written at byte offsets.
+class RandomFile {
+ public:
+  virtual ~RandomFile() = default;
+  // Reads up to `size` bytes at `offset` into `out`; returns how many were
+  // there (fewer at the end of the file).
+  virtual std::size_t readAt(std::uint64_t offset, char* out, std::size_t size) = 0;
+  // Writes every byte of `data` at `offset`, extending the file as needed.
+  virtual void writeAt(std::uint64_t offset, std::string_view data) = 0;
+  virtual std::uint64_t length() = 0;
+  // Forces what was written to the disk.
+  virtual void sync() = 0;
+  virtual const std::string& name() const = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Opens for reading and writing; a missing file is created empty.
+  virtual std::unique_ptr<RandomFile> openOrCreate(const std::string& name) = 0;
+  // Opens for reading only; a missing file is error 53.
+  virtual std::unique_ptr<RandomFile> openForReading(const std::string& name) = 0;
+  // Creates the file empty, replacing one of that name.
+  virtual std::unique_ptr<RandomFile> createEmpty(const std::string& name) = 0;
+  virtual bool exists(const std::string& name) = 0;
+  // Deletes the file; a missing file is error 53.
+  virtual void remove(const std::string& name) = 0;
+  // Puts `from` in the place of `to`, in one step.
+  virtual void rename(const std::string& from, const std::string& to) = 0;
+};
+
+// The real file system, names relative to the current directory.
+class PosixFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<RandomFile> openOrCreate(const std::string& name) override;
+  std::unique_ptr<RandomFile> openForReading(const std::string& name) override;
+  std::unique_ptr<RandomFile> createEmpty(const std::string& name) override;
+  bool exists(const std::string& name) override;
+  void remove(const std::string& name) override;
+  void rename(const std::string& from, const std::string& to) override;
+};
+
+// Reads a whole (small) file; error 53 when it is missing.
+std::string readWholeFile(FileSystem& files, const std::string& name);
+
+// Replaces a whole file with `data`.
+void writeWholeFile(FileSystem& files, const std::string& name, std::string_view data);
+
+}  // namespace vocabolo

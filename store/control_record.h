@@ -1,0 +1,34 @@
+// The control file "VOCABOLO.MAP": one record of 56 bytes.
+//   offset 0  2 bytes  rootNode     16-bit signed, little-endian; 0 = empty tree
+//   offset 2  2 bytes  nodesUsed    highest node (and entry record) number handed out
+//   offset 4  2 bytes  activeCount  entries not deleted
+//   offset 6 50 bytes  reserved     never read; written back as they stand
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vocabolo {
+
+inline constexpr int kControlRecordLength = 56;
+inline constexpr int kControlReservedOffset = 6;
+
+struct ControlValues {
+  std::int16_t rootNode = 0;
+  std::int16_t nodesUsed = 0;
+  std::int16_t activeCount = 0;
+};
+
+// Reads the three numbers from a record (a shorter record reads as zeros).
+ControlValues decodeControlRecord(std::string_view record);
+
+// Puts the three numbers into offsets 0, 2 and 4 of `record` (56 bytes),
+// leaving the reserved bytes as they stand.
+void encodeControlRecord(const ControlValues& values, std::string& record);
+
+// Little-endian 16-bit integers, the encoding of every number on disk.
+std::int16_t readInt16(std::string_view bytes, std::size_t offset);
+void writeInt16(std::string& bytes, std::size_t offset, std::int16_t value);
+
+}  // namespace vocabolo

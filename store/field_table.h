@@ -1,0 +1,59 @@
+// The field table: nine fields, each with a width, a screen place and a type
+// code, define the entry record. Loading the table computes the record length,
+// where each stored field lies in the record and the record blocks (runs of
+// whole fields of at most 255 bytes) that the anywhere search looks in.
+//
+// Record layout with the vocabulary table (468 bytes, no separators):
+//   field   1   2   3   4   5    6    7    8    9
+//   offset  0  20  40  60  128  196  264  332  400
+//   width  20  20  20  68   68   68   68   68   68
+// blocks: 1 = fields 1-5 (196 bytes), 2 = fields 6-8 (204), 3 = field 9 (68), 4-8 empty.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vocabolo {
+
+inline constexpr int kFieldCount = 9;
+inline constexpr int kKeyLength = 20;
+inline constexpr int kRecordBlockCount = 8;
+inline constexpr int kMaxBlockSize = 255;
+
+struct FieldDef {
+  int width = 0;
+  int column = 0;  // the frame corner; the text starts one column right
+  int row = 0;     // the frame line; the text is on the row below
+  std::string type;  // "A" text, "N" numeric, "Z" display-only (not stored)
+};
+
+// The nine rows of the vocabulary entry, in field order.
+extern const std::array<FieldDef, kFieldCount> kVocabularyFields;
+
+class FieldTable {
+ public:
+  // Loads the rows (field 1 first) and computes the record view.
+  explicit FieldTable(std::span<const FieldDef> rows = kVocabularyFields);
+
+  int fieldCount() const { return static_cast<int>(rows_.size()) - 1; }
+  // Field i, 1-based.
+  const FieldDef& field(int i) const { return rows_.at(i); }
+  bool isStored(int i) const { return field(i).type != "Z"; }
+  // Byte offset of field i in the record; -1 for a display-only field.
+  int offset(int i) const { return offsets_.at(i); }
+  int recordLength() const { return recordLength_; }
+  // Block k (1-8): its first byte and its size (0 for an empty block).
+  int blockStart(int k) const { return blockStarts_.at(k); }
+  int blockSize(int k) const { return blockSizes_.at(k); }
+
+ private:
+  std::vector<FieldDef> rows_;  // index 0 unused
+  std::vector<int> offsets_;    // index 0 unused
+  int recordLength_ = 0;
+  std::array<int, kRecordBlockCount + 1> blockStarts_{};
+  std::array<int, kRecordBlockCount + 1> blockSizes_{};
+};
+
+}  // namespace vocabolo
