@@ -28,7 +28,8 @@ CalendarDate SystemClock::today() {
 double SystemClock::secondsSinceMidnight() {
   long microseconds = 0;
   std::tm parts = localNow(&microseconds);
-  return parts.tm_hour * 3600.0 + parts.tm_min * 60.0 + parts.tm_sec + microseconds / 1e6;
+  return parts.tm_hour * 3600.0 + parts.tm_min * 60.0 + parts.tm_sec +
+         static_cast<double>(microseconds) / 1e6;
 }
 
 std::string formatDateText(const CalendarDate& date) {
