@@ -1,8 +1,11 @@
 // ScriptConsole: the test back end. Keys come from a script; a virtual clock
-// moves on with every poll and tone, so pauses cost no real time; tones,
-// bells and printer bytes are recorded. When the program waits for a key and
+// moves on with every poll and tone, so pauses cost no real time: a waiting
+// poll that gets no key takes its whole timeout, a poll that does not wait
+// takes 0.1 ms, a tone its ticks / 18.2 seconds. Tones, bells and presents
+// are recorded. When the program waits for a key (a poll with a timeout) and
 // the script has run out, the poll throws ScriptEnded, which ends the program
-// so that a test can look at the screen and the files.
+// so that a test can look at the screen and the files; a poll that does not
+// wait just finds no key, so loops that peek at the keyboard still finish.
 #pragma once
 
 #include <deque>
@@ -32,7 +35,8 @@ class ScriptConsole : public ConsoleBackend, public Clock {
   ScriptConsole& type(std::string_view keys);
   // One key as inkey returns it, e.g. extendedKey(scan::kF1).
   ScriptConsole& key(std::string key);
-  // No key is given until the virtual clock has moved on by `seconds`.
+  // No key is given until the virtual clock has moved on by `seconds` from
+  // the moment the script reaches the wait.
   ScriptConsole& wait(double seconds);
   bool scriptEmpty() const { return script_.empty(); }
 
@@ -54,14 +58,19 @@ class ScriptConsole : public ConsoleBackend, public Clock {
 
  private:
   struct Item {
-    std::string key;       // empty for a wait
-    double until = 0.0;    // for a wait: relative seconds, made absolute when reached
+    std::string key;     // empty for a wait
+    double until = 0.0;  // for a wait: relative seconds, made absolute when reached
     bool isWait = false;
     bool started = false;
   };
 
+  // Moves the virtual clock on; the time of day wraps at midnight, waits
+  // count on `elapsed_`, which does not.
+  void advance(double seconds);
+
   CalendarDate date_;
   double now_;
+  double elapsed_ = 0.0;
   std::deque<Item> script_;
   std::vector<Tone> tones_;
   int bells_ = 0;
@@ -78,7 +87,10 @@ class MemoryPrinter : public PrinterPort {
   void clear() { bytes_.clear(); }
   // From now on the printer takes `acceptBeforeFailing` more bytes and then
   // fails every write, until repair().
-  void failAfter(long acceptBeforeFailing) { failAfter_ = acceptBeforeFailing; failing_ = true; }
+  void failAfter(long acceptBeforeFailing) {
+    failAfter_ = acceptBeforeFailing;
+    failing_ = true;
+  }
   void repair() { failing_ = false; }
 
  private:

@@ -56,6 +56,7 @@ class TextConsole {
   // Blanks every cell in the current colours; cursor to row 1, column 1.
   void clearScreen();
   // Foreground 0-15 (+16 blinks), background 0-7, border 0-15; each optional.
+  // A value out of range is RunTimeError 5, as for locate.
   void setColor(std::optional<int> foreground, std::optional<int> background = std::nullopt,
                 std::optional<int> border = std::nullopt);
   int foreground() const { return foreground_; }
@@ -65,8 +66,11 @@ class TextConsole {
   void locate(std::optional<int> row, std::optional<int> column = std::nullopt,
               std::optional<int> cursorVisible = std::nullopt);
   // Writes at the cursor and advances, wrapping after column 80 and scrolling
-  // below row 25. Codes 7 (bell), 11 (home), 28 (right), 29 (left), 30 (up) and
-  // 31 (down) act and write nothing; every other code shows as its glyph.
+  // below row 25 (the new row in the current colours). After column 80 the
+  // cursor stays there until the next character, so a full row and a line
+  // end take one row and the last cell can be written without a scroll. Codes 7 (bell), 11 (home),
+  // 28 (right), 29 (left), 30 (up) and 31 (down) act and write nothing; every other code shows as
+  // its glyph.
   void writeText(std::string_view text);
   // writeText, then column 1 of the next row.
   void writeLine(std::string_view text = {});
@@ -93,8 +97,10 @@ class TextConsole {
   void setKeyText(int functionKey, std::string text);
   // Waits for one key and returns it.
   std::string waitKey();
-  // Writes the prompt and reads a line, echoed, Backspace editing, ended by
-  // Enter (not returned); the cursor then goes to the next row.
+  // Writes the prompt and reads a line, echoed in the current colours with
+  // the cursor shown: Backspace takes back the last character, Escape all of
+  // them, Enter ends (not returned); the cursor then goes to the start of the
+  // next row and is hidden again.
   std::string lineInput(std::string_view prompt = {});
 
   // --- sound ---
@@ -118,6 +124,7 @@ class TextConsole {
   // Sends blanks until the column counter reaches `column`; past it, a new line first.
   void printTab(int column);
   int printerColumn() const { return printerColumn_; }
+  // A line that reaches `width` characters gets a CR LF; 0 or 255 and more: no limit.
   void setPrinterWidth(int width) { printerWidth_ = width; }
   // Sends what was composed; on a failure what did not get through stays to be
   // sent by the next flush, and a RunTimeError (device fault) is thrown.
@@ -133,6 +140,7 @@ class TextConsole {
 
  private:
   void putCharacter(std::uint8_t character);
+  void moveCursor(int row, int column);
   void newLine();
   void presentIfChanged();
   std::string translateKey(std::string key) const;
@@ -142,6 +150,9 @@ class TextConsole {
   FileSystem& files_;
   Screen screen_;
   CursorState cursor_;
+  // A character went into column 80: the next one starts the next row.
+  bool wrapPending_ = false;
+  long scrolls_ = 0;  // how often the screen scrolled, for lineInput's erasing
   int foreground_ = 7;
   int background_ = 0;
   int border_ = 0;

@@ -1,0 +1,101 @@
+#include "console/script_console.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace vocabolo {
+
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+constexpr double kTicksPerSecond = 18.2;
+// A poll that does not wait still takes a little time, so a loop that peeks
+// at the keyboard until the clock moves on comes to an end.
+constexpr double kPeekSeconds = 0.0001;
+
+}  // namespace
+
+ScriptConsole::ScriptConsole(CalendarDate date, double startSeconds)
+    : date_(date), now_(startSeconds) {}
+
+ScriptConsole& ScriptConsole::type(std::string_view keys) {
+  for (char key : keys) script_.push_back(Item{std::string(1, key)});
+  return *this;
+}
+
+ScriptConsole& ScriptConsole::key(std::string key) {
+  script_.push_back(Item{std::move(key)});
+  return *this;
+}
+
+ScriptConsole& ScriptConsole::wait(double seconds) {
+  Item item;
+  item.until = seconds;
+  item.isWait = true;
+  script_.push_back(std::move(item));
+  return *this;
+}
+
+void ScriptConsole::present(const Screen&, const CursorState&) {
+  ++presents_;
+}
+
+void ScriptConsole::advance(double seconds) {
+  now_ += seconds;
+  // The time of day starts again at midnight, as the PC's timer does.
+  while (now_ >= kSecondsPerDay) now_ -= kSecondsPerDay;
+  elapsed_ += seconds;
+}
+
+std::string ScriptConsole::pollKey(int timeoutMs) {
+  for (;;) {
+    if (script_.empty()) {
+      if (timeoutMs > 0) throw ScriptEnded{};
+      advance(kPeekSeconds);
+      return {};
+    }
+    Item& item = script_.front();
+    if (item.isWait) {
+      // The wait counts from the moment the script reaches it.
+      if (!item.started) {
+        item.started = true;
+        item.until += elapsed_;
+      }
+      if (elapsed_ >= item.until) {
+        script_.pop_front();
+        continue;
+      }
+      advance(timeoutMs > 0 ? timeoutMs / 1000.0 : kPeekSeconds);
+      return {};
+    }
+    std::string key = std::move(item.key);
+    script_.pop_front();
+    if (timeoutMs <= 0) advance(kPeekSeconds);
+    return key;
+  }
+}
+
+void ScriptConsole::tone(int frequency, int ticks) {
+  tones_.push_back({frequency, ticks});
+  advance(std::max(ticks, 0) / kTicksPerSecond);
+}
+
+void ScriptConsole::clearRecords() {
+  tones_.clear();
+  bells_ = 0;
+  presents_ = 0;
+}
+
+std::size_t MemoryPrinter::write(std::string_view bytes) {
+  if (!failing_) {
+    bytes_ += bytes;
+    return bytes.size();
+  }
+  auto taken =
+      static_cast<std::size_t>(std::clamp<long>(failAfter_, 0, static_cast<long>(bytes.size())));
+  bytes_ += bytes.substr(0, taken);
+  failAfter_ -= static_cast<long>(taken);
+  return taken;
+}
+
+}  // namespace vocabolo

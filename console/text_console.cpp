@@ -1,0 +1,322 @@
+#include "console/text_console.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "console/number_format.h"
+#include "console/screen_image_file.h"
+#include "platform/run_time_error.h"
+
+namespace vocabolo {
+
+namespace {
+
+// Control codes that move the cursor (or ring the bell) and draw nothing.
+constexpr std::uint8_t kBell = 7;
+constexpr std::uint8_t kHome = 11;
+constexpr std::uint8_t kRight = 28;
+constexpr std::uint8_t kLeft = 29;
+constexpr std::uint8_t kUp = 30;
+constexpr std::uint8_t kDown = 31;
+
+// Keys that line input acts on.
+constexpr char kBackspaceKey = 8;
+constexpr char kEnterKey = 13;
+constexpr char kEscapeKey = 27;
+
+// The function key (1-12) an extended key stands for, or 0.
+int functionKeyOf(const std::string& key) {
+  if (key.size() != 2 || key[0] != '\0') return 0;
+  int scanCode = static_cast<std::uint8_t>(key[1]);
+  if (scanCode >= scan::kF1 && scanCode <= scan::kF10) return scanCode - scan::kF1 + 1;
+  if (scanCode == scan::kF11) return 11;
+  if (scanCode == scan::kF12) return 12;
+  return 0;
+}
+
+void requireRange(int value, int low, int high) {
+  if (value < low || value > high) throw RunTimeError(err::kArgumentRange);
+}
+
+}  // namespace
+
+std::string extendedKey(int scanCode) {
+  std::string key(1, '\0');
+  key += static_cast<char>(scanCode);
+  return key;
+}
+
+TextConsole::TextConsole(ConsoleBackend& backend, PrinterPort& printer, FileSystem& files)
+    : backend_(backend), printer_(printer), files_(files) {}
+
+// --- screen ---
+
+void TextConsole::clearScreen() {
+  screen_.fill(' ', currentAttribute());
+  cursor_.row = 1;
+  cursor_.column = 1;
+  wrapPending_ = false;
+}
+
+void TextConsole::setColor(std::optional<int> foreground, std::optional<int> background,
+                           std::optional<int> border) {
+  if (foreground) requireRange(*foreground, 0, 31);
+  if (background) requireRange(*background, 0, 7);
+  if (border) requireRange(*border, 0, 15);
+  if (foreground) foreground_ = *foreground;
+  if (background) background_ = *background;
+  if (border) border_ = *border;
+}
+
+void TextConsole::locate(std::optional<int> row, std::optional<int> column,
+                         std::optional<int> cursorVisible) {
+  if (row) requireRange(*row, 1, kScreenRows);
+  if (column) requireRange(*column, 1, kScreenColumns);
+  if (cursorVisible) requireRange(*cursorVisible, 0, 1);
+  if (row) cursor_.row = *row;
+  if (column) cursor_.column = *column;
+  if (cursorVisible) cursor_.visible = *cursorVisible == 1;
+  if (row || column) wrapPending_ = false;
+}
+
+void TextConsole::writeText(std::string_view text) {
+  for (char byte : text) {
+    auto code = static_cast<std::uint8_t>(byte);
+    switch (code) {
+      case kBell:
+        backend_.bell();
+        break;
+      case kHome:
+        moveCursor(1, 1);
+        break;
+      case kRight:
+        moveCursor(cursor_.row, cursor_.column + 1);
+        break;
+      case kLeft:
+        moveCursor(cursor_.row, cursor_.column - 1);
+        break;
+      case kUp:
+        moveCursor(cursor_.row - 1, cursor_.column);
+        break;
+      case kDown:
+        moveCursor(cursor_.row + 1, cursor_.column);
+        break;
+      default:
+        putCharacter(code);
+    }
+  }
+}
+
+void TextConsole::writeLine(std::string_view text) {
+  writeText(text);
+  newLine();
+}
+
+void TextConsole::writeNumber(long value) {
+  writeText(formatNumber(value));
+}
+
+void TextConsole::writeUsing(std::string_view picture, std::initializer_list<long> numbers) {
+  writeText(formatUsing(picture, numbers));
+}
+
+void TextConsole::moveCursor(int row, int column) {
+  // The cursor keys stop at the edges of the screen.
+  cursor_.row = std::clamp(row, 1, kScreenRows);
+  cursor_.column = std::clamp(column, 1, kScreenColumns);
+  wrapPending_ = false;
+}
+
+void TextConsole::putCharacter(std::uint8_t character) {
+  // A character written in column 80 leaves the cursor there; the next one
+  // goes on at the start of the next row, so a full row followed by a line
+  // end takes one row, not two, and the last cell of the screen can be
+  // written without scrolling.
+  if (wrapPending_) newLine();
+  screen_.put(cursor_.row, cursor_.column, character, currentAttribute());
+  if (cursor_.column < kScreenColumns) {
+    ++cursor_.column;
+  } else {
+    wrapPending_ = true;
+  }
+}
+
+void TextConsole::newLine() {
+  wrapPending_ = false;
+  cursor_.column = 1;
+  if (cursor_.row < kScreenRows) {
+    ++cursor_.row;
+  } else {
+    screen_.scrollUp(currentAttribute());
+    ++scrolls_;
+  }
+}
+
+void TextConsole::present() {
+  backend_.present(screen_, cursor_);
+  presentedVersion_ = screen_.version();
+  presentedCursor_ = cursor_;
+}
+
+void TextConsole::presentIfChanged() {
+  if (screen_.version() != presentedVersion_ || cursor_.row != presentedCursor_.row ||
+      cursor_.column != presentedCursor_.column || cursor_.visible != presentedCursor_.visible) {
+    present();
+  }
+}
+
+// --- keyboard ---
+
+std::string TextConsole::translateKey(std::string key) const {
+  int functionKey = functionKeyOf(key);
+  if (functionKey != 0 && !keyTexts_[functionKey].empty()) return keyTexts_[functionKey];
+  return key;
+}
+
+std::string TextConsole::inkey() {
+  presentIfChanged();
+  return translateKey(backend_.pollKey(0));
+}
+
+std::string TextConsole::pollKey() {
+  presentIfChanged();
+  return translateKey(backend_.pollKey(kPollMilliseconds));
+}
+
+void TextConsole::setKeyText(int functionKey, std::string text) {
+  requireRange(functionKey, 1, 12);
+  keyTexts_[functionKey] = std::move(text);
+}
+
+std::string TextConsole::waitKey() {
+  for (;;) {
+    std::string key = pollKey();
+    if (!key.empty()) return key;
+  }
+}
+
+std::string TextConsole::lineInput(std::string_view prompt) {
+  writeText(prompt);
+  cursor_.visible = true;
+  std::string typed;
+  // Where each typed character was drawn, with the scroll count of that
+  // moment, so Backspace and Escape find it again after the screen scrolled.
+  struct Cell {
+    int row;
+    int column;
+    long scrolls;
+  };
+  std::vector<Cell> cells;
+  auto eraseLast = [&] {
+    Cell cell = cells.back();
+    cells.pop_back();
+    typed.pop_back();
+    int row = cell.row - static_cast<int>(scrolls_ - cell.scrolls);
+    if (row < 1) return;  // scrolled off the top
+    screen_.put(row, cell.column, ' ', currentAttribute());
+    cursor_.row = row;
+    cursor_.column = cell.column;
+    wrapPending_ = false;
+  };
+  for (;;) {
+    std::string key = waitKey();
+    if (key.size() != 1) continue;  // extended keys and function-key texts
+    char code = key[0];
+    if (code == kEnterKey) break;
+    if (code == kBackspaceKey) {
+      if (!typed.empty()) eraseLast();
+    } else if (code == kEscapeKey) {
+      while (!typed.empty()) eraseLast();
+    } else if (static_cast<std::uint8_t>(code) >= 32 && code != 127) {
+      if (wrapPending_) newLine();
+      cells.push_back({cursor_.row, cursor_.column, scrolls_});
+      typed += code;
+      putCharacter(static_cast<std::uint8_t>(code));
+    }
+  }
+  newLine();
+  cursor_.visible = false;
+  return typed;
+}
+
+// --- sound ---
+
+void TextConsole::beep() {
+  backend_.bell();
+}
+
+void TextConsole::tone(int frequency, int ticks) {
+  backend_.tone(frequency, ticks);
+}
+
+// --- screen-image files ---
+
+void TextConsole::saveScreenImage(const std::string& file, int offset, int length, int segment) {
+  requireRange(offset, 0, 0xFFFF);
+  requireRange(length, 0, 0xFFFF);
+  ScreenImage image{segment, offset, std::string(static_cast<std::size_t>(length), '\0')};
+  // Memory past the visible screen reads as zero bytes.
+  for (int i = 0; i < length && offset + i < kScreenBytes; ++i) {
+    image.bytes[static_cast<std::size_t>(i)] = static_cast<char>(screen_.byteAt(offset + i));
+  }
+  writeWholeFile(files_, file, encodeScreenImage(image));
+}
+
+void TextConsole::loadScreenImage(const std::string& file, std::optional<int> offset) {
+  if (offset) requireRange(*offset, 0, 0xFFFF);
+  ScreenImage image = decodeScreenImage(readWholeFile(files_, file));
+  int place = offset ? *offset : image.offset;
+  // Bytes that fall past the visible screen have nowhere to go.
+  for (std::size_t i = 0; i < image.bytes.size(); ++i) {
+    int at = place + static_cast<int>(i);
+    if (at >= kScreenBytes) break;
+    screen_.setByte(at, static_cast<std::uint8_t>(image.bytes[i]));
+  }
+}
+
+// --- printer ---
+
+void TextConsole::printText(std::string_view text) {
+  for (char byte : text) {
+    printerPending_ += byte;
+    if (byte == '\r' || byte == '\n') {
+      printerColumn_ = 1;
+      continue;
+    }
+    ++printerColumn_;
+    // A line that reaches the printer's width is ended for it.
+    if (printerWidth_ > 0 && printerWidth_ < 255 && printerColumn_ > printerWidth_) {
+      printerPending_ += "\r\n";
+      printerColumn_ = 1;
+    }
+  }
+}
+
+void TextConsole::printLine(std::string_view text) {
+  printText(text);
+  printText("\r\n");
+}
+
+void TextConsole::printTab(int column) {
+  if (printerColumn_ > column) printText("\r\n");
+  if (column > printerColumn_) {
+    printText(std::string(static_cast<std::size_t>(column - printerColumn_), ' '));
+  }
+}
+
+void TextConsole::flushPrinter() {
+  if (printerPending_.empty()) return;
+  std::size_t sent = printer_.write(printerPending_);
+  if (sent > printerPending_.size()) sent = printerPending_.size();
+  // What reached the printer is gone from the buffer, so a retry sends only the rest.
+  printerPending_.erase(0, sent);
+  if (!printerPending_.empty()) throw RunTimeError(err::kDeviceFault, "printer write failed");
+}
+
+void TextConsole::finishPrintJob() {
+  flushPrinter();
+  if (!printer_.finish()) throw RunTimeError(err::kDeviceFault, "print job failed");
+}
+
+}  // namespace vocabolo
