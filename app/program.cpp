@@ -1,0 +1,59 @@
+#include "app/program.h"
+
+namespace vocabolo {
+
+Program::Program(Environment& env) : env_(env), filing_(env) {}
+
+Program::~Program() = default;
+
+Place Program::dispatch(Place place) {
+  switch (place) {
+    case Place::Title:
+      return filing_.titleScreen();
+    case Place::RestartFiling:
+      return filing_.restartFilingProgram();
+    case Place::EntryScreen:
+      return filing_.showEntryScreen();
+    case Place::MainMenu:
+      return filing_.mainMenu();
+    case Place::QuizMenu:
+      return filing_.quizMenu();
+    case Place::Add:
+      return filing_.editRecord();
+    case Place::Get:
+      return filing_.getRecord();
+    case Place::Search:
+      return filing_.searchRecords();
+    case Place::QuizEnglishToItalian:
+    case Place::QuizItalianToEnglish:
+    case Place::EnterReport:
+    case Place::OpenReportFiles:
+    case Place::ReportScreen:
+    case Place::ReportMenu:
+      // Not here yet: back to the main screen.
+      return Place::EntryScreen;
+    case Place::End:
+      break;
+  }
+  return Place::End;
+}
+
+ProgramEnd Program::run(Place start) {
+  Place next = start;
+  try {
+    while (next != Place::End) {
+      try {
+        next = dispatch(next);
+      } catch (const Jump& jump) {
+        next = jump.place;
+      }
+    }
+    filing_.programEnd();
+    return ProgramEnd{};
+  } catch (const ProgramEnd& end) {
+    filing_.closeFiles();
+    return end;
+  }
+}
+
+}  // namespace vocabolo

@@ -1,0 +1,88 @@
+// Add and Change: the nine fields typed one after the other, then the entry
+// stored as a new one, rewritten in place, or moved under its new key.
+#include "filing/filing_locations.h"
+#include "filing/filing_program.h"
+#include "filing/record_places.h"
+#include "screen/console_texts.h"
+
+namespace vocabolo {
+
+Place FilingProgram::editRecord() {
+  console_.writeText(clearPromptLine());
+  console_.writeText("    Press the BACKSPACE key at the beginning of a field to back up.");
+  const std::string backspace(1, kBackspace);
+  int k = 1;
+  while (k <= table_.fieldCount()) {
+    const FieldDef& field = table_.field(k);
+    const int row = fieldTextRow(field);
+    const int column = fieldTextColumn(field);
+    console_.locate(row, column);
+    editorState_.fieldWidth = field.width;
+    editorState_.fieldType = "A";
+    console_.setColor(fieldColour(k), 0);
+    editorState_.helpContext = k;
+    editorState_.fieldText = recordBuffer_.takeField(k);
+    fieldEditor_.reviseField();
+    editorState_.helpContext = kNoHelp;
+    const std::string result = editorState_.fieldText;
+    if (k == 1 && result.empty()) {
+      fieldEditor_.keyFieldMessage(KeyRefusal::BlankKey);
+      continue;
+    }
+    if (result == backspace) {
+      if (k == 1) return Place::EntryScreen;  // the entry is given up
+      console_.locate(row, column);
+      console_.writeText(recordBuffer_.takeField(k));
+      --k;
+      continue;
+    }
+    std::string& value = state_.fieldValues[static_cast<std::size_t>(k)];
+    if (!result.empty()) value = result;
+    value = padded(value, field.width);
+    console_.setColor(fieldColour(k), 0);
+    console_.locate(row, column);
+    console_.writeText(value);
+    if (k == 1) indexState_.searchKey = padded(value, kKeyLength);
+    console_.setColor(14, 0);
+    ++k;
+  }
+  for (int i = 1; i <= table_.fieldCount(); ++i) {
+    recordBuffer_.putField(i, state_.fieldValues[static_cast<std::size_t>(i)]);
+  }
+  if (state_.recordMode != kModeFetched) {
+    storeNewEntry(loc::kAddWriteEntry);
+  } else if (state_.fetchedKey == indexState_.searchKey) {
+    writeEntry(loc::kChangeWriteEntry, indexState_.currentNode);
+  } else {
+    moveEntryToNewKey();
+  }
+  return Place::EntryScreen;
+}
+
+void FilingProgram::storeNewEntry(int location) {
+  index_.insertKey();
+  index_.saveControlRecord();
+  writeEntry(location, indexState_.currentNode);
+}
+
+void FilingProgram::moveEntryToNewKey() {
+  const std::int16_t oldRecord = indexState_.currentNode;
+  storeNewEntry(loc::kChangeWriteEntry);
+  indexState_.searchKey = state_.fetchedKey;
+  indexState_.currentNode = oldRecord;
+  removeEntry(loc::kChangeWriteEntry);
+}
+
+void FilingProgram::removeEntry(int location) {
+  if (!index_.deleteKey()) {
+    // The node is not on its key's path: nothing was unlinked, so the
+    // record stays as it is rather than blanking an entry the tree still holds.
+    console_.writeLine("NOT FOUND");
+    return;
+  }
+  index_.saveControlRecord();
+  recordBuffer_.blank();
+  writeEntry(location, indexState_.currentNode);
+}
+
+}  // namespace vocabolo

@@ -1,0 +1,86 @@
+#include "filing/filing_program.h"
+
+#include "filing/filing_locations.h"
+#include "store/data_files.h"
+
+namespace vocabolo {
+
+namespace {
+
+// The title screen stays this long (silent ticks of 1/18.2 s) after the
+// fixed pause, which takes no noticeable time on this machine.
+constexpr int kTitleHoldTicks = 18;
+constexpr int kTitlePauseSteps = 15000;
+
+}  // namespace
+
+FilingProgram::FilingProgram(Environment& env)
+    : env_(env),
+      console_(env.console),
+      recordBuffer_(table_),
+      index_(env.files, env.trap, indexState_, kFilingNodeCacheSize),
+      help_(env.console, env.files, env.trap, editorState_),
+      fieldEditor_(env.console, editorState_, help_),
+      titleHandler_(env.console),
+      filingHandler_(env.console) {
+  help_.setTechnicalInfoSource([this] { return technicalInfo(); });
+}
+
+FilingProgram::~FilingProgram() = default;
+
+TechnicalInfo FilingProgram::technicalInfo() const {
+  return {kProgramName, indexState_.activeCount, indexState_.nodesUsed, table_.fieldCount(),
+          table_.recordLength()};
+}
+
+Place FilingProgram::titleScreen() {
+  env_.trap.install(titleHandler_);
+  console_.clearScreen();
+  env_.trap.step(loc::kTitleScreen, [&] { console_.loadScreenImage(kTitleScreenFile); });
+  for (int i = 0; i < kTitlePauseSteps; ++i) {
+    console_.locate(1, 1);
+    console_.writeLine(" ");
+  }
+  console_.tone(25000, kTitleHoldTicks);  // above hearing: the title stays a moment
+  return Place::RestartFiling;
+}
+
+void FilingProgram::closeFiles() {
+  index_.close();
+  entryFile_.reset();
+}
+
+Place FilingProgram::restartFilingProgram() {
+  console_.hideKeyLabels();
+  console_.setColor(14, 1);
+  console_.clearScreen();
+  state_ = FilingState{};
+  editorState_ = EditorState{};
+  closeFiles();
+  env_.trap.install(filingHandler_);
+  state_.dateText = formatDateText(env_.clock.today());
+  table_ = FieldTable(kVocabularyFields);
+  recordBuffer_ = RecordBuffer(table_);
+  env_.trap.step(loc::kStartUp, [&] {
+    entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
+                                              table_.recordLength());
+  });
+  index_.openIndex();
+  return Place::EntryScreen;
+}
+
+void FilingProgram::programEnd() {
+  console_.setColor(7, 0, 0);
+  console_.clearScreen();
+  closeFiles();
+}
+
+void FilingProgram::readEntry(int location, std::int32_t record) {
+  env_.trap.step(location, [&] { entryFile_->read(record, recordBuffer_.bytes()); });
+}
+
+void FilingProgram::writeEntry(int location, std::int32_t record) {
+  env_.trap.step(location, [&] { entryFile_->write(record, recordBuffer_.bytes()); });
+}
+
+}  // namespace vocabolo

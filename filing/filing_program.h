@@ -1,0 +1,84 @@
+// The filing program: the title screen, the start-up that sets every value
+// afresh and opens the three data files, the entry screen with the word
+// count, the main and quiz menus, and adding, getting, changing, deleting and
+// searching entries. Each routine returns the place where control goes next.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "filing/environment.h"
+#include "filing/error_handlers.h"
+#include "filing/filing_state.h"
+#include "filing/place.h"
+#include "screen/editor_state.h"
+#include "screen/field_editor.h"
+#include "screen/help_windows.h"
+#include "store/field_table.h"
+#include "store/key_index.h"
+#include "store/record_buffer.h"
+#include "store/record_file.h"
+
+namespace vocabolo {
+
+inline constexpr const char* kTitleScreenFile = "USR.SCR";
+
+class FilingProgram {
+ public:
+  explicit FilingProgram(Environment& env);
+  ~FilingProgram();
+
+  // The first start: the title screen, held for a moment.
+  Place titleScreen();
+  // Every value back to its initial one, the files reopened, the entry screen.
+  Place restartFilingProgram();
+  // The entry screen drawn anew, the entry cleared, then the main menu.
+  Place showEntryScreen();
+  Place mainMenu();
+  Place quizMenu();
+  // Add (a new entry) and Change (the fetched one, from getRecord).
+  Place editRecord();
+  Place getRecord();
+  Place searchRecords();
+  // Program end: white on black, the screen cleared, the files closed.
+  void programEnd();
+
+  // The quiz and the report close the filing program's files.
+  void closeFiles();
+  const std::string& dateText() const { return state_.dateText; }
+  int activeCount() const { return indexState_.activeCount; }
+
+ private:
+  void drawEntryScreen();
+  void clearEntry();
+  // Reads a one-letter answer on the prompt line with help page `helpContext`.
+  std::string readAnswer(int helpContext);
+  void showRecord();
+  Place deleteRecord();
+  // insertKey, the control record, the entry written at its new number.
+  void storeNewEntry(int location);
+  // Change under a new key: stored anew, then the old node and record removed.
+  void moveEntryToNewKey();
+  // deleteKey, the control record, the record blanked.
+  void removeEntry(int location);
+  Place notFound();
+  void readEntry(int location, std::int32_t record);
+  void writeEntry(int location, std::int32_t record);
+  TechnicalInfo technicalInfo() const;
+
+  Environment& env_;
+  TextConsole& console_;
+  FieldTable table_;
+  FilingState state_;
+  EditorState editorState_;
+  IndexState indexState_;
+  RecordBuffer recordBuffer_;
+  std::unique_ptr<RecordFile> entryFile_;
+  KeyIndex index_;
+  HelpWindows help_;
+  FieldEditor fieldEditor_;
+  TitleScreenHandler titleHandler_;
+  FilingErrorHandler filingHandler_;
+};
+
+}  // namespace vocabolo

@@ -1,0 +1,65 @@
+// The main menu and the quiz menu: one letter on the prompt line, capital or
+// small; anything else sounds the refusal tone and asks again.
+#include <string>
+
+#include "filing/filing_program.h"
+#include "screen/console_texts.h"
+
+namespace vocabolo {
+
+namespace {
+
+constexpr int kMenuHelpPage = 100;
+
+bool is(const std::string& answer, char letter) {
+  return answer.size() == 1 && (answer[0] == letter || answer[0] == letter + ('a' - 'A'));
+}
+
+}  // namespace
+
+std::string FilingProgram::readAnswer(int helpContext) {
+  editorState_.fieldType = "A";
+  editorState_.fieldWidth = 1;
+  editorState_.helpContext = helpContext;
+  fieldEditor_.enterField();
+  editorState_.helpContext = kNoHelp;
+  return editorState_.fieldText;
+}
+
+Place FilingProgram::mainMenu() {
+  for (;;) {
+    console_.setColor(14, 1);
+    console_.writeText(clearPromptLine());
+    console_.writeText(
+        "    <A>dd,<G>et Record,<S>earch,<P>rint,<Q>uiz Screen or <E>nd Program: ");
+    const std::string answer = readAnswer(kMenuHelpPage);
+    if (is(answer, 'A')) return Place::Add;
+    if (is(answer, 'G')) {
+      state_.recordMode = kModeFetched;
+      state_.matchNumber = 0;
+      console_.setColor(15, 0);
+      return Place::Get;
+    }
+    if (is(answer, 'S')) return Place::Search;
+    if (is(answer, 'P')) return Place::EnterReport;
+    if (is(answer, 'Q')) return Place::QuizMenu;
+    if (is(answer, 'E')) return Place::End;
+    console_.tone(1500, 1);
+  }
+}
+
+Place FilingProgram::quizMenu() {
+  for (;;) {
+    console_.writeText(clearPromptLine());
+    console_.writeText(
+        "    <E>nglish to Italian,<I>talian to English,<R>estart or <Q>uit Program :");
+    const std::string answer = readAnswer(kMenuHelpPage);
+    if (is(answer, 'E')) return Place::QuizEnglishToItalian;
+    if (is(answer, 'I')) return Place::QuizItalianToEnglish;
+    if (is(answer, 'R')) return Place::RestartFiling;
+    if (is(answer, 'Q')) return Place::End;
+    console_.tone(1500, 1);
+  }
+}
+
+}  // namespace vocabolo

@@ -1,0 +1,14 @@
+// Where and how the entry's fields are shown and typed on the entry screen:
+// one row below and one column right of the field table's frame position,
+// on black, in bright white or (the Italian texts) light green.
+#pragma once
+
+#include "store/field_table.h"
+
+namespace vocabolo {
+
+inline int fieldColour(int field) { return field == 2 || field == 6 || field == 7 ? 10 : 15; }
+inline int fieldTextRow(const FieldDef& field) { return field.row + 1; }
+inline int fieldTextColumn(const FieldDef& field) { return field.column + 1; }
+
+}  // namespace vocabolo

@@ -1,0 +1,132 @@
+#include "screen/field_editor.h"
+
+#include "screen/console_texts.h"
+#include "screen/help_pages.h"
+
+namespace vocabolo {
+
+namespace {
+
+constexpr int kRefusalFrequency = 1500;
+
+std::string placeholders(int width) { return repeated(kPlaceholder, width); }
+
+}  // namespace
+
+FieldEditor::FieldEditor(TextConsole& console, EditorState& editor, HelpWindows& help)
+    : console_(console), editor_(editor), help_(help) {}
+
+void FieldEditor::refusalTone() { console_.tone(kRefusalFrequency, 1); }
+
+std::string FieldEditor::nextKey(const Insertion& at) {
+  for (;;) {
+    std::string key = console_.pollKey();
+    if (!key.empty()) return key;
+    // The counter runs 1..5 and is not reset between keys; with a one-
+    // character mark only position 1 writes anything.
+    markCounter_ = markCounter_ + 1 == 6 ? 1 : markCounter_ + 1;
+    if (markCounter_ <= static_cast<int>(kCursorMark.size())) {
+      console_.writeText(kCursorMark.substr(static_cast<std::size_t>(markCounter_ - 1), 1));
+    }
+    console_.locate(at.row, at.column);
+  }
+}
+
+bool FieldEditor::handleKey(const std::string& key, Insertion& at) {
+  const char restore = editor_.fieldWidth == 1 ? ' ' : static_cast<char>(kPlaceholder);
+  if (key == std::string(1, kEscape)) {
+    help_.showHelp();
+    return false;
+  }
+  if (key == std::string(1, kCtrlT)) {
+    help_.showTechnicalInfo();
+    return false;
+  }
+  if (key == std::string(1, kBackspace)) {
+    console_.writeText(std::string(1, restore));
+    if (editor_.fieldText.empty()) {
+      editor_.fieldText = std::string(1, kBackspace);
+      return true;
+    }
+    at.column -= 1;
+    console_.locate(at.row, at.column);
+    editor_.fieldText.pop_back();
+    return false;
+  }
+  if (key == std::string(1, kEnter)) {
+    console_.writeText(" ");
+    return true;
+  }
+  // Only codes 32-126 are typed; an extended key begins with code 0.
+  if (key < " " || key > "~") return false;
+  if (static_cast<int>(editor_.fieldText.size()) >= editor_.fieldWidth) {
+    refusalTone();
+    return false;
+  }
+  editor_.fieldText += key;
+  console_.writeText(key);
+  at.column += static_cast<int>(key.size());
+  return false;
+}
+
+void FieldEditor::enterField() {
+  console_.locate(std::nullopt, std::nullopt, 0);
+  editor_.fieldText.clear();
+  Insertion at{console_.cursorRow(), console_.cursorColumn()};
+  markCounter_ = 0;
+  console_.writeText(placeholders(editor_.fieldWidth));
+  console_.locate(at.row, at.column);
+  while (!handleKey(nextKey(at), at)) {
+  }
+}
+
+void FieldEditor::reviseField() {
+  if (editor_.fieldText == std::string(static_cast<std::size_t>(editor_.fieldWidth), ' ')) {
+    enterField();
+    return;
+  }
+  console_.locate(std::nullopt, std::nullopt, 0);
+  Insertion at{console_.cursorRow(), console_.cursorColumn()};
+  markCounter_ = 0;
+  console_.writeText(editor_.fieldText);
+  console_.locate(at.row, at.column);
+  std::string key = nextKey(at);
+  if (key == std::string(1, kEnter)) {
+    console_.writeText(" ");  // the caller writes the whole value again
+    return;
+  }
+  editor_.fieldText.clear();
+  console_.writeText(placeholders(editor_.fieldWidth));
+  console_.locate(at.row, at.column);
+  while (!handleKey(key, at)) key = nextKey(at);
+}
+
+void FieldEditor::checkNumericText() {
+  editor_.numericOk = 0;
+  int points = 0;
+  int minusSigns = 0;
+  const std::string& text = editor_.fieldText;
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    const bool refused = ((code < 45 || code > 57) && c != ' ') || (c == '.' && ++points > 1) ||
+                         (c == '-' && ++minusSigns > 1);
+    if (refused) {
+      refusalTone();
+      return;
+    }
+  }
+  if (text.find('-', 1) != std::string::npos) {
+    refusalTone();
+    return;
+  }
+  editor_.numericOk = 1;
+}
+
+void FieldEditor::keyFieldMessage(KeyRefusal reason) {
+  const int kept = editor_.helpContext;
+  editor_.helpContext = reason == KeyRefusal::BlankKey ? kBlankKeyPage : kKeyOverflowPage;
+  help_.showHelp();
+  editor_.helpContext = kept;
+}
+
+}  // namespace vocabolo

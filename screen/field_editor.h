@@ -1,0 +1,56 @@
+// The field editor: reads one fixed-width field in place on the screen, key
+// by key. The field shows as a bar of placeholders (■); printable keys are
+// appended, Backspace drops the last one (or, at the beginning, returns the
+// single code 8), Enter ends, Escape opens the help page of helpContext,
+// Ctrl+T the technical-information page, and a key that would overfill the
+// field sounds a short tone. While it waits, the cursor mark ░ is drawn at the
+// insertion cell on every fifth poll.
+//
+// It works on the shared EditorState: callers set fieldWidth, helpContext
+// and (for reviseField) fieldText, put the cursor on the field's first cell
+// and choose the colours; the result is in fieldText.
+#pragma once
+
+#include <string>
+
+#include "console/text_console.h"
+#include "screen/editor_state.h"
+#include "screen/help_windows.h"
+
+namespace vocabolo {
+
+enum class KeyRefusal { BlankKey, Overflow };
+
+class FieldEditor {
+ public:
+  FieldEditor(TextConsole& console, EditorState& editor, HelpWindows& help);
+
+  // Reads a field from empty.
+  void enterField();
+  // Shows the current value (fieldText) and keeps it on Enter; any other key
+  // clears the field and starts a new value with that key.
+  void reviseField();
+  // Sets numericOk: blanks, one leading "-", one ".", "/" and digits pass; a
+  // refused text sounds the refusal tone.
+  void checkNumericText();
+  // Explains why a key was refused (help page 862 or 860).
+  void keyFieldMessage(KeyRefusal reason);
+
+ private:
+  struct Insertion {
+    int row;
+    int column;
+  };
+  // Polls until a key arrives, drawing the mark at `at` every fifth poll.
+  std::string nextKey(const Insertion& at);
+  // Steps 5 onward of the editor for one key; true when the field is done.
+  bool handleKey(const std::string& key, Insertion& at);
+  void refusalTone();
+
+  TextConsole& console_;
+  EditorState& editor_;
+  HelpWindows& help_;
+  int markCounter_ = 0;
+};
+
+}  // namespace vocabolo

@@ -1,0 +1,58 @@
+// The help windows: a page over the middle of the screen until a key is
+// pressed, with the screen under it saved to the file "$$$$$$$$.$$$" and put
+// back exactly afterwards (the file is deleted). Each returns with the cursor
+// where it was, shown, and the colours yellow on black.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "console/text_console.h"
+#include "platform/file_system.h"
+#include "platform/trap.h"
+#include "screen/editor_state.h"
+
+namespace vocabolo {
+
+inline constexpr const char* kScreenSaveFile = "$$$$$$$$.$$$";
+
+// The figures of the technical-information page, taken when it is shown.
+struct TechnicalInfo {
+  std::string programName;
+  long activeCount = 0;
+  long nodesUsed = 0;
+  long fieldCount = 0;
+  long recordLength = 0;
+};
+
+class HelpWindows {
+ public:
+  HelpWindows(TextConsole& console, FileSystem& files, Trap& trap, EditorState& editor);
+
+  // Where the technical-information page gets its figures.
+  void setTechnicalInfoSource(std::function<TechnicalInfo()> source) {
+    technicalInfo_ = std::move(source);
+  }
+
+  // The filing page for the editor's helpContext (page 999 when it has none).
+  void showHelp();
+  // Page 600 with the counts of the moment; helpContext is kept.
+  void showTechnicalInfo();
+  // The report page for `helpContext`; a context with no page shows page 1
+  // titled "NO HELP FOUND" and leaves helpContext at 1.
+  void showReportHelp(int& helpContext);
+
+ private:
+  void saveUnder(int location, int offset, int length);
+  void restoreUnder(int location, int offset);
+  void waitForAnyKey();
+  void fillTechnicalInfo();
+
+  TextConsole& console_;
+  FileSystem& files_;
+  Trap& trap_;
+  EditorState& editor_;
+  std::function<TechnicalInfo()> technicalInfo_;
+};
+
+}  // namespace vocabolo
