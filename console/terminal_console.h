@@ -3,38 +3,59 @@
 // blink, decodes the terminal's keys into what the program expects, asks for a
 // bigger window while the terminal is smaller than 80x25, redraws on resize,
 // and gives the terminal back as it found it on every way out: normal end,
-// an exception, SIGINT, SIGTERM, SIGHUP and the crash signals.
+// exit(), an exception, SIGINT, SIGTERM, SIGHUP and the crash signals.
 //
-// Every curses call of the program is in terminal_console.cpp.
+// Keys typed while the window is too small are held and handed out in order
+// once it is big enough again: nothing acts on a screen the user cannot see.
+//
+// Every curses call of the program is in console/terminal_*.cpp.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "console/console_backend.h"
+#include "console/terminal_restore.h"
 
 namespace vocabolo {
 
 class TerminalConsole : public ConsoleBackend {
  public:
+  // Takes over the terminal on standard input and output; throws
+  // std::runtime_error when there is none to take.
   TerminalConsole();
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
   void present(const Screen& screen, const CursorState& cursor) override;
-  // Throws ProgramEnd when SIGINT, SIGTERM or SIGHUP has arrived.
+  // Throws ProgramEnd{128 + signal} when SIGINT, SIGTERM or SIGHUP has arrived.
   std::string pollKey(int timeoutMs) override;
   void bell() override;
   void tone(int frequency, int ticks) override;
 
  private:
+  enum class Colours { None, Eight, Sixteen };
+
+  void setLocale();
+  void startCurses();
+  void startColours();
+  void armCrashReset();
+  void throwOnSignal() const;
+  bool windowBigEnough() const;
+  void onResize();
   void draw();
   void drawTooSmallNotice();
+  void showCursor(bool visible);
 
+  TerminalRestore restore_;  // first in, last out: it undoes every step
+  Colours colours_ = Colours::None;
   Screen shown_;
   CursorState cursor_;
   bool haveScreen_ = false;
+  int cursorShape_ = -1;  // what curs_set last set, -1 before the first
+  std::deque<std::string> heldKeys_;
 };
 
 // What one key read from curses (get_wch) means to the program: `isKeyCode`

@@ -1,0 +1,46 @@
+// TerminalRestore: gives the terminal back as the program found it, on every
+// way out. Each step of the terminal's set-up registers how to reverse itself;
+// the steps are reversed, last first and only once, by the destructor or, when
+// the program leaves through exit(), by an atexit hook.
+//
+// While it lives it also watches the signals. SIGINT, SIGTERM and SIGHUP are
+// only recorded (pendingSignal), so that the key poll can end the program
+// through its normal path, which closes the files. A crash signal (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT) writes the crash reset sequence to the
+// terminal, puts back the terminal modes saved at construction and dies of the
+// same signal as it would have; that handler does only async-signal-safe work.
+//
+// It knows nothing of curses: the console hands it the reset bytes.
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace vocabolo {
+
+class TerminalRestore {
+ public:
+  // Saves the terminal modes of inputFd and installs the signal handlers; the
+  // crash reset sequence goes to outputFd. One may live at a time.
+  TerminalRestore(int inputFd, int outputFd);
+  ~TerminalRestore();
+  TerminalRestore(const TerminalRestore&) = delete;
+  TerminalRestore& operator=(const TerminalRestore&) = delete;
+
+  // Registers how to reverse the step just taken.
+  void onUndo(std::function<void()> undo);
+  // The bytes a crash writes before dying (leave the alternate screen, show
+  // the cursor, reset the attributes, keypad off); at most 511 are kept.
+  void setCrashReset(std::string_view bytes);
+  // Reverses every step now; later calls (and the destructor) do nothing more.
+  void restoreNow() noexcept;
+
+  // The SIGINT, SIGTERM or SIGHUP that has arrived, or 0.
+  static int pendingSignal();
+
+ private:
+  std::vector<std::function<void()>> undo_;
+};
+
+}  // namespace vocabolo
