@@ -110,7 +110,10 @@ class CommandPrinterPort : public PrinterPort {
 
   std::size_t write(std::string_view bytes) override {
     if (bytes.empty()) return 0;
-    if (input_ < 0 && !startCommand()) return 0;
+    if (input_ < 0 && !startCommand()) {
+      lostBytes_ = true;
+      return 0;
+    }
     std::size_t done = writeAll(input_, bytes);
     // The command is gone (or broken): reap it, and start afresh next time.
     if (done < bytes.size()) {

@@ -12,6 +12,9 @@ constexpr double kTicksPerSecond = 18.2;
 // A poll that does not wait still takes a little time, so a loop that peeks
 // at the keyboard until the clock moves on comes to an end.
 constexpr double kPeekSeconds = 0.0001;
+// Sums of poll times drift in the last bits; a wait of 1 s is over after ten
+// polls of 100 ms.
+constexpr double kClockSlack = 1e-9;
 
 }  // namespace
 
@@ -61,7 +64,7 @@ std::string ScriptConsole::pollKey(int timeoutMs) {
         item.started = true;
         item.until += elapsed_;
       }
-      if (elapsed_ >= item.until) {
+      if (elapsed_ + kClockSlack >= item.until) {
         script_.pop_front();
         continue;
       }

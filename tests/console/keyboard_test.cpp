@@ -1,0 +1,119 @@
+// The keyboard side of TextConsole on the script back end: inkey and its
+// function-key texts, waitKey, and the line input with its editing keys.
+#include <gtest/gtest.h>
+
+#include "console/text_console.h"
+#include "tests/console/console_fixture.h"
+
+namespace vocabolo::testing {
+namespace {
+
+using KeyboardTest = ConsoleTest;
+
+TEST_F(KeyboardTest, InkeyReturnsAtOnceWithTheKeyOrNothing) {
+  EXPECT_EQ(console.inkey(), "");
+  script.type("a").key(extendedKey(scan::kUp));
+  EXPECT_EQ(console.inkey(), "a");
+  EXPECT_EQ(console.inkey(), std::string("\0H", 2));
+  EXPECT_EQ(console.inkey(), "");
+}
+
+TEST_F(KeyboardTest, AFunctionKeyWithATextReturnsTheText) {
+  console.setKeyText(1, "\x1b");
+  console.setKeyText(12, "LIST");
+  script.key(extendedKey(scan::kF1))
+      .key(extendedKey(scan::kF1 + 1))
+      .key(extendedKey(scan::kF12))
+      .key(extendedKey(scan::kF11));
+  EXPECT_EQ(console.inkey(), "\x1b");
+  EXPECT_EQ(console.inkey(), extendedKey(60));  // F2 has no text
+  EXPECT_EQ(console.inkey(), "LIST");
+  EXPECT_EQ(console.inkey(), extendedKey(133));
+  // Giving the empty text takes the key's text away again.
+  console.setKeyText(1, "");
+  script.key(extendedKey(scan::kF1));
+  EXPECT_EQ(console.waitKey(), extendedKey(59));
+}
+
+TEST_F(KeyboardTest, ThePollPresentsTheScreenOnlyWhenItChanged) {
+  console.inkey();
+  EXPECT_EQ(script.presents(), 1);
+  console.inkey();
+  EXPECT_EQ(script.presents(), 1);
+  console.writeText("x");
+  console.inkey();
+  EXPECT_EQ(script.presents(), 2);
+  console.locate(std::nullopt, std::nullopt, 1);
+  console.inkey();
+  EXPECT_EQ(script.presents(), 3);
+}
+
+TEST_F(KeyboardTest, WaitKeyWaitsForTheNextKey) {
+  script.wait(3.0).type("q");
+  double before = script.secondsSinceMidnight();
+  EXPECT_EQ(console.waitKey(), "q");
+  EXPECT_GE(script.secondsSinceMidnight() - before, 3.0);
+  EXPECT_THROW(console.waitKey(), ScriptEnded);
+}
+
+TEST_F(KeyboardTest, LineInputEchoesEditsAndEndsOnEnter) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string result;
+    std::string shown;  // columns 1-10 of row 9 afterwards
+  };
+  const Case kCases[] = {
+      {"plain", "casa\r", "casa", "? casa    "},
+      {"backspace",
+       "casx\x08"
+       "a\r",
+       "casa", "? casa    "},
+      {"backspace past the start",
+       "a\x08\x08\x08"
+       "b\r",
+       "b", "? b       "},
+      {"escape clears",
+       "gatto\x1b"
+       "cane\r",
+       "cane", "? cane    "},
+      {"others ignored", std::string("a\x01\x7f\tb\r"), "ab", "? ab      "},
+      {"high codes kept", "citt\x85\r", "citt\x85", "? citt\x85   "},
+      {"empty", "\r", "", "?         "},
+  };
+  for (const Case& c : kCases) {
+    console.clearScreen();
+    console.setColor(14, 0);
+    console.locate(9, 1);
+    script.type(c.keys);
+    EXPECT_EQ(console.lineInput("? "), c.result) << c.name;
+    EXPECT_EQ(cells(9, 1, 10), c.shown) << c.name;
+    EXPECT_EQ(console.cursorRow(), 10) << c.name;
+    EXPECT_EQ(console.cursorColumn(), 1) << c.name;
+    EXPECT_FALSE(console.cursorVisible()) << c.name;
+    console.setColor(7, 0);
+  }
+}
+
+TEST_F(KeyboardTest, LineInputShowsTheCursorAndTypesInTheCurrentColours) {
+  console.setColor(14, 0);
+  console.locate(9, 52);
+  script.type("ab").key(extendedKey(scan::kLeft));
+  EXPECT_THROW(console.lineInput(), ScriptEnded);
+  EXPECT_TRUE(console.cursorVisible());
+  EXPECT_EQ(cells(9, 52, 54), "ab ");
+  EXPECT_EQ(attr(9, 53), 0x0E);
+  EXPECT_EQ(console.cursorColumn(), 54);
+}
+
+TEST_F(KeyboardTest, LineInputBackspaceFollowsTheTextAcrossAScroll) {
+  console.locate(25, 78);
+  script.type("abcd\x08\x08\x08xy\r");
+  EXPECT_EQ(console.lineInput(), "axy");
+  // "cd" went onto a new row 25 and the screen scrolled; the erasing found them there.
+  EXPECT_EQ(cells(24, 78, 80), "axy");
+  EXPECT_EQ(cells(25, 1, 3), "   ");
+}
+
+}  // namespace
+}  // namespace vocabolo::testing

@@ -1,0 +1,126 @@
+// The printer side of TextConsole against a memory printer: the column
+// counter, tabs, the automatic line end, and a failed flush retried.
+#include <gtest/gtest.h>
+
+#include "platform/run_time_error.h"
+#include "tests/console/console_fixture.h"
+
+namespace vocabolo::testing {
+namespace {
+
+using PrinterSideTest = ConsoleTest;
+
+int flushErrorCode(TextConsole& console) {
+  try {
+    console.flushPrinter();
+  } catch (const RunTimeError& error) {
+    return error.code();
+  }
+  return 0;
+}
+
+TEST_F(PrinterSideTest, TheColumnCounterFollowsTextAndLineEnds) {
+  EXPECT_EQ(console.printerColumn(), 1);
+  console.printText("abc");
+  EXPECT_EQ(console.printerColumn(), 4);
+  console.printLine("de");
+  EXPECT_EQ(console.printerColumn(), 1);
+  console.printText("xy\n");  // a lone line feed starts the line too
+  EXPECT_EQ(console.printerColumn(), 1);
+  console.printText("z\r");
+  EXPECT_EQ(console.printerColumn(), 1);
+  EXPECT_TRUE(printer.bytes().empty()) << "nothing is sent before a flush";
+  console.flushPrinter();
+  EXPECT_EQ(printer.bytes(), "abcde\r\nxy\nz\r");
+  EXPECT_FALSE(console.printerHasPending());
+}
+
+TEST_F(PrinterSideTest, TabSendsBlanksToTheColumnOrStartsANewLineWhenPastIt) {
+  struct Case {
+    const char* name;
+    std::string before;
+    int column;
+    std::string sent;
+    int after;
+  };
+  const Case kCases[] = {
+      {"from the start", "", 5, "    ", 5},
+      {"mid line", "ENGLISH ", 31, std::string(22, ' '), 31},
+      {"already there", "1234", 5, "", 5},
+      {"past it", "123456", 3, "\r\n  ", 3},
+  };
+  for (const Case& c : kCases) {
+    console.printText(c.before);
+    console.printTab(c.column);
+    EXPECT_EQ(console.printerColumn(), c.after) << c.name;
+    console.flushPrinter();
+    EXPECT_EQ(printer.bytes(), c.before + c.sent) << c.name;
+    printer.clear();
+    console.printLine();
+    console.flushPrinter();
+    printer.clear();
+  }
+}
+
+TEST_F(PrinterSideTest, ALineThatReachesTheWidthIsEndedAutomatically) {
+  console.setPrinterWidth(132);
+  console.printTab(130);
+  console.printText("abcd");
+  EXPECT_EQ(console.printerColumn(), 2);
+  console.flushPrinter();
+  EXPECT_EQ(printer.bytes(), std::string(129, ' ') + "abc\r\nd");
+  printer.clear();
+  console.printLine();
+
+  console.setPrinterWidth(5);
+  console.printLine("12345");  // the width reached ends the line; the CR LF follows it
+  console.flushPrinter();
+  EXPECT_EQ(printer.bytes(), "\r\n12345\r\n\r\n");
+}
+
+TEST_F(PrinterSideTest, AFailedFlushKeepsTheRestAndARetrySendsItOnce) {
+  console.printLine("first line");
+  console.printLine("second line");
+  printer.failAfter(4);
+  EXPECT_EQ(flushErrorCode(console), err::kDeviceFault);
+  EXPECT_EQ(printer.bytes(), "firs");
+  EXPECT_TRUE(console.printerHasPending());
+
+  // The printer is still off: nothing more gets through, nothing is lost.
+  EXPECT_EQ(flushErrorCode(console), err::kDeviceFault);
+  EXPECT_EQ(printer.bytes(), "firs");
+
+  printer.repair();
+  EXPECT_EQ(flushErrorCode(console), 0);
+  EXPECT_EQ(printer.bytes(), "first line\r\nsecond line\r\n");
+  EXPECT_FALSE(console.printerHasPending());
+  EXPECT_EQ(flushErrorCode(console), 0);
+  EXPECT_EQ(printer.bytes(), "first line\r\nsecond line\r\n");
+}
+
+TEST_F(PrinterSideTest, DiscardedOutputIsNeverSent) {
+  console.printLine("given up");
+  printer.failAfter(0);
+  EXPECT_EQ(flushErrorCode(console), err::kDeviceFault);
+  console.discardPrinterOutput();
+  printer.repair();
+  console.printLine("next");
+  console.flushPrinter();
+  EXPECT_EQ(printer.bytes(), "next\r\n");
+}
+
+TEST_F(PrinterSideTest, FinishingAJobSendsWhatIsLeftAndReportsAFailedJob) {
+  console.printText("end");
+  console.finishPrintJob();
+  EXPECT_EQ(printer.bytes(), "end");
+  printer.failAfter(0);
+  try {
+    console.finishPrintJob();
+    FAIL() << "a failing printer finished its job";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.code(), err::kDeviceFault);
+  }
+}
+
+}  // namespace
+}  // namespace vocabolo::testing
