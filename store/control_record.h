@@ -12,7 +12,11 @@
 namespace vocabolo {
 
 inline constexpr int kControlRecordLength = 56;
+inline constexpr int kControlRootOffset = 0;
+inline constexpr int kControlNodesUsedOffset = 2;
+inline constexpr int kControlActiveCountOffset = 4;
 inline constexpr int kControlReservedOffset = 6;
+static_assert(kControlReservedOffset + 50 == kControlRecordLength);
 
 struct ControlValues {
   std::int16_t rootNode = 0;
@@ -20,15 +24,17 @@ struct ControlValues {
   std::int16_t activeCount = 0;
 };
 
-// Reads the three numbers from a record (a shorter record reads as zeros).
+// Reads the three numbers from a record (missing bytes read as zeros).
 ControlValues decodeControlRecord(std::string_view record);
 
-// Puts the three numbers into offsets 0, 2 and 4 of `record` (56 bytes),
-// leaving the reserved bytes as they stand.
+// Puts the three numbers into offsets 0, 2 and 4 of `record`, which is made
+// 56 bytes long (zero bytes added); the reserved bytes stay as they stand.
 void encodeControlRecord(const ControlValues& values, std::string& record);
 
-// Little-endian 16-bit integers, the encoding of every number on disk.
+// Little-endian 16-bit two's complement, the encoding of every number on
+// disk. Reading beyond the end of `bytes` gives zero bytes.
 std::int16_t readInt16(std::string_view bytes, std::size_t offset);
+// `bytes` must hold offset + 2 bytes.
 void writeInt16(std::string& bytes, std::size_t offset, std::int16_t value);
 
 }  // namespace vocabolo

@@ -24,8 +24,8 @@ inline constexpr int kMaxBlockSize = 255;
 
 struct FieldDef {
   int width = 0;
-  int column = 0;  // the frame corner; the text starts one column right
-  int row = 0;     // the frame line; the text is on the row below
+  int column = 0;    // the frame corner; the text starts one column right
+  int row = 0;       // the frame line; the text is on the row below
   std::string type;  // "A" text, "N" numeric, "Z" display-only (not stored)
 };
 

@@ -15,7 +15,12 @@
 namespace vocabolo {
 
 inline constexpr int kNodeLength = kKeyLength + 5;
+inline constexpr int kNodeLeftOffset = 0;
+inline constexpr int kNodeRightOffset = 2;
+inline constexpr int kNodeKeyOffset = 4;
+inline constexpr int kNodeStatusOffset = kNodeKeyOffset + kKeyLength;
 static_assert(kNodeLength == 25);
+static_assert(kNodeStatusOffset + 1 == kNodeLength);
 
 inline constexpr char kNodeActive = 'A';
 inline constexpr char kNodeDeleted = 'D';
@@ -27,10 +32,16 @@ struct IndexNode {
   char status = kNodeActive;
 };
 
+// Missing bytes of a short `record` read as zeros.
 IndexNode decodeIndexNode(std::string_view record);
+// The same into an existing node, reusing its key's storage (the tree walks
+// decode one node per step).
+void decodeIndexNode(std::string_view record, IndexNode& node);
+// The 25 bytes of `node`; its key is blank-padded or cut to 20 characters.
 std::string encodeIndexNode(const IndexNode& node);
 
-// Keys compare byte by byte as unsigned codes; a prefix sorts first.
+// Keys compare byte by byte as unsigned codes; the first differing byte
+// decides, and a prefix sorts before the longer text. Negative, 0 or positive.
 int compareKeys(std::string_view a, std::string_view b);
 
 }  // namespace vocabolo

@@ -2,24 +2,30 @@
 // per entry in "VOCABOLO.ISI", with its root and counts in the control record
 // of "VOCABOLO.MAP". Node n belongs to entry record n. Equal keys are kept in
 // insertion order along right links; a deleted node is unlinked and stays in
-// the file marked 'D'.
+// the file marked 'D' with its old links and key.
 //
 // The operations work on the shared IndexState, as the screens that call them
 // do: insertKey adds searchKey and leaves its node in currentNode; findKey and
 // findKeyFrom set keyFound, currentNode and foundRight; deleteKey removes
-// currentNode (whose key is searchKey). Every file step runs inside the trap
-// with its location code. A walk that runs longer than the tree can be, or
-// meets a link outside the index, is an internal error (code 51).
+// currentNode (whose key is searchKey). searchKey is used as its first 20
+// characters, blank-padded.
+//
+// Every file step runs inside the trap with its location code, and so do the
+// checks against damaged files: a walk longer than the tree can be (links in
+// a circle), a link outside 1..nodesUsed, or a control record that cannot
+// belong to the index file is an internal error (code 51), never a hang. A
+// walk that the handler skips writes nothing.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/trap.h"
+#include "store/control_record.h"
 #include "store/index_node.h"
+#include "store/node_cache.h"
 #include "store/record_file.h"
 
 namespace vocabolo {
@@ -49,46 +55,65 @@ class KeyIndex {
  public:
   KeyIndex(FileSystem& files, Trap& trap, IndexState& state, int nodeCacheSize);
   ~KeyIndex();
+  KeyIndex(const KeyIndex&) = delete;
+  KeyIndex& operator=(const KeyIndex&) = delete;
 
   // Resets the index state, opens the control and index files (created when
   // missing), fills the node cache, and loads the control record unless the
-  // index file is empty.
+  // index file is empty (then numbering starts at 1).
   void openIndex(ControlFileUse use = ControlFileUse::KeepOpen);
-  // Reads the control record again (report: open, read, close).
+  // Reads rootNode, nodesUsed and activeCount from the control record again
+  // (all 0 while the index file is empty); nextNode is left alone.
   void reloadControlRecord();
   void close();
   bool isOpen() const { return index_ != nullptr; }
 
+  // Adds searchKey as a new active node, numbered nextNode (1 when the tree
+  // is empty); does not save the control record. A full index (nextNode past
+  // 32767) is a numeric overflow (code 6) and nothing is written.
   void insertKey();
   void findKey();
+  // The search of findKey, from currentNode instead of the root.
   void findKeyFrom();
-  // False (nothing changed) when currentNode is not on searchKey's search
-  // path; the caller tells the user "NOT FOUND".
+  // Unlinks currentNode, marks it 'D', counts one entry less and saves the
+  // control record. False (nothing changed) when currentNode is not on
+  // searchKey's search path: the caller tells the user "NOT FOUND". On an
+  // empty tree the files are closed and the program ends (ProgramEnd).
   bool deleteKey();
   void saveControlRecord();
 
   // Nodes in the index file: its length / 25, rounded to the nearest whole.
   std::int64_t nodesInFile();
-  // Node reads taken from the file (not the cache), for measurements.
+  const NodeCache& nodeCache() const { return cache_; }
+
+  // For measurements: node reads taken from the file and from the cache, and
+  // the system reads of the index file since it was opened.
   std::uint64_t fileNodeReads() const { return fileNodeReads_; }
+  std::uint64_t cacheNodeReads() const { return cacheNodeReads_; }
+  std::uint64_t indexSystemReads() const { return index_ ? index_->systemReads() : 0; }
 
  private:
-  IndexNode readNode(std::int32_t n, bool fromCache, int location);
-  void writeNode(std::int32_t n, const IndexNode& node, int location);
-  void loadControlRecordFromOpenFile();
+  RecordFile& indexFile();
+  void readNode(std::int32_t n, bool fromCache, IndexNode& node);
+  void writeNode(std::int32_t n, const IndexNode& node);
+  // Loads rootNode, nodesUsed and activeCount when the index file holds
+  // nodes, else sets them to 0. Throws 51 for a record that cannot be.
+  void loadControlRecord();
+  // 0 (no child) or a node handed out; anything else is code 51.
   void checkLink(std::int32_t link) const;
-  void checkSteps(std::int64_t steps) const;
 
   FileSystem& files_;
   Trap& trap_;
   IndexState& state_;
   int nodeCacheSize_;
-  ControlFileUse controlUse_ = ControlFileUse::KeepOpen;
   std::unique_ptr<RecordFile> index_;
-  std::unique_ptr<RecordFile> control_;
-  std::string controlBuffer_ = std::string(56, '\0');
-  std::vector<std::string> cache_;  // node images 1..size (index 0 unused)
+  std::unique_ptr<RecordFile> control_;  // null unless kept open
+  std::string controlBuffer_ = std::string(kControlRecordLength, '\0');
+  NodeCache cache_;
+  std::string image_;  // the node last read from the file
+  IndexNode node_;     // the node the walks look at
   std::uint64_t fileNodeReads_ = 0;
+  std::uint64_t cacheNodeReads_ = 0;
 };
 
 }  // namespace vocabolo

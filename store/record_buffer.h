@@ -1,6 +1,7 @@
 // One entry record in memory, seen field by field and block by block. Texts
 // are CP437 bytes placed left-justified and blank-padded to the field's width
-// (cut when longer); a blanked record is all zero bytes.
+// (cut when longer); a blanked record is all zero bytes, and a new buffer
+// starts blanked.
 #pragma once
 
 #include <string>

@@ -1,8 +1,14 @@
 // A random-access file of fixed-length records numbered from 1: record n is
-// bytes (n-1)*length to n*length-1. Reading past the end gives zero bytes;
-// writing past the end extends the file. Reads go through a read-ahead window
-// so that a scan of the file in record order costs few system calls; writes
-// go straight to the file and keep the window equal to it.
+// bytes (n-1)*length to n*length-1. Reading past the end gives zero bytes (a
+// short last record is filled up with them); writing past the end extends
+// the file.
+//
+// Reads go through a read-ahead window, so that a scan in record order costs
+// one system call per 64 KiB. A window that a scan or an append reaches the
+// end of grows, up to 1 MiB, so a whole index (32767 nodes of 25 bytes, 800
+// KiB) stays in memory once it has been read. Writes go straight to the file
+// and are copied into the window, which therefore always equals the file;
+// this holds as long as this object is the only writer of the file.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +25,10 @@ class RecordFile {
   RecordFile(std::unique_ptr<RandomFile> file, int recordLength);
 
   int recordLength() const { return recordLength_; }
-  // Reads record n (n >= 1) into `out`, resized to the record length.
+  // Reads record n into `out`, resized to the record length; n below 1 is
+  // error 63.
   void read(std::int64_t n, std::string& out);
-  // Writes record n; `record` is cut or zero-padded to the record length.
+  // Writes record n (n >= 1); `record` is cut or zero-padded to the length.
   void write(std::int64_t n, std::string_view record);
   std::uint64_t length();
   // The file's length in records, rounded to the nearest whole number.
@@ -31,13 +38,23 @@ class RecordFile {
   void sync() { file_->sync(); }
   const std::string& name() const { return file_->name(); }
 
+  // System reads made so far (window fills), for measurements.
+  std::uint64_t systemReads() const { return systemReads_; }
+
  private:
-  static constexpr std::size_t kWindowBytes = 64 * 1024;
+  static constexpr std::size_t kChunkBytes = 64 * 1024;
+  static constexpr std::size_t kMaxWindowBytes = 1024 * 1024;
+
+  std::uint64_t offsetOf(std::int64_t n) const;
+  // Makes the window hold the bytes from `offset` on, as far as the file goes.
+  void fill(std::uint64_t offset);
+  std::uint64_t windowEnd() const { return windowStart_ + window_.size(); }
 
   std::unique_ptr<RandomFile> file_;
   int recordLength_;
-  std::string window_;          // bytes of the file from windowStart_
+  std::string window_;  // bytes of the file from windowStart_
   std::uint64_t windowStart_ = 0;
+  std::uint64_t systemReads_ = 0;
 };
 
 }  // namespace vocabolo

@@ -1,0 +1,197 @@
+// The tree operations of the key index: insertKey, findKey, findKeyFrom and
+// deleteKey. Opening, the control record and node I/O are in key_index.cpp.
+#include "platform/run_time_error.h"
+#include "store/key_index.h"
+#include "store/record_buffer.h"
+#include "store/store_locations.h"
+
+namespace vocabolo {
+
+namespace {
+
+// Counts the nodes a walk visits. In a tree of nodesUsed nodes no walk is
+// longer than that, so one step more means the links run in a circle.
+class WalkLimit {
+ public:
+  explicit WalkLimit(std::int32_t nodesUsed) : limit_(nodesUsed) {}
+  void step() {
+    if (++steps_ > limit_) {
+      throw RunTimeError(err::kInternal, "index links run in a circle");
+    }
+  }
+
+ private:
+  std::int32_t limit_;
+  std::int32_t steps_ = 0;
+};
+
+}  // namespace
+
+void KeyIndex::insertKey() {
+  const std::string key = padded(state_.searchKey, kKeyLength);
+  bool linked = false;
+  trap_.step(loc::kInsertWalk, [&] {
+    // An empty tree starts again at node 1, so only a tree that holds nodes
+    // can be full.
+    if (state_.rootNode != 0 && state_.nextNode > kMaxNodeNumber) {
+      throw RunTimeError(err::kOverflow, "the index is full");
+    }
+    std::int32_t current = state_.rootNode;
+    checkLink(current);
+    WalkLimit limit(state_.nodesUsed);
+    while (current != 0) {
+      limit.step();
+      readNode(current, true, node_);
+      // Equal keys go right, so they stay in insertion order.
+      std::int16_t& link = compareKeys(key, node_.key) >= 0 ? node_.right : node_.left;
+      if (link == 0) {
+        link = static_cast<std::int16_t>(state_.nextNode);
+        writeNode(current, node_);
+        break;
+      }
+      checkLink(link);
+      current = link;
+    }
+    linked = true;
+  });
+  if (!linked) return;  // a skipped walk: write no node that nothing links to
+
+  IndexNode fresh;
+  fresh.key = key;
+  if (state_.rootNode == 0) {
+    state_.rootNode = 1;
+    state_.nextNode = 1;
+    state_.activeCount = 0;
+    state_.nodesUsed = 0;
+  }
+  trap_.step(loc::kInsertWriteNode, [&] { writeNode(state_.nextNode, fresh); });
+  state_.currentNode = static_cast<std::int16_t>(state_.nextNode);
+  ++state_.activeCount;
+  ++state_.nodesUsed;
+  ++state_.nextNode;
+}
+
+void KeyIndex::findKey() {
+  state_.currentNode = state_.rootNode;
+  findKeyFrom();
+}
+
+void KeyIndex::findKeyFrom() {
+  const std::string key = padded(state_.searchKey, kKeyLength);
+  state_.keyFound = false;
+  trap_.step(loc::kFindReadNode, [&] {
+    state_.keyFound = false;
+    WalkLimit limit(state_.nodesUsed);
+    while (state_.currentNode != 0) {
+      checkLink(state_.currentNode);
+      limit.step();
+      readNode(state_.currentNode, true, node_);
+      state_.foundRight = node_.right;
+      const int order = compareKeys(key, node_.key);
+      // A deleted node with the key is passed to the right, where the later
+      // equal keys are; any other node with the key is passed to the left.
+      if (order == 0 && node_.status == kNodeActive) {
+        state_.keyFound = true;
+        return;
+      }
+      const bool right = order > 0 || (order == 0 && node_.status == kNodeDeleted);
+      const std::int16_t next = right ? node_.right : node_.left;
+      if (next == 0) return;  // currentNode stays at the last node examined
+      state_.currentNode = next;
+    }
+  });
+}
+
+bool KeyIndex::deleteKey() {
+  const std::string key = padded(state_.searchKey, kKeyLength);
+  const std::int32_t target = state_.currentNode;
+  bool emptyTree = false;
+  bool found = false;
+  std::int32_t parent = 0;  // 0 while the target is the root
+  IndexNode parentNode;
+  bool fromLeft = false;  // the side taken from the parent
+  IndexNode targetNode;
+
+  trap_.step(loc::kDeleteWalk, [&] {
+    // The control file, not memory, says where the tree is; nodes come from
+    // the file too.
+    loadControlRecord();
+    if (state_.rootNode == 0) {
+      emptyTree = true;
+      return;
+    }
+    parent = 0;
+    std::int32_t n = state_.rootNode;
+    WalkLimit limit(state_.nodesUsed);
+    for (;;) {
+      checkLink(n);
+      limit.step();
+      readNode(n, false, node_);
+      const int order = compareKeys(key, node_.key);
+      if (order == 0 && n == target) {
+        checkLink(node_.left);
+        checkLink(node_.right);
+        targetNode = node_;
+        found = true;
+        return;
+      }
+      // Equal keys of other nodes lie to the right, like greater ones.
+      const bool left = order < 0;
+      const std::int16_t child = left ? node_.left : node_.right;
+      if (child == 0) return;  // not on the search path
+      parent = n;
+      parentNode = node_;
+      fromLeft = left;
+      n = child;
+    }
+  });
+  if (emptyTree) {
+    close();
+    throw ProgramEnd{};
+  }
+  if (!found) return false;
+
+  // The subtree that takes the target's place. With two children the right
+  // one moves up and the left one hangs under its leftmost node.
+  const std::int16_t leftChild = targetNode.left;
+  const std::int16_t rightChild = targetNode.right;
+  std::int16_t replacement = rightChild == 0 ? leftChild : rightChild;
+  if (leftChild != 0 && rightChild != 0) {
+    std::int32_t leftmost = rightChild;
+    IndexNode leftmostNode;
+    bool reached = false;
+    trap_.step(loc::kDeleteReadNode, [&] {
+      leftmost = rightChild;
+      WalkLimit limit(state_.nodesUsed);
+      for (;;) {
+        limit.step();
+        readNode(leftmost, false, leftmostNode);
+        if (leftmostNode.left == 0) break;
+        checkLink(leftmostNode.left);
+        leftmost = leftmostNode.left;
+      }
+      reached = true;
+    });
+    if (!reached) return false;  // nothing has been written yet
+    leftmostNode.left = leftChild;
+    trap_.step(loc::kDeleteWriteNode, [&] { writeNode(leftmost, leftmostNode); });
+  }
+
+  if (parent == 0) {
+    state_.rootNode = replacement;
+  } else {
+    (fromLeft ? parentNode.left : parentNode.right) = replacement;
+    trap_.step(loc::kDeleteWriteNode, [&] { writeNode(parent, parentNode); });
+  }
+  --state_.activeCount;
+
+  // The node stays in the file, marked deleted, with its links and key.
+  trap_.step(loc::kDeleteReadNode, [&] { readNode(target, false, targetNode); });
+  targetNode.status = kNodeDeleted;
+  trap_.step(loc::kDeleteWriteNode, [&] { writeNode(target, targetNode); });
+
+  saveControlRecord();
+  return true;
+}
+
+}  // namespace vocabolo

@@ -1,0 +1,49 @@
+#include "store/record_buffer.h"
+
+#include <algorithm>
+
+namespace vocabolo {
+
+std::string padded(std::string_view text, int width) {
+  std::string out(text.substr(0, static_cast<std::size_t>(std::max(width, 0))));
+  out.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
+  return out;
+}
+
+RecordBuffer::RecordBuffer(const FieldTable& table)
+    : table_(&table), bytes_(static_cast<std::size_t>(table.recordLength()), '\0') {}
+
+void RecordBuffer::putField(int i, std::string_view text) {
+  if (!table_->isStored(i)) return;
+  const int width = table_->field(i).width;
+  bytes_.replace(static_cast<std::size_t>(table_->offset(i)), static_cast<std::size_t>(width),
+                 padded(text, width));
+}
+
+std::string RecordBuffer::takeField(int i) const {
+  if (!table_->isStored(i)) return {};
+  return bytes_.substr(static_cast<std::size_t>(table_->offset(i)),
+                       static_cast<std::size_t>(table_->field(i).width));
+}
+
+void RecordBuffer::blank() {
+  for (int k = 1; k <= kRecordBlockCount; ++k) {
+    std::fill_n(bytes_.begin() + table_->blockStart(k), table_->blockSize(k), '\0');
+  }
+}
+
+void RecordBuffer::clearToBlanks() {
+  for (int i = 1; i <= table_->fieldCount(); ++i) putField(i, {});
+}
+
+std::string_view RecordBuffer::block(int k) const {
+  return std::string_view(bytes_).substr(static_cast<std::size_t>(table_->blockStart(k)),
+                                         static_cast<std::size_t>(table_->blockSize(k)));
+}
+
+bool RecordBuffer::blockIsZero(int k) const {
+  const std::string_view bytes = block(k);
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; });
+}
+
+}  // namespace vocabolo

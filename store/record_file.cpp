@@ -1,0 +1,95 @@
+#include "store/record_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/run_time_error.h"
+
+namespace vocabolo {
+
+RecordFile::RecordFile(std::unique_ptr<RandomFile> file, int recordLength)
+    : file_(std::move(file)), recordLength_(recordLength) {}
+
+std::uint64_t RecordFile::offsetOf(std::int64_t n) const {
+  if (n < 1)
+    throw RunTimeError(err::kBadRecordNumber, "record " + std::to_string(n) + " of " + name());
+  return static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(recordLength_);
+}
+
+void RecordFile::fill(std::uint64_t offset) {
+  // A scan that runs on past the window (or an index that grew by appends)
+  // extends it; any other miss starts a fresh window at the record wanted.
+  const bool extend = offset == windowEnd() && window_.size() + kChunkBytes <= kMaxWindowBytes;
+  if (!extend) {
+    window_.clear();
+    windowStart_ = offset;
+  }
+  const std::size_t old = window_.size();
+  window_.resize(old + kChunkBytes);
+  ++systemReads_;
+  std::size_t got = 0;
+  try {
+    got = file_->readAt(windowEnd() - kChunkBytes, window_.data() + old, kChunkBytes);
+  } catch (...) {
+    window_.resize(old);
+    throw;
+  }
+  window_.resize(old + got);
+}
+
+void RecordFile::read(std::int64_t n, std::string& out) {
+  const std::uint64_t offset = offsetOf(n);
+  const std::uint64_t size = static_cast<std::uint64_t>(recordLength_);
+  if (offset < windowStart_ || offset + size > windowEnd()) fill(offset);
+  out.resize(static_cast<std::size_t>(size));
+  // What the window (and so the file) lacks at the end reads as zero bytes.
+  std::size_t have = 0;
+  if (offset >= windowStart_ && offset < windowEnd()) {
+    have = static_cast<std::size_t>(std::min(size, windowEnd() - offset));
+    std::memcpy(out.data(), window_.data() + (offset - windowStart_), have);
+  }
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(have), out.end(), '\0');
+}
+
+void RecordFile::write(std::int64_t n, std::string_view record) {
+  const std::uint64_t offset = offsetOf(n);
+  std::string bytes(record.substr(0, static_cast<std::size_t>(recordLength_)));
+  bytes.resize(static_cast<std::size_t>(recordLength_), '\0');
+  file_->writeAt(offset, bytes);
+
+  // Keep the window equal to the file. A write that starts inside the window
+  // or right at its end may also lengthen it: those bytes are known now.
+  if (offset < windowStart_ || offset > windowEnd()) {
+    // Outside the window, except that it may still cover the write's tail.
+    if (offset < windowStart_ && offset + bytes.size() > windowStart_) {
+      const std::size_t skip = static_cast<std::size_t>(windowStart_ - offset);
+      const std::size_t count = std::min(bytes.size() - skip, window_.size());
+      std::memcpy(window_.data(), bytes.data() + skip, count);
+    }
+    return;
+  }
+  const std::size_t at = static_cast<std::size_t>(offset - windowStart_);
+  if (at + bytes.size() > window_.size()) {
+    if (at + bytes.size() > kMaxWindowBytes) {
+      window_.resize(at);  // the window stops where the write begins
+      return;
+    }
+    window_.resize(at + bytes.size());
+  }
+  std::memcpy(window_.data() + at, bytes.data(), bytes.size());
+}
+
+std::uint64_t RecordFile::length() {
+  return file_->length();
+}
+
+std::int64_t RecordFile::recordCountRounded() {
+  const std::uint64_t size = static_cast<std::uint64_t>(recordLength_);
+  return static_cast<std::int64_t>((2 * length() + size) / (2 * size));
+}
+
+std::int64_t RecordFile::recordCountWhole() {
+  return static_cast<std::int64_t>(length() / static_cast<std::uint64_t>(recordLength_));
+}
+
+}  // namespace vocabolo
