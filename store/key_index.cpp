@@ -44,8 +44,7 @@ void KeyIndex::openIndex(ControlFileUse use) {
     state_.nextNode = 1;
     controlBuffer_.assign(kControlRecordLength, '\0');
     if (use == ControlFileUse::KeepOpen) {
-      control_ =
-          std::make_unique<RecordFile>(files_.openOrCreate(kControlFileName), kControlRecordLength);
+      control_ = openControlFile();
     }
     index_ = std::make_unique<RecordFile>(files_.openOrCreate(kIndexFileName), kNodeLength);
 
@@ -76,8 +75,7 @@ void KeyIndex::loadControlRecord() {
   std::unique_ptr<RecordFile> transient;
   RecordFile* file = control_.get();
   if (file == nullptr) {
-    transient =
-        std::make_unique<RecordFile>(files_.openOrCreate(kControlFileName), kControlRecordLength);
+    transient = openControlFile();
     file = transient.get();
   }
   if (file->length() < kControlRecordLength) {
@@ -99,8 +97,7 @@ void KeyIndex::saveControlRecord() {
     if (control_ != nullptr) {
       control_->write(1, controlBuffer_);
     } else {
-      RecordFile(files_.openOrCreate(kControlFileName), kControlRecordLength)
-          .write(1, controlBuffer_);
+      openControlFile()->write(1, controlBuffer_);
     }
   });
 }
@@ -108,6 +105,12 @@ void KeyIndex::saveControlRecord() {
 void KeyIndex::close() {
   index_.reset();
   control_.reset();
+}
+
+std::unique_ptr<RecordFile> KeyIndex::openControlFile() {
+  // Read from the disk every time: deleteKey goes by what the file says.
+  return std::make_unique<RecordFile>(files_.openOrCreate(kControlFileName), kControlRecordLength,
+                                      RecordFile::ReadAhead::Off);
 }
 
 std::int64_t KeyIndex::nodesInFile() {

@@ -94,6 +94,7 @@ class KeyIndex {
 
  private:
   RecordFile& indexFile();
+  std::unique_ptr<RecordFile> openControlFile();
   void readNode(std::int32_t n, bool fromCache, IndexNode& node);
   void writeNode(std::int32_t n, const IndexNode& node);
   // Loads rootNode, nodesUsed and activeCount when the index file holds

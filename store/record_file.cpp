@@ -7,8 +7,8 @@
 
 namespace vocabolo {
 
-RecordFile::RecordFile(std::unique_ptr<RandomFile> file, int recordLength)
-    : file_(std::move(file)), recordLength_(recordLength) {}
+RecordFile::RecordFile(std::unique_ptr<RandomFile> file, int recordLength, ReadAhead readAhead)
+    : file_(std::move(file)), recordLength_(recordLength), readAhead_(readAhead == ReadAhead::On) {}
 
 std::uint64_t RecordFile::offsetOf(std::int64_t n) const {
   if (n < 1)
@@ -40,6 +40,12 @@ void RecordFile::fill(std::uint64_t offset) {
 void RecordFile::read(std::int64_t n, std::string& out) {
   const std::uint64_t offset = offsetOf(n);
   const std::uint64_t size = static_cast<std::uint64_t>(recordLength_);
+  if (!readAhead_) {
+    out.assign(static_cast<std::size_t>(size), '\0');
+    ++systemReads_;
+    file_->readAt(offset, out.data(), out.size());
+    return;
+  }
   if (offset < windowStart_ || offset + size > windowEnd()) fill(offset);
   out.resize(static_cast<std::size_t>(size));
   // What the window (and so the file) lacks at the end reads as zero bytes.
@@ -56,6 +62,7 @@ void RecordFile::write(std::int64_t n, std::string_view record) {
   std::string bytes(record.substr(0, static_cast<std::size_t>(recordLength_)));
   bytes.resize(static_cast<std::size_t>(recordLength_), '\0');
   file_->writeAt(offset, bytes);
+  if (!readAhead_) return;
 
   // Keep the window equal to the file. A write that starts inside the window
   // or right at its end may also lengthen it: those bytes are known now.

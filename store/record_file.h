@@ -8,7 +8,9 @@
 // end of grows, up to 1 MiB, so a whole index (32767 nodes of 25 bytes, 800
 // KiB) stays in memory once it has been read. Writes go straight to the file
 // and are copied into the window, which therefore always equals the file;
-// this holds as long as this object is the only writer of the file.
+// this holds as long as this object is the only writer of the file. A file
+// opened without read-ahead (the control file) reads every record from the
+// disk, so it sees what any writer left there.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +24,10 @@ namespace vocabolo {
 
 class RecordFile {
  public:
-  RecordFile(std::unique_ptr<RandomFile> file, int recordLength);
+  enum class ReadAhead { On, Off };
+
+  RecordFile(std::unique_ptr<RandomFile> file, int recordLength,
+             ReadAhead readAhead = ReadAhead::On);
 
   int recordLength() const { return recordLength_; }
   // Reads record n into `out`, resized to the record length; n below 1 is
@@ -52,6 +57,7 @@ class RecordFile {
 
   std::unique_ptr<RandomFile> file_;
   int recordLength_;
+  bool readAhead_;
   std::string window_;  // bytes of the file from windowStart_
   std::uint64_t windowStart_ = 0;
   std::uint64_t systemReads_ = 0;

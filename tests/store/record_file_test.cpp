@@ -1,0 +1,136 @@
+#include "store/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "platform/run_time_error.h"
+#include "tests/support/temp_dir.h"
+
+namespace vocabolo {
+namespace {
+
+using namespace std::string_literals;
+
+class RecordFileTest : public ::testing::Test {
+ protected:
+  RecordFile open(int recordLength) {
+    return RecordFile(files_.openOrCreate("DATA.FIL"), recordLength);
+  }
+
+  testing::TempDir dir_;
+  PosixFileSystem files_;
+};
+
+TEST_F(RecordFileTest, RecordsAreNumberedFromOneAndPaddedWithZeros) {
+  RecordFile file = open(5);
+  file.write(3, "ABCDEFG");  // cut to 5
+  file.write(1, "XY");       // zero-padded
+  EXPECT_EQ(dir_.read("DATA.FIL"), "XY\0\0\0"s + std::string(5, '\0') + "ABCDE");
+
+  std::string record;
+  file.read(3, record);
+  EXPECT_EQ(record, "ABCDE");
+  file.read(2, record);
+  EXPECT_EQ(record, std::string(5, '\0'));
+  file.read(9, record);  // past the end
+  EXPECT_EQ(record, std::string(5, '\0'));
+  EXPECT_EQ(file.length(), 15u);
+  EXPECT_EQ(dir_.read("DATA.FIL").size(), 15u) << "reading past the end does not extend the file";
+
+  try {
+    file.read(0, record);
+    FAIL() << "record 0 was read";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.code(), err::kBadRecordNumber);
+  }
+}
+
+TEST_F(RecordFileTest, ShortLastRecordEndsInZeros) {
+  dir_.write("DATA.FIL", std::string(25, 'a') + "bbb");
+  RecordFile file = open(25);
+  std::string record;
+  file.read(2, record);
+  EXPECT_EQ(record, "bbb" + std::string(22, '\0'));
+  file.read(1, record);
+  EXPECT_EQ(record, std::string(25, 'a'));
+}
+
+TEST_F(RecordFileTest, RecordCounts) {
+  struct Case {
+    std::size_t bytes;
+    std::int64_t rounded, whole;
+  };
+  const Case kCases[] = {{0, 0, 0}, {12, 0, 0}, {13, 1, 0}, {25, 1, 1}, {37, 1, 1}, {38, 2, 1}};
+  for (const Case& c : kCases) {
+    dir_.write("DATA.FIL", std::string(c.bytes, 'x'));
+    RecordFile file = open(25);
+    EXPECT_EQ(file.recordCountRounded(), c.rounded) << c.bytes << " bytes";
+    EXPECT_EQ(file.recordCountWhole(), c.whole) << c.bytes << " bytes";
+  }
+}
+
+// Reads, scans and writes in a random mix, each read checked against a plain
+// copy of what the file must hold; the files are larger than the read-ahead
+// window can grow, so it both grows and starts afresh.
+TEST_F(RecordFileTest, ReadsAlwaysSeeWhatWasWritten) {
+  struct Case {
+    int recordLength;
+    std::int64_t records;
+  };
+  const Case kCases[] = {{25, 50000}, {468, 3000}, {56, 3}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.recordLength);
+    const std::string name = "MODEL" + std::to_string(c.recordLength);
+    RecordFile file(files_.openOrCreate(name), c.recordLength);
+    const auto length = static_cast<std::size_t>(c.recordLength);
+    std::string model;
+    std::mt19937 random(17);
+    auto expected = [&](std::int64_t n) {
+      std::string bytes =
+          model.size() > (n - 1) * length ? model.substr((n - 1) * length, length) : "";
+      bytes.resize(length, '\0');
+      return bytes;
+    };
+    auto write = [&](std::int64_t n) {
+      std::string bytes(length, '\0');
+      for (char& b : bytes) b = static_cast<char>(random() & 0xFF);
+      file.write(n, bytes);
+      const std::size_t end = static_cast<std::size_t>(n) * length;
+      if (model.size() < end) model.resize(end, '\0');
+      model.replace((n - 1) * length, length, bytes);
+    };
+    auto check = [&](std::int64_t n) {
+      std::string record;
+      file.read(n, record);
+      ASSERT_EQ(record, expected(n)) << "record " << n;
+    };
+
+    std::int64_t scan = 1;
+    std::uniform_int_distribution<std::int64_t> anyRecord(1, c.records + 2);
+    for (int step = 0; step < 40000; ++step) {
+      switch (random() % 8) {
+        case 0:
+          write(anyRecord(random));
+          break;
+        case 1:
+          write(static_cast<std::int64_t>(model.size() / length) + 1);
+          break;  // append
+        case 2:
+          check(anyRecord(random));
+          break;
+        default:  // go on scanning in record order, as the searches do
+          check(scan);
+          scan = scan > c.records ? 1 : scan + 1;
+      }
+      if (HasFatalFailure()) return;
+    }
+    for (std::int64_t n = 1; n <= c.records + 2; ++n) check(n);
+    for (std::int64_t n = c.records + 2; n >= 1; --n) check(n);
+    EXPECT_TRUE(dir_.read(name) == model) << "the file holds what was written";
+  }
+}
+
+}  // namespace
+}  // namespace vocabolo
