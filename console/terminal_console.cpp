@@ -28,6 +28,18 @@ constexpr int kSilentFrequency = 20000;
 // Keys typed into a window too small to show the screen wait here.
 constexpr std::size_t kMaxHeldKeys = 256;
 
+// Home and End have several spellings among terminals and multiplexers, and a
+// terminal description names one: tmux sends ESC [1~ for Home even when the
+// pane claims to be an xterm, whose description says ESC OH.
+struct ExtraKey {
+  const char* sequence;
+  int keyCode;
+};
+constexpr ExtraKey kExtraKeys[] = {
+    {"\x1b[1~", KEY_HOME}, {"\x1b[7~", KEY_HOME}, {"\x1b[H", KEY_HOME}, {"\x1bOH", KEY_HOME},
+    {"\x1b[4~", KEY_END},  {"\x1b[8~", KEY_END},  {"\x1b[F", KEY_END},  {"\x1bOF", KEY_END},
+};
+
 bool codesetIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   if (codeset == nullptr) return false;
@@ -100,6 +112,9 @@ void TerminalConsole::startCurses() {
   nonl();
   keypad(stdscr, TRUE);
   restore_.onUndo([] { keypad(stdscr, FALSE); });
+  for (const ExtraKey& key : kExtraKeys) {
+    if (key_defined(key.sequence) == 0) define_key(key.sequence, key.keyCode);
+  }
   // A user's own ESCDELAY has been read by curses already.
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
   showCursor(false);

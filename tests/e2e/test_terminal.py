@@ -1,0 +1,201 @@
+"""The terminal back end in a real terminal: terminal_probe driven in tmux.
+
+The probe draws all 256 CP437 codes and a few colour cells, shows the codes
+of each key it reads ("KEY 0 59 (key 3)"), ends on "q", leaves through exit()
+on "x" and crashes on "!". Every way out must leave the terminal as it was:
+the shell's modes back on, the alternate screen left, the cursor shown, the
+keypad in its normal mode and the attributes reset.
+"""
+
+import os
+import re
+import signal
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from tmux_harness import RESTORED_MODES, TmuxSession, report_after, tmux_available  # noqa: E402
+
+TITLE = "terminal probe: all 256 codes"
+GRID_TOP = 3  # the row of codes 0-15
+STATUS_ROW = 22
+# ncurses waits this long after a lone Escape unless told otherwise.
+CURSES_DEFAULT_ESCAPE_DELAY = 1.0
+
+
+def find_probe():
+    build = os.environ.get("VOCABOLO_BUILD_DIR")
+    if not build:
+        return None
+    for place in ("tests", "bin", "."):
+        path = os.path.join(build, place, "terminal_probe")
+        if os.access(path, os.X_OK):
+            return path
+    return None
+
+
+PROBE = find_probe()
+
+
+@unittest.skipUnless(tmux_available(), "tmux is not installed")
+@unittest.skipUnless(PROBE, "terminal_probe not found under VOCABOLO_BUILD_DIR")
+class TerminalTest(unittest.TestCase):
+    def start(self, env=None, term="tmux-256color", width=80, height=25):
+        workdir = tempfile.TemporaryDirectory(prefix="vocabolo-e2e-")
+        self.addCleanup(workdir.cleanup)
+        # The C locale, as in many CI jobs: the console must still draw glyphs.
+        environment = {"LC_ALL": "C", "LANG": "C"}
+        environment.update(env or {})
+        tmux = TmuxSession(report_after([PROBE]), cwd=workdir.name, env=environment,
+                           width=width, height=height, term=term)
+        tmux.start()
+        self.addCleanup(tmux.kill)
+        tmux.wait_for(TITLE)
+        return tmux
+
+    def press(self, tmux, count, send):
+        """Sends a key with `send` and waits for the probe to show key `count`."""
+        send()
+        screen = tmux.wait_for(re.compile(rf"\(key {count}\)"))
+        return screen.split("\n")[STATUS_ROW - 1]
+
+    def assert_restored(self, tmux, status):
+        self.assertEqual(tmux.wait_for_exit(), status)
+        modes = tmux.terminal_modes()
+        for mode in RESTORED_MODES:
+            self.assertTrue(modes.get(mode), f"{mode} is off after the probe: {modes}")
+        self.assertEqual(tmux.flag("alternate_on"), "0", "still on the alternate screen")
+        self.assertEqual(tmux.flag("cursor_flag"), "1", "the cursor is still hidden")
+        self.assertEqual(tmux.flag("keypad_cursor_flag"), "0", "cursor keys still in keypad mode")
+        self.assertEqual(tmux.flag("keypad_flag"), "0", "keypad still in application mode")
+        self.assertNotIn(TITLE, tmux.capture(), "the probe's screen is still shown")
+        exit_style = tmux.style_of(f"EXIT:{status}")
+        self.assertEqual((exit_style.foreground, exit_style.background, exit_style.blink),
+                         (None, None, False), "attributes not reset")
+
+    def test_grid_shows_cp437_glyphs_in_the_c_locale(self):
+        tmux = self.start()
+        rows = tmux.rows()
+        self.assertEqual(rows[0].rstrip(), TITLE)
+        expected = {
+            # the row of codes 16 * high ... 16 * high + 15, every second column
+            0x0: "☺ ☻ ♥ ♦ ♣ ♠ • ◘ ○ ◙ ♂ ♀ ♪ ♫ ☼",
+            0x8: "Ç ü é â ä à å ç ê ë è ï î ì Ä Å",
+            0xB: "░ ▒ ▓ │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐",
+            0xC: "└ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧",
+            0xD: "╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌ █ ▄ ▌ ▐ ▀",
+            0xF: "≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■",
+        }
+        for high, glyphs in expected.items():
+            row = rows[GRID_TOP - 1 + high]
+            self.assertEqual(row[:4], f"{high:X}_  ", row)
+            self.assertIn(glyphs, row)
+        # code 0 is a blank, code 127 the house
+        self.assertTrue(rows[GRID_TOP - 1].startswith("0_    ☺"), rows[GRID_TOP - 1])
+        self.assertTrue(rows[GRID_TOP - 1 + 7].rstrip().endswith("~ ⌂"), rows[GRID_TOP - 1 + 7])
+
+    def test_colours_and_blink(self):
+        cases = [
+            # term, text, (foreground, background, bold, blink)
+            ("tmux-256color", "yellow on blue", (11, 4, False, False)),
+            ("tmux-256color", "blinking yellow on red", (11, 1, False, True)),
+            ("tmux-256color", "white on black", (15, 0, False, False)),
+            ("xterm-256color", "yellow on blue", (11, 4, False, False)),
+            # eight colours: the bright half is bold
+            ("xterm", "yellow on blue", (3, 4, True, False)),
+            ("xterm", "blinking yellow on red", (3, 1, True, True)),
+        ]
+        sessions = {}
+        for term, text, expected in cases:
+            with self.subTest(term=term, text=text):
+                if term not in sessions:
+                    sessions[term] = self.start(term=term)
+                # tmux reports curses colours: 4 is blue, 1 red, 11 bright yellow
+                style = sessions[term].style_of(text)
+                self.assertEqual((style.foreground, style.background, style.bold, style.blink),
+                                 expected, style)
+
+    def test_keys_decode_to_pc_codes(self):
+        keys = [
+            # what is sent, how, what the probe reads
+            ("BSpace (127)", lambda t: t.send_bytes(b"\x7f"), "KEY 8"),
+            ("C-h", lambda t: t.send_keys("C-h"), "KEY 8"),
+            ("Enter", lambda t: t.send_keys("Enter"), "KEY 13"),
+            ("Escape", lambda t: t.send_keys("Escape"), "KEY 27"),
+            ("C-t", lambda t: t.send_keys("C-t"), "KEY 20"),
+            ("F1", lambda t: t.send_keys("F1"), "KEY 0 59"),
+            ("F10", lambda t: t.send_keys("F10"), "KEY 0 68"),
+            ("F12", lambda t: t.send_keys("F12"), "KEY 0 134"),
+            ("Up", lambda t: t.send_keys("Up"), "KEY 0 72"),
+            ("Left", lambda t: t.send_keys("Left"), "KEY 0 75"),
+            ("Home", lambda t: t.send_keys("Home"), "KEY 0 71"),
+            ("End", lambda t: t.send_keys("End"), "KEY 0 79"),
+            ("IC", lambda t: t.send_keys("IC"), "KEY 0 82"),
+            ("PPage", lambda t: t.send_keys("PPage"), "KEY 0 73"),
+            ("DC", lambda t: t.send_keys("DC"), "KEY 0 83"),
+            ("NPage", lambda t: t.send_keys("NPage"), "KEY 0 81"),
+            ("a", lambda t: t.send_text("a"), "KEY 97"),
+            ("é", lambda t: t.send_text("é"), "KEY 130"),
+        ]
+        for term in ("tmux-256color", "xterm-256color"):
+            tmux = self.start(term=term)
+            count = 0
+            for name, send, expected in keys:
+                with self.subTest(term=term, key=name):
+                    count += 1
+                    status = self.press(tmux, count, lambda: send(tmux))
+                    self.assertEqual(status.split(" (key")[0], expected)
+
+    def test_escape_alone_arrives_without_the_curses_delay(self):
+        tmux = self.start()
+        fastest = None
+        for count in range(1, 4):
+            sent = time.monotonic()
+            self.press(tmux, count, lambda: tmux.send_keys("Escape"))
+            elapsed = time.monotonic() - sent
+            fastest = elapsed if fastest is None else min(fastest, elapsed)
+        self.assertIn("KEY 27 ", tmux.row(STATUS_ROW))
+        self.assertLess(fastest, CURSES_DEFAULT_ESCAPE_DELAY * 0.6)
+
+    def test_small_window_shows_a_notice_and_holds_keys(self):
+        tmux = self.start()
+        tmux.resize(60, 20)
+        tmux.wait_for("needs a window of at least 80 x 25")
+        self.assertIn("this one is 60 x 20", tmux.capture())
+        self.assertNotIn(TITLE, tmux.capture())
+        tmux.send_text("a")
+        time.sleep(0.2)  # give the probe time to read the key it must not yet act on
+        self.assertNotIn("(key 1)", tmux.capture())
+        tmux.resize(80, 25)
+        screen = tmux.wait_for("(key 1)")
+        self.assertIn(TITLE, screen)
+        self.assertIn("░ ▒ ▓", screen)
+        self.assertIn("KEY 97 (key 1)", screen)
+
+    def test_q_ends_with_status_0_and_the_terminal_restored(self):
+        tmux = self.start()
+        tmux.send_text("q")
+        self.assert_restored(tmux, 0)
+
+    def test_exit_without_unwinding_restores_the_terminal(self):
+        tmux = self.start()
+        tmux.send_text("x")
+        self.assert_restored(tmux, 5)
+
+    def test_crash_restores_the_terminal(self):
+        tmux = self.start()
+        tmux.send_text("!")
+        self.assert_restored(tmux, 128 + signal.SIGSEGV)
+
+    def test_sigterm_ends_through_the_normal_path(self):
+        tmux = self.start()
+        pid = int(re.search(r"^PID (\d+)", tmux.capture(), re.MULTILINE).group(1))
+        os.kill(pid, signal.SIGTERM)
+        self.assert_restored(tmux, 128 + signal.SIGTERM)
+
+
+if __name__ == "__main__":
+    unittest.main()
