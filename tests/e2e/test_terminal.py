@@ -160,6 +160,13 @@ class TerminalTest(unittest.TestCase):
         self.assertIn("KEY 27 ", tmux.row(STATUS_ROW))
         self.assertLess(fastest, CURSES_DEFAULT_ESCAPE_DELAY * 0.6)
 
+    def test_the_users_escdelay_is_honoured(self):
+        tmux = self.start(env={"ESCDELAY": "1500"})
+        sent = time.monotonic()
+        self.press(tmux, 1, lambda: tmux.send_keys("Escape"))
+        self.assertGreaterEqual(time.monotonic() - sent, 1.0)
+        self.assertIn("KEY 27 ", tmux.row(STATUS_ROW))
+
     def test_small_window_shows_a_notice_and_holds_keys(self):
         tmux = self.start()
         tmux.resize(60, 20)
@@ -174,6 +181,13 @@ class TerminalTest(unittest.TestCase):
         self.assertIn(TITLE, screen)
         self.assertIn("░ ▒ ▓", screen)
         self.assertIn("KEY 97 (key 1)", screen)
+        # a bigger window keeps the screen at its top left
+        tmux.resize(100, 30)
+        tmux.wait_until(lambda screen: len(screen.split("\n")) >= 30, what="30 rows")
+        rows = tmux.rows()
+        self.assertEqual(rows[0].rstrip(), TITLE)
+        self.assertTrue(rows[GRID_TOP - 1 + 0xB].startswith("B_  ░ ▒ ▓"))
+        self.assertEqual(rows[26:], ["", "", "", ""])
 
     def test_q_ends_with_status_0_and_the_terminal_restored(self):
         tmux = self.start()
