@@ -70,7 +70,7 @@ std::string capability(const char* name) {
 
 TerminalConsole::TerminalConsole() : restore_(STDIN_FILENO, STDOUT_FILENO) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    throw std::runtime_error("the dictionary needs a terminal on standard input and output");
+    throw std::runtime_error("standard input and output must be a terminal");
   }
   setLocale();
   startCurses();
