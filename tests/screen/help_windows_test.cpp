@@ -1,0 +1,150 @@
+#include "screen/help_windows.h"
+
+#include <gtest/gtest.h>
+
+#include "console/cp437.h"
+#include "console/script_console.h"
+#include "tests/support/temp_dir.h"
+
+namespace vocabolo {
+namespace {
+
+class HelpWindowsTest : public ::testing::Test {
+ protected:
+  HelpWindowsTest() : console_(script_, printer_, files_), help_(console_, files_, trap_, editor_) {
+    // A screen with something in every cell, so that putting it back shows.
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        console_.screen().put(row, column, static_cast<std::uint8_t>('a' + (row + column) % 26),
+                              static_cast<std::uint8_t>(row * 3 + column));
+      }
+    }
+  }
+
+  // The screen while a window stands (the keys run out before it closes);
+  // the screen is then set back by hand for the next window.
+  template <class Show>
+  Screen whileShown(Show show) {
+    const Screen before = console_.screen();
+    const int row = console_.cursorRow();
+    const int column = console_.cursorColumn();
+    const int context = editor_.helpContext;
+    Screen seen;
+    script_.wait(0.5);
+    try {
+      show();
+    } catch (const ScriptEnded&) {
+      seen = console_.screen();
+    }
+    console_.screen() = before;
+    console_.locate(row, column);
+    editor_.helpContext = context;
+    return seen;
+  }
+
+  static std::string cells(const Screen& screen, int row, int column, int length) {
+    return cp437ToUtf8(screen.rowText(row).substr(static_cast<std::size_t>(column - 1),
+                                                  static_cast<std::size_t>(length)));
+  }
+
+  testing::TempDir dir_;
+  ScriptConsole script_;
+  MemoryPrinter printer_;
+  PosixFileSystem files_;
+  TextConsole console_;
+  Trap trap_;
+  EditorState editor_;
+  HelpWindows help_;
+};
+
+TEST_F(HelpWindowsTest, FilingPageStandsOnRowsTenToFifteenAndTheScreenComesBack) {
+  const Screen before = console_.screen();
+  console_.locate(23, 73);
+  editor_.helpContext = 100;
+  const Screen seen = whileShown([&] { help_.showHelp(); });
+  std::string top = "▌";
+  for (int i = 0; i < 52; ++i) top += "▀";
+  EXPECT_EQ(cells(seen, 10, 15, 54), top + "▐");
+  EXPECT_EQ(cells(seen, 11, 17, 46), "Add - Create a record and add to the data file");
+  EXPECT_EQ(cells(seen, 13, 17, 47), "Search - Search by field, record or all records");
+  EXPECT_EQ(cells(seen, 14, 17, 51), "         (press any key to continue...)            ");
+  EXPECT_EQ(seen.attribute(11, 17), attributeOf(14, 1));
+  EXPECT_EQ(seen.attribute(14, 17), attributeOf(15, 1));
+  EXPECT_EQ(cells(seen, 9, 15, 3), cells(before, 9, 15, 3));
+  EXPECT_EQ(cells(seen, 16, 15, 3), cells(before, 16, 15, 3));
+  EXPECT_TRUE(files_.exists(kScreenSaveFile));  // while the window stands
+
+  script_.type(" ");
+  help_.showHelp();  // shown again, closed by the key this time
+  EXPECT_EQ(console_.screen().memory(), before.memory());
+  EXPECT_FALSE(files_.exists(kScreenSaveFile));
+  EXPECT_EQ(console_.cursorRow(), 23);
+  EXPECT_EQ(console_.cursorColumn(), 73);
+  EXPECT_TRUE(console_.cursorVisible());
+  EXPECT_EQ(console_.currentAttribute(), attributeOf(14, 0));
+}
+
+TEST_F(HelpWindowsTest, ContextWithoutPageShowsTheDefaultPage) {
+  editor_.helpContext = 4;
+  const Screen seen = whileShown([&] { help_.showHelp(); });
+  EXPECT_EQ(cells(seen, 11, 17, 3), "   ");
+  EXPECT_EQ(cells(seen, 12, 17, 36), "             No help available here.");
+}
+
+TEST_F(HelpWindowsTest, TechnicalPageShowsTheCountsOfTheMoment) {
+  help_.setTechnicalInfoSource([] { return TechnicalInfo{"VOCABOLO", 125, 128, 9, 468}; });
+  editor_.helpContext = 100;
+  const Screen seen = whileShown([&] { help_.showTechnicalInfo(); });
+  EXPECT_EQ(cells(seen, 11, 17, 50), "Technical Information On VOCABOLO:                ");
+  EXPECT_EQ(cells(seen, 12, 17, 50), "   125 Records active,      3 deleted.            ");
+  EXPECT_EQ(cells(seen, 13, 17, 50), " 9 fields occupy   468 bytes each.                ");
+  script_.type(" ");
+  help_.showTechnicalInfo();
+  EXPECT_EQ(editor_.helpContext, 100);
+}
+
+TEST_F(HelpWindowsTest, ReportWindowSizes) {
+  struct Case {
+    int context;
+    int top, bottom;  // the window's first and last rows
+    std::string title;
+    int contextAfter;
+  };
+  const Case kCases[] = {
+      {2, 7, 15, "G/S/E", 2},
+      {12, 10, 13, "Another Copy?", 12},
+      {5, 9, 13, "NO HELP FOUND", 1},
+  };
+  for (const Case& c : kCases) {
+    const Screen before = console_.screen();
+    int context = c.context;
+    const Screen seen = whileShown([&] { help_.showReportHelp(context); });
+    EXPECT_EQ(cells(seen, c.top, 13, 3 + static_cast<int>(c.title.size())), "╔[" + c.title + "]")
+        << c.context;
+    EXPECT_EQ(cells(seen, c.bottom, 13, 1), "╚") << c.context;
+    EXPECT_EQ(cells(seen, c.bottom, 68, 1), "╝") << c.context;
+    EXPECT_EQ(cells(seen, c.bottom - 1, 14, 54),
+              "           (press any key to continue...)             ")
+        << c.context;
+    EXPECT_EQ(cells(seen, c.top - 1, 13, 56), cells(before, c.top - 1, 13, 56)) << c.context;
+    EXPECT_EQ(cells(seen, c.bottom + 1, 13, 56), cells(before, c.bottom + 1, 13, 56)) << c.context;
+    EXPECT_EQ(context, c.contextAfter);
+    script_.type(" ");
+    help_.showReportHelp(context);
+    EXPECT_EQ(console_.screen().memory(), before.memory()) << c.context;
+  }
+}
+
+TEST_F(HelpWindowsTest, ReportTitleRuleFillsTheTopRow) {
+  int context = 8;
+  const Screen seen = whileShown([&] { help_.showReportHelp(context); });
+  std::string rule;
+  for (int i = 0; i < 37; ++i) rule += "═";
+  // Five lines: the window stands on rows 8 to 15.
+  EXPECT_EQ(cells(seen, 8, 13, 56), "╔[Selecting Field]" + rule + "╗");
+  EXPECT_EQ(cells(seen, 9, 13, 56),
+            "║ You are selecting the field to search in. Press      ║");
+}
+
+}  // namespace
+}  // namespace vocabolo

@@ -1,0 +1,80 @@
+// A scenario: the whole program on the test console, in a fresh directory.
+// A test types keys, runs the program until it ends or the keys run out, then
+// looks at the screen, the tones, the printer bytes and the files.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/program.h"
+#include "console/script_console.h"
+#include "console/text_console.h"
+#include "platform/file_system.h"
+#include "platform/random_source.h"
+#include "tests/support/temp_dir.h"
+
+namespace vocabolo::testing {
+
+// How a run ended: the script ran out while the program waited for a key,
+// or the program ended.
+struct RunEnd {
+  bool scriptEnded = false;
+  ProgramEnd end;
+};
+
+class Scenario {
+ public:
+  // A directory holding the title screen only, unless withTitleScreen is false.
+  explicit Scenario(bool withTitleScreen = true);
+  ~Scenario();
+
+  ScriptConsole& keys() { return script_; }
+  Scenario& type(std::string_view keys) {
+    script_.type(keys);
+    return *this;
+  }
+  // Runs from `start` until the program ends or the script runs out.
+  RunEnd run(Place start = Place::Title);
+
+  TextConsole& console() { return console_; }
+  const Screen& screen() const { return console_.screen(); }
+  // Row r as UTF-8 text (CP437 glyphs as Unicode), or its bytes.
+  std::string row(int r) const { return console_.screen().rowUtf8(r); }
+  std::string rowBytes(int r) const { return console_.screen().rowText(r); }
+  // The text of row r from `column`, `length` cells long (UTF-8).
+  std::string text(int r, int column, int length) const;
+  std::uint8_t attribute(int r, int column) const { return console_.screen().attribute(r, column); }
+  const std::vector<ScriptConsole::Tone>& tones() const { return script_.tones(); }
+  // How many tones of `frequency` Hz were sounded.
+  int tonesOf(int frequency) const;
+
+  TempDir& dir() { return dir_; }
+  MemoryPrinter& printer() { return printer_; }
+  FixedRandom& random() { return random_; }
+  Program& program() { return *program_; }
+
+ private:
+  TempDir dir_;
+  ScriptConsole script_;
+  MemoryPrinter printer_;
+  PosixFileSystem files_;
+  FixedRandom random_;
+  TextConsole console_;
+  Trap trap_;
+  Environment env_;
+  std::unique_ptr<Program> program_;
+};
+
+// A title screen image for tests: the whole screen in 'T' on blue.
+std::string testTitleScreen();
+
+// One dictionary entry's nine field texts.
+using EntryTexts = std::vector<std::string>;
+
+// Writes entries into the dictionary of the current directory with the
+// store's own operations, as Add would.
+void addEntries(const std::vector<EntryTexts>& entries);
+
+}  // namespace vocabolo::testing
