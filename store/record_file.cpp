@@ -17,19 +17,28 @@ std::uint64_t RecordFile::offsetOf(std::int64_t n) const {
 }
 
 void RecordFile::fill(std::uint64_t offset) {
-  // A scan that runs on past the window (or an index that grew by appends)
-  // extends it; any other miss starts a fresh window at the record wanted.
-  const bool extend = offset == windowEnd() && window_.size() + kChunkBytes <= kMaxWindowBytes;
-  if (!extend) {
+  const std::uint64_t fileLength = file_->length();
+  std::size_t want = kChunkBytes;
+  if (fileLength <= kMaxWindowBytes) {
+    // A file that fits (every index does) is taken whole, so that walks that
+    // jump about it cost no further reads. If the window holds it already,
+    // the record wanted lies past the end.
+    if (windowStart_ == 0 && window_.size() == fileLength) return;
+    window_.clear();
+    windowStart_ = 0;
+    want = static_cast<std::size_t>(fileLength);
+  } else if (offset != windowEnd() || window_.size() + kChunkBytes > kMaxWindowBytes) {
+    // A scan that runs on past the window extends it; any other miss starts
+    // a fresh window at the record wanted.
     window_.clear();
     windowStart_ = offset;
   }
   const std::size_t old = window_.size();
-  window_.resize(old + kChunkBytes);
+  window_.resize(old + want);
   ++systemReads_;
   std::size_t got = 0;
   try {
-    got = file_->readAt(windowEnd() - kChunkBytes, window_.data() + old, kChunkBytes);
+    got = file_->readAt(windowStart_ + old, window_.data() + old, want);
   } catch (...) {
     window_.resize(old);
     throw;

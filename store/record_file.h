@@ -3,11 +3,12 @@
 // short last record is filled up with them); writing past the end extends
 // the file.
 //
-// Reads go through a read-ahead window, so that a scan in record order costs
-// one system call per 64 KiB. A window that a scan or an append reaches the
-// end of grows, up to 1 MiB, so a whole index (32767 nodes of 25 bytes, 800
-// KiB) stays in memory once it has been read. Writes go straight to the file
-// and are copied into the window, which therefore always equals the file;
+// Reads go through a read-ahead window. A file of up to 1 MiB (every index:
+// 32767 nodes of 25 bytes are 800 KiB) is read whole on the first miss, so
+// tree walks cost no system calls after that. In a larger file a scan in
+// record order costs one read per 64 KiB, the window growing to 1 MiB before
+// it starts afresh. Writes go straight to the file and are copied into the
+// window (an append lengthens it), which therefore always equals the file;
 // this holds as long as this object is the only writer of the file. A file
 // opened without read-ahead (the control file) reads every record from the
 // disk, so it sees what any writer left there.

@@ -71,6 +71,26 @@ TEST_P(KeyIndexTest, EqualKeysFollowOneAnotherToTheRight) {
   EXPECT_EQ(state.currentNode, 0) << "the last one's right link ended the search";
 }
 
+// Files written by hand, where a node with the key but not active is still
+// linked: a deleted one is passed to the right, where later equal keys are;
+// any other status to the left.
+TEST_P(KeyIndexTest, SearchPassesNodesThatAreNotActive) {
+  struct Case {
+    char status;
+    int found;
+  };
+  const Case kCases[] = {{kNodeDeleted, 2}, {'\0', 3}, {kNodeActive, 1}};
+  for (const Case& c : kCases) {
+    index->close();
+    dir.write(kIndexFileName, testing::nodeBytes(3, 2, "CAT", c.status) +
+                                  testing::nodeBytes(0, 0, "CAT") +
+                                  testing::nodeBytes(0, 0, "CAT"));
+    dir.write(kControlFileName, testing::controlBytes(1, 3, 3));
+    openIndex(GetParam());
+    EXPECT_EQ(findAll("CAT").front(), c.found) << "status " << int{c.status};
+  }
+}
+
 TEST_P(KeyIndexTest, NumberingStartsAgainWhenTheTreeIsEmpty) {
   insert("A");
   insert("B");
