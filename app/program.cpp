@@ -2,7 +2,8 @@
 
 namespace vocabolo {
 
-Program::Program(Environment& env) : env_(env), filing_(env) {}
+Program::Program(Environment& env)
+    : env_(env), filing_(env), quiz_(env, filing_), report_(env, filing_) {}
 
 Program::~Program() = default;
 
@@ -25,13 +26,17 @@ Place Program::dispatch(Place place) {
     case Place::Search:
       return filing_.searchRecords();
     case Place::QuizEnglishToItalian:
+      return quiz_.runQuiz(QuizDirection::EnglishToItalian);
     case Place::QuizItalianToEnglish:
+      return quiz_.runQuiz(QuizDirection::ItalianToEnglish);
     case Place::EnterReport:
+      return report_.enterReport();
     case Place::OpenReportFiles:
+      return report_.openReportFiles();
     case Place::ReportScreen:
+      return report_.drawReportScreen();
     case Place::ReportMenu:
-      // Not here yet: back to the main screen.
-      return Place::EntryScreen;
+      return report_.reportMenu();
     case Place::End:
       break;
   }

@@ -7,6 +7,8 @@
 #include "filing/filing_program.h"
 #include "filing/place.h"
 #include "platform/trap.h"
+#include "quiz/quiz.h"
+#include "report/report_program.h"
 
 namespace vocabolo {
 
@@ -25,6 +27,8 @@ class Program {
 
   Environment& env_;
   FilingProgram filing_;
+  Quiz quiz_;
+  ReportProgram report_;
 };
 
 }  // namespace vocabolo

@@ -242,11 +242,15 @@ std::string TextConsole::lineInput(std::string_view prompt) {
 
 // --- sound ---
 
+// A sound goes with what is on the screen at that moment, so the screen is
+// shown first (a tone also takes its time, and nothing is drawn meanwhile).
 void TextConsole::beep() {
+  presentIfChanged();
   backend_.bell();
 }
 
 void TextConsole::tone(int frequency, int ticks) {
+  presentIfChanged();
   backend_.tone(frequency, ticks);
 }
 
