@@ -5,7 +5,8 @@
 // saveControlRecord, as the Add screen does.
 //
 // Counters per operation: node visits (from the file and from the cache),
-// node reads from the file, system reads of the index file, and time.
+// node reads from the file, and time; and the system reads of the index
+// file in all.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -98,7 +99,7 @@ void report(benchmark::State& st, const KeyIndex& index, const Marks& from, doub
   st.counters["visits/op"] =
       static_cast<double>((to.file - from.file) + (to.cache - from.cache)) / ops;
   st.counters["fileReads/op"] = static_cast<double>(to.file - from.file) / ops;
-  st.counters["sysReads/op"] = static_cast<double>(to.system - from.system) / ops;
+  st.counters["sysReads"] = static_cast<double>(to.system - from.system);  // in all
   st.counters["time/op"] =
       benchmark::Counter(ops, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
