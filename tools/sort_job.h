@@ -1,0 +1,57 @@
+// The sort job: what the report asks zsort to do, read from "ZSORTJOB.CMD".
+//
+// The job file is five text lines, each ended by CR LF (LF alone, and no end
+// on the last line, are taken too):
+//   1  the entry file's name, a plain name in the current directory
+//   2  the record length in bytes     " 468 "
+//   3  the key's type code            "A" text, "N" numeric
+//   4  the key's width in bytes       " 20 "
+//   5  the key's offset in the record " 0 ", " 20 ", " 40 "
+// Numbers are written as a blank or "-", the digits and a blank; blanks
+// around a number are skipped and a leading "+" is taken.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vocabolo {
+
+inline constexpr char kSortJobFile[] = "ZSORTJOB.CMD";
+
+// Why zsort cannot do its job; the message is one line, without "zsort: ".
+class SortFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class KeyType {
+  Text,    // "A": the key's bytes as unsigned codes over the full width
+  Number,  // "N": the number the key's text begins with
+};
+
+// A job that has passed every check: the name has no directory part, the
+// record length and key width are at least 1, and the key lies inside the
+// record (0 <= keyOffset, keyOffset + keyWidth <= recordLength).
+struct SortJob {
+  std::string entryFile;
+  int recordLength = 0;
+  KeyType keyType = KeyType::Text;
+  int keyWidth = 0;
+  int keyOffset = 0;
+};
+
+// The job that `text` (the job file's bytes) describes. Throws SortFailure for
+// a job that is malformed or that names something zsort cannot use. Type codes
+// other than "A" and "N" ("Z", the display-only fields, among them: they are
+// not in the record) are refused.
+SortJob parseSortJob(std::string_view text);
+
+// Reads and parses the job file `name`; a file that cannot be read is a
+// SortFailure too.
+SortJob readSortJob(const std::string& name = kSortJobFile);
+
+// `text` made safe to quote in a one-line message: control bytes become '?'.
+std::string printable(std::string_view text);
+
+}  // namespace vocabolo
