@@ -89,7 +89,7 @@ class FilingTest(unittest.TestCase):
         self.tmux.wait_for("Add - Create a record and add to the data file")
         self.assertIn("(press any key to continue...)", self.tmux.row(14))
         self.tmux.send_text("x")
-        self.tmux.wait_until(lambda: "(press any key" not in self.tmux.capture(), what="the help closed")
+        self.tmux.wait_until(lambda screen: "(press any key" not in screen, what="the help closed")
         self.assertIn("AS USED IN ITALIAN PHRASES", self.tmux.row(13))
         self.assertFalse(os.path.exists(os.path.join(self.dir, "$$$$$$$$.$$$")))
         for name in ("VOCABOLO.DAT", "VOCABOLO.ISI", "VOCABOLO.MAP"):
