@@ -1,15 +1,71 @@
+// Entering the report: a clean slate, the report's own field table, error
+// handler and printer width, then the entry file and the index opened for
+// reading.
 #include "report/report_program.h"
+
+#include "report/report_locations.h"
+#include "screen/console_texts.h"
+#include "store/data_files.h"
 
 namespace vocabolo {
 
-ReportProgram::ReportProgram(Environment& env, FilingProgram& filing)
-    : env_(env), filing_(filing) {}
+ReportProgram::ReportProgram(Environment& env, FilingProgram& filing,
+                             std::span<const FieldDef> fieldRows)
+    : env_(env),
+      console_(env.console),
+      filing_(filing),
+      fieldRows_(fieldRows),
+      table_(fieldRows),
+      recordBuffer_(table_),
+      index_(env.files, env.trap, indexState_, kReportNodeCacheSize),
+      help_(env.console, env.files, env.trap, editorState_),
+      handler_(env.console) {}
 
 ReportProgram::~ReportProgram() = default;
 
-Place ReportProgram::enterReport() { return Place::EntryScreen; }
-Place ReportProgram::openReportFiles() { return Place::EntryScreen; }
-Place ReportProgram::drawReportScreen() { return Place::EntryScreen; }
-Place ReportProgram::reportMenu() { return Place::EntryScreen; }
+Place ReportProgram::enterReport() {
+  console_.hideKeyLabels();
+  console_.setColor(14, 4);
+  console_.clearScreen();
+
+  // Nothing of the filing program, nor of an earlier visit, is kept.
+  state_ = ReportState{};
+  indexState_ = IndexState{};
+  filing_.closeFiles();
+  closeReportFiles();
+
+  console_.setKeyText(1, std::string(1, kEscape));  // F1 is the help key
+  dateText_ = formatDateText(env_.clock.today());
+  env_.trap.install(handler_);
+  console_.setPrinterWidth(kPrinterLineWidth);
+
+  table_ = FieldTable(fieldRows_);
+  recordBuffer_ = RecordBuffer(table_);
+  fieldValues_.assign(static_cast<std::size_t>(table_.fieldCount()) + 1, std::string());
+  return Place::OpenReportFiles;
+}
+
+Place ReportProgram::openReportFiles() {
+  env_.trap.step(loc::kReportOpenEntryFile, [&] {
+    entryFile_.reset();
+    entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
+                                              table_.recordLength());
+  });
+  // The control file is only read, and closed again at once.
+  index_.openIndex(ControlFileUse::ReadAndClose);
+  return Place::ReportScreen;
+}
+
+void ReportProgram::closeReportFiles() {
+  index_.close();
+  entryFile_.reset();
+}
+
+void ReportProgram::readEntry(int location, std::int64_t record) {
+  env_.trap.step(location, [&] { entryFile_->read(record, recordBuffer_.bytes()); });
+  for (int i = 1; i <= table_.fieldCount(); ++i) {
+    fieldValues_[static_cast<std::size_t>(i)] = recordBuffer_.takeField(i);
+  }
+}
 
 }  // namespace vocabolo

@@ -1,0 +1,73 @@
+// The unsorted report: the entry file walked in record order, each entry
+// that the selection takes printed once. Any key stops the walk before the
+// next entry.
+#include "report/report_locations.h"
+#include "report/report_program.h"
+#include "report/selection_rules.h"
+
+namespace vocabolo {
+
+namespace {
+
+const std::string kStopPrompt = "     <S>top - ";
+
+}  // namespace
+
+bool ReportProgram::matchesSelection() const {
+  const auto field = [&](int i) -> const std::string& {
+    return fieldValues_[static_cast<std::size_t>(i)];
+  };
+  switch (state_.selectionMode) {
+    case selection::kAnywhere:
+      for (int i = 1; i <= table_.fieldCount(); ++i) {
+        if (occursIn(field(i), state_.searchText)) return true;
+      }
+      return false;
+    case selection::kEqual:
+    case selection::kLess:
+    case selection::kGreater:
+      return numberMatches(state_.selectionMode, field(state_.searchField), state_.searchText);
+    case selection::kFieldText:
+      return occursIn(field(state_.searchField), state_.searchText);
+    case selection::kAll:
+      // A deleted entry is all zero bytes.
+      return field(1).find_first_not_of('\0') != std::string::npos;
+    default:
+      return false;
+  }
+}
+
+Place ReportProgram::scanEntryFile() {
+  reportPrompt(kStopPrompt);
+  std::int64_t recordCount = 0;
+  env_.trap.step(loc::kReportScanLength, [&] { recordCount = entryFile_->recordCountWhole(); });
+  const auto stopped = [&] {
+    if (console_.inkey().empty()) return false;
+    finishPrintout(loc::kEndReportJob);
+    return true;
+  };
+  for (std::int64_t record = 1; record <= recordCount; ++record) {
+    if (stopped()) return Place::ReportScreen;
+    readEntry(loc::kReportScanReadEntry, record);
+    if (state_.selectionMode != selection::kAnywhere) {
+      if (matchesSelection()) printEntry();
+      continue;
+    }
+    // Field by field, so that an entry with the text in two fields is
+    // printed once, and a key stops the walk between fields too.
+    bool printed = false;
+    for (int i = 1; i <= table_.fieldCount(); ++i) {
+      if (!printed && occursIn(fieldValues_[static_cast<std::size_t>(i)], state_.searchText)) {
+        printEntry();
+        printed = true;
+        reportPrompt(kStopPrompt);
+      } else if (stopped()) {
+        return Place::ReportScreen;
+      }
+    }
+  }
+  endReport();
+  return Place::ReportScreen;
+}
+
+}  // namespace vocabolo

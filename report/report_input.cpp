@@ -1,0 +1,71 @@
+// The report's prompt line and its answer input.
+#include "report/report_program.h"
+#include "screen/console_texts.h"
+
+namespace vocabolo {
+
+namespace {
+
+constexpr int kRefusalFrequency = 1500;
+// The idle counter runs 1..5; the mark is drawn at the positions it covers.
+constexpr int kIdleCycle = 5;
+
+}  // namespace
+
+void ReportProgram::reportPrompt(const std::string& text) {
+  console_.writeText(promptLineStart() + std::string(79, ' ') + promptLineStart());
+  console_.writeText(text);
+}
+
+std::string ReportProgram::reportInput(int width, int helpContext) {
+  state_.helpContext = helpContext;
+  console_.locate(std::nullopt, std::nullopt, 0);
+  std::string answer;
+  const int row = console_.cursorRow();
+  int column = console_.cursorColumn();
+  int idle = 0;
+  auto writeAt = [&](const std::string& text) {
+    console_.locate(row, column);
+    console_.writeText(text);
+  };
+  for (;;) {
+    const std::string key = console_.pollKey();
+    if (key.empty()) {
+      idle = idle == kIdleCycle ? 1 : idle + 1;
+      // The mark holds one character, so it is drawn once in each cycle and
+      // stays until a key writes over it.
+      if (idle <= static_cast<int>(kCursorMark.size())) {
+        writeAt(kCursorMark.substr(static_cast<std::size_t>(idle - 1), 1));
+      }
+      console_.locate(row, column);
+      continue;
+    }
+    if (key == std::string(1, kEscape)) {
+      help_.showReportHelp(state_.helpContext);
+      continue;
+    }
+    if (key == std::string(1, kBackspace)) {
+      if (answer.empty()) return key;
+      writeAt(" ");
+      --column;
+      console_.locate(row, column);
+      answer.pop_back();
+      continue;
+    }
+    if (key == std::string(1, kEnter)) {
+      writeAt(" ");
+      return answer;
+    }
+    // Control codes, extended keys (code 0 first) and codes 127 and above.
+    if (key < " " || key > "~") continue;
+    if (static_cast<int>(answer.size()) >= width) {
+      console_.tone(kRefusalFrequency, 1);
+      continue;
+    }
+    answer += key;
+    writeAt(key);
+    column += static_cast<int>(key.size());
+  }
+}
+
+}  // namespace vocabolo

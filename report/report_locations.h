@@ -1,0 +1,15 @@
+// Location codes of the report's steps, shown by the error handler.
+#pragma once
+
+namespace vocabolo::loc {
+
+inline constexpr int kReportOpenEntryFile = 8090;  // opening the entry file
+inline constexpr int kReportGetReadEntry = 8420;   // Get: reading an entry found by key
+inline constexpr int kReportGetEndJob = 8490;      // Get: ending the print job
+inline constexpr int kReportScanLength = 8600;     // unsorted report: the entry file's length
+inline constexpr int kReportScanReadEntry = 8610;  // unsorted report: reading a record
+inline constexpr int kPrintHeader = 8710;          // sending a line of the page header
+inline constexpr int kPrintEntryLine = 8750;       // sending an entry line
+inline constexpr int kEndReportJob = 8790;         // ending the print job of a walk
+
+}  // namespace vocabolo::loc

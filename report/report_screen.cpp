@@ -1,0 +1,123 @@
+// The DICTIONARY PRINT SCREEN and the report menu.
+#include <string>
+#include <vector>
+
+#include "filing/notice_pause.h"
+#include "report/report_answers.h"
+#include "report/report_program.h"
+#include "screen/console_texts.h"
+
+namespace vocabolo {
+
+namespace {
+
+constexpr int kMenuHelpPage = 2;
+
+constexpr unsigned char kTopLeft = 201, kTopRight = 187, kBottomLeft = 200, kBottomRight = 188,
+                        kHorizontal = 205, kVertical = 186;
+
+// Three boxes side by side, each 24 columns: the Get key and the inputs of
+// fields 1 to 3 are typed inside them.
+std::string threeBoxes(unsigned char left, unsigned char middle, unsigned char right) {
+  std::string one = repeated(left, 1) + repeated(middle, 22) + repeated(right, 1);
+  return one + one + one;
+}
+
+struct ScreenRow {
+  int row;
+  int column;
+  int foreground;
+  int background;
+  std::string text;
+};
+
+// Rows 5 to 22 are written one after the other, each with a line end.
+const std::vector<ScreenRow>& lowerRows() {
+  static const std::vector<ScreenRow> rows = {
+      {5, 4, 14, 0, threeBoxes(kTopLeft, kHorizontal, kTopRight)},
+      {6, 4, 14, 0, threeBoxes(kVertical, ' ', kVertical)},
+      {7, 4, 14, 0, threeBoxes(kBottomLeft, kHorizontal, kBottomRight)},
+      {8, 1, 14, 4, std::string(51, ' ')},
+      {9, 1, 15, 4, "    INSTRUCTIONS: "},
+      {10, 1, 15, 4, "    ------------  "},
+      {11, 1, 15, 4, "   "},
+      {12, 1, 15, 4, "   "},
+      {13, 1, 15, 4, "    You may print a complete dictionary of all the words in the Data File."},
+      {14, 1, 15, 4, "   "},
+      {15, 1, 15, 4, "    The dictionary may be sorted and printed in any order you like."},
+      {16, 1, 15, 4, "   "},
+      {17, 1, 15, 4,
+       "    Before printing, make sure the top of the print head is at the tear line."},
+      {18, 1, 15, 4, ""},
+      {19, 1, 15, 4, "    The dictionary will be printed at 55 lines per page."},
+      {20, 1, 14, 4, "   "},
+      {21, 1, 14, 4, "   "},
+      {22, 1, 14, 4, "   "},
+  };
+  return rows;
+}
+
+}  // namespace
+
+Place ReportProgram::drawReportScreen() {
+  console_.setColor(14, 4);
+  console_.clearScreen();
+  console_.locate(1, 4);
+  console_.writeText(" DATE:                 ENGLISH - ITALIAN - ENGLISH");
+  console_.locate(1, 11);
+  console_.writeText(dateText_);
+  console_.locate(2, 4);
+  console_.writeText("                         DICTIONARY PRINT SCREEN");
+  console_.locate(3, 4);
+  console_.writeText(std::string(48, ' '));
+  console_.locate(4, 4);
+  console_.writeText("        ENGLISH                 ITALIAN               SOUNDS LIKE");
+  for (const ScreenRow& row : lowerRows()) {
+    console_.setColor(row.foreground, row.background);
+    console_.locate(row.row, row.column);
+    console_.writeLine(row.text);
+  }
+  return reportMenu();
+}
+
+Place ReportProgram::reportMenu() {
+  // A printout given up after a printer failure leaves nothing to send.
+  console_.discardPrinterOutput();
+  for (;;) {
+    state_.getMode = false;
+    std::string answer;
+    for (;;) {
+      console_.setColor(14, 4);
+      console_.locate(1, 62);
+      console_.writeUsing("##,###", {indexState_.activeCount});
+      console_.writeText(" Words");
+      console_.locate(1, 1);
+      console_.setColor(14, 4);
+      reportPrompt("    <G>et Record, <S>earch, Sort, Select, <D>ata Entry Screen or <E>nd: ");
+      answer = reportInput(1, kMenuHelpPage);
+      if (isAnswer(answer, 'G') || isAnswer(answer, 'E') || isAnswer(answer, 'D') ||
+          isAnswer(answer, 'S'))
+        break;
+    }
+    if (isAnswer(answer, 'G')) {
+      state_.getMode = true;
+      console_.setColor(14, 0);
+      return getByKey();
+    }
+    if (isAnswer(answer, 'E')) {
+      console_.setColor(7, 0, 0);
+      console_.clearScreen();
+      closeReportFiles();
+      return Place::End;
+    }
+    if (isAnswer(answer, 'D')) {
+      closeReportFiles();
+      return Place::RestartFiling;
+    }
+    if (indexState_.activeCount != 0) return chooseSearch();
+    reportPrompt("    No Records In Data File.");
+    noticePause(console_, env_.clock);
+  }
+}
+
+}  // namespace vocabolo

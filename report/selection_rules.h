@@ -1,0 +1,23 @@
+// The tests that decide whether an entry is printed, on plain texts: a text
+// that stands in a field, the numbers of a numeric field, and the number
+// texts a numeric field accepts.
+#pragma once
+
+#include <string_view>
+
+namespace vocabolo {
+
+// True when `text` is an exact, case-sensitive part of `field` as stored, at
+// its full width: a text ending in a blank also matches the padding.
+bool occursIn(std::string_view field, std::string_view text);
+
+// The comparison of a numeric field (selection::kEqual, kLess or kGreater):
+// the number the field begins with against the number the search text
+// begins with; false for any other mode.
+bool numberMatches(int selectionMode, std::string_view field, std::string_view searchText);
+
+// Only digits, "-", "." and "/"; at most one "." and one "-", the "-" first.
+// The empty text passes.
+bool isNumberText(std::string_view text);
+
+}  // namespace vocabolo
