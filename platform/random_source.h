@@ -30,6 +30,11 @@ class SeededRandom : public RandomSource {
 class FixedRandom : public RandomSource {
  public:
   explicit FixedRandom(std::vector<double> values = {0.0}) : values_(std::move(values)) {}
+  // Starts the sequence afresh with `values`.
+  void setValues(std::vector<double> values) {
+    values_ = std::move(values);
+    position_ = 0;
+  }
   void reseed(double seed) override { seeds_.push_back(seed); }
   double next() override;
   const std::vector<double>& seeds() const { return seeds_; }

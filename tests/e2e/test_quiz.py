@@ -1,0 +1,172 @@
+"""The vocabulary quiz in a real terminal: the built program driven in tmux.
+
+From the main menu to the English to Italian quiz, a word the user types
+and a right answer, a random word and a wrong answer, Change Screen, Data
+Entry back to the entry screen and End; the screen is read at every step.
+"""
+
+import os
+import re
+import shutil
+import struct
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from tmux_harness import TmuxSession, parse_sgr_line, report_after, tmux_available  # noqa: E402
+
+BUILD = os.environ.get("VOCABOLO_BUILD_DIR", "")
+PROGRAM = os.path.join(BUILD, "bin", "vocabolo")
+TITLE_SCREEN = os.path.join(BUILD, "bin", "USR.SCR")
+
+# English, Italian, pronunciation; record (and node) numbers 1, 2, 3.
+ENTRIES = [("house", "casa", "KAH-zah"), ("dog", "cane", "KAH-neh"), ("cat", "gatto", "GAHT-toh")]
+FIELD_WIDTHS = (20, 20, 20, 68, 68, 68, 68, 68, 68)
+# The key tree of inserting house, dog, cat in turn: node -> (left, right).
+TREE = {1: (2, 0), 2: (3, 0), 3: (0, 0)}
+
+MAIN_MENU = "<A>dd,<G>et Record,<S>earch,<P>rint,<Q>uiz Screen or <E>nd Program:"
+QUIZ_MENU = "<E>nglish to Italian,<I>talian to English,<R>estart or <Q>uit Program :"
+QUIZ_SCREEN_MENU = "<R>andom Word, <U>ser Word, <D>ata Entry, <C>hange Screen or <Q>uit"
+BOX_TOP = "╔" + "═" * 22 + "╗"
+
+
+def write_dictionary(directory):
+    """The three data files of ENTRIES, as the program itself lays them out."""
+    records = b""
+    for entry in ENTRIES:
+        texts = list(entry) + [""] * (len(FIELD_WIDTHS) - len(entry))
+        records += b"".join(t.encode("cp437").ljust(w, b" ") for t, w in zip(texts, FIELD_WIDTHS))
+    nodes = b""
+    for number, (english, _, _) in enumerate(ENTRIES, start=1):
+        left, right = TREE[number]
+        nodes += struct.pack("<hh", left, right) + english.encode("cp437").ljust(20) + b"A"
+    control = struct.pack("<hhh", 1, len(ENTRIES), len(ENTRIES)) + bytes(50)
+    for name, data in (("VOCABOLO.DAT", records), ("VOCABOLO.ISI", nodes),
+                       ("VOCABOLO.MAP", control)):
+        with open(os.path.join(directory, name), "wb") as out:
+            out.write(data)
+
+
+def cells(row, column, length):
+    """Columns `column` to `column + length - 1` of a captured row (which
+    tmux may have cut after its last non-blank), counted from 1."""
+    return row[column - 1:column - 1 + length].ljust(length)
+
+
+_SGR = re.compile(r"\x1b\[[0-9;:]*m")
+
+
+def style_at(tmux, row, column):
+    """The Style of one cell. capture-pane -e does not repeat at the start of
+    a line the colours that a line above set, so the colour escapes of the
+    lines above go in front of the row before it is parsed."""
+    lines = tmux.capture(escapes=True).split("\n")
+    carried = "".join(_SGR.findall("".join(lines[:row - 1])))
+    return parse_sgr_line(carried + lines[row - 1])[column - 1][1]
+
+
+@unittest.skipUnless(tmux_available(), "tmux is not installed")
+@unittest.skipUnless(os.access(PROGRAM, os.X_OK) and os.path.exists(TITLE_SCREEN),
+                     "vocabolo and USR.SCR not found under VOCABOLO_BUILD_DIR/bin")
+class QuizTest(unittest.TestCase):
+    def start(self):
+        workdir = tempfile.TemporaryDirectory(prefix="vocabolo-e2e-")
+        self.addCleanup(workdir.cleanup)
+        shutil.copy(TITLE_SCREEN, workdir.name)
+        write_dictionary(workdir.name)
+        tmux = TmuxSession(report_after([PROGRAM]), cwd=workdir.name,
+                           env={"LC_ALL": "C", "LANG": "C"})
+        tmux.start()
+        self.addCleanup(tmux.kill)
+        tmux.wait_for(MAIN_MENU)
+        return tmux
+
+    def answer(self, tmux, letter):
+        """A one-letter answer at a filing menu: the letter, then Enter."""
+        tmux.send_text(letter)
+        tmux.send_keys("Enter")
+
+    def test_a_round_of_the_quiz(self):
+        tmux = self.start()
+        self.answer(tmux, "Q")
+        tmux.wait_for(QUIZ_MENU)
+        self.answer(tmux, "E")
+        tmux.wait_for(QUIZ_SCREEN_MENU)
+        self.assertEqual(cells(tmux.row(2), 7, 5), "DATE:")
+        self.assertEqual(cells(tmux.row(2), 33, 13), "LANGUAGE QUIZ")
+        self.assertEqual(cells(tmux.row(2), 62, 12), "     3 WORDS")
+        self.assertEqual(cells(tmux.row(4), 31, 18), "ENGLISH TO ITALIAN")
+        self.assertEqual(cells(tmux.row(7), 15, 7), "ENGLISH")
+        self.assertEqual(cells(tmux.row(7), 58, 7), "ITALIAN")
+        for column in (7, 50):
+            self.assertEqual(cells(tmux.row(8), column, 24), BOX_TOP)
+        self.assertEqual(cells(tmux.row(23), 7, 67), QUIZ_SCREEN_MENU)
+        # tmux gives curses colours: 1 red, 0 black, 11 bright yellow, 15 bright white
+        colours = [
+            # row, column, (foreground, background, blink)
+            (2, 33, (15, 1, False)),  # LANGUAGE QUIZ
+            (8, 7, (11, 0, False)),  # the question box
+            (9, 40, (15, 1, False)),  # between the boxes
+            (9, 60, (11, 0, False)),  # inside the answer box
+            (23, 7, (15, 1, False)),  # the menu
+        ]
+        for row, column, expected in colours:
+            style = style_at(tmux, row, column)
+            self.assertEqual((style.foreground, style.background, style.blink), expected,
+                             f"row {row}, column {column}")
+
+        # User Word: the stored word replaces what was typed; a right answer.
+        tmux.send_text("U")
+        tmux.send_text("do")
+        tmux.send_keys("Enter")
+        tmux.wait_until(lambda screen: cells(tmux.row(9), 9, 3) == "dog", what="the entry dog")
+        tmux.send_text("cane")
+        tmux.send_keys("Enter")
+        tmux.wait_for("CORRECT!")
+        self.assertEqual(cells(tmux.row(18), 42, 8), "CORRECT!")
+        self.assertEqual(cells(tmux.row(13), 42, 3), " 1 ")
+        self.assertEqual(cells(tmux.row(15), 42, 3), "   ")
+        self.assertEqual(cells(tmux.row(20), 42, 20).rstrip(), "KAH-neh")
+        style = style_at(tmux, 18, 42)
+        self.assertEqual((style.foreground, style.background, style.blink), (11, 1, True))
+
+        # Random Word: a wrong answer shows the stored word and its sound.
+        tmux.send_text("R")
+        tmux.send_text("zzz")
+        tmux.send_keys("Enter")
+        tmux.wait_until(lambda screen: cells(tmux.row(15), 42, 3) == " 1 ",
+                        what="the first wrong answer")
+        asked = cells(tmux.row(9), 9, 20).rstrip()
+        expected = {english: (italian, sound) for english, italian, sound in ENTRIES}
+        self.assertIn(asked, expected)
+        self.assertEqual(cells(tmux.row(18), 42, 20).rstrip(), expected[asked][0])
+        self.assertEqual(cells(tmux.row(20), 42, 20).rstrip(), expected[asked][1])
+        self.assertEqual(cells(tmux.row(9), 52, 21).rstrip(), "zzz")
+        self.assertEqual(cells(tmux.row(13), 42, 3), " 1 ")
+        self.assertNotIn("SCANNING", tmux.capture())
+
+        # Change Screen: the other direction, both counts gone.
+        tmux.send_text("C")
+        tmux.wait_for("ITALIAN TO ENGLISH")
+        self.assertEqual(cells(tmux.row(7), 15, 7), "ITALIAN")
+        self.assertEqual(cells(tmux.row(7), 58, 7), "ENGLISH")
+        self.assertEqual(cells(tmux.row(9), 8, 22).strip(), "")
+        self.assertEqual(cells(tmux.row(9), 51, 22).strip(), "")
+        for row in (13, 15, 18, 20):
+            self.assertEqual(cells(tmux.row(row), 42, 21).strip(), "", f"row {row}")
+
+        # Data Entry: the filing program's entry screen afresh.
+        tmux.send_text("D")
+        tmux.wait_for(MAIN_MENU)
+        self.assertIn("VOCABOLARI", tmux.row(2))
+        self.assertEqual(cells(tmux.row(1), 62, 12), "     3 WORDS")
+
+        self.answer(tmux, "E")
+        self.assertEqual(tmux.wait_for_exit(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
