@@ -20,6 +20,7 @@ Screen::Screen() {
 
 void Screen::put(int row, int column, std::uint8_t character, std::uint8_t attribute) {
   int offset = offsetOf(row, column);
+  if (memory_[offset] == character && memory_[offset + 1] == attribute) return;
   memory_[offset] = character;
   memory_[offset + 1] = attribute;
   ++version_;
@@ -47,6 +48,7 @@ std::string Screen::dump() const {
 }
 
 void Screen::setByte(int offset, std::uint8_t value) {
+  if (memory_[offset] == value) return;
   memory_[offset] = value;
   ++version_;
 }

@@ -45,7 +45,7 @@ std::string extendedKey(int scanCode);
 class TextConsole {
  public:
   // How long a waiting poll gives the back end to deliver a key.
-  static constexpr int kPollMilliseconds = 10;
+  static constexpr int kPollMilliseconds = 20;
 
   TextConsole(ConsoleBackend& backend, PrinterPort& printer, FileSystem& files);
 

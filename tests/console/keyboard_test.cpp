@@ -52,7 +52,7 @@ TEST_F(KeyboardTest, WaitKeyWaitsForTheNextKey) {
   script.wait(3.0).type("q");
   double before = script.secondsSinceMidnight();
   EXPECT_EQ(console.waitKey(), "q");
-  EXPECT_GE(script.secondsSinceMidnight() - before, 3.0);
+  EXPECT_GE(script.secondsSinceMidnight() - before, 3.0 - 1e-6);  // summed poll times
   EXPECT_THROW(console.waitKey(), ScriptEnded);
 }
 
