@@ -4,6 +4,7 @@
 #include "filing/filing_program.h"
 #include "filing/notice_pause.h"
 #include "filing/record_places.h"
+#include "screen/answers.h"
 #include "screen/console_texts.h"
 
 namespace vocabolo {
@@ -12,10 +13,6 @@ namespace {
 
 constexpr int kGetHelpPage = 400;
 constexpr int kRecordActionsHelpPage = 300;
-
-bool is(const std::string& answer, char letter) {
-  return answer.size() == 1 && (answer[0] == letter || answer[0] == letter + ('a' - 'A'));
-}
 
 }  // namespace
 
@@ -50,9 +47,9 @@ Place FilingProgram::getRecord() {
     fieldEditor_.enterField();
     editorState_.helpContext = kNoHelp;
     const std::string answer = editorState_.fieldText;
-    if (is(answer, 'S')) return Place::EntryScreen;
-    if (is(answer, 'C')) return editRecord();
-    if (is(answer, 'D')) return deleteRecord();
+    if (isAnswer(answer, 'S')) return Place::EntryScreen;
+    if (isAnswer(answer, 'C')) return editRecord();
+    if (isAnswer(answer, 'D')) return deleteRecord();
     state_.lookupState = LookupState::Later;
     indexState_.currentNode = indexState_.foundRight;
     index_.findKeyFrom();
@@ -92,14 +89,14 @@ Place FilingProgram::deleteRecord() {
     editorState_.fieldWidth = 1;
     fieldEditor_.enterField();  // read where the cursor now stands
     const std::string answer = editorState_.fieldText;
-    if (is(answer, 'N')) {
+    if (isAnswer(answer, 'N')) {
       console_.tone(1500, 1);
       console_.writeText(clearPromptLine());
       console_.writeText("    --> Not Deleted <--");
       noticePause(console_, env_.clock);
       return Place::EntryScreen;
     }
-    if (is(answer, 'Y')) {
+    if (isAnswer(answer, 'Y')) {
       console_.writeText(clearPromptLine());
       console_.writeText("    --> Deleted <--");
       removeEntry(loc::kDeleteWriteEntry);

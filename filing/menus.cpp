@@ -3,6 +3,7 @@
 #include <string>
 
 #include "filing/filing_program.h"
+#include "screen/answers.h"
 #include "screen/console_texts.h"
 
 namespace vocabolo {
@@ -10,10 +11,6 @@ namespace vocabolo {
 namespace {
 
 constexpr int kMenuHelpPage = 100;
-
-bool is(const std::string& answer, char letter) {
-  return answer.size() == 1 && (answer[0] == letter || answer[0] == letter + ('a' - 'A'));
-}
 
 }  // namespace
 
@@ -33,17 +30,17 @@ Place FilingProgram::mainMenu() {
     console_.writeText(
         "    <A>dd,<G>et Record,<S>earch,<P>rint,<Q>uiz Screen or <E>nd Program: ");
     const std::string answer = readAnswer(kMenuHelpPage);
-    if (is(answer, 'A')) return Place::Add;
-    if (is(answer, 'G')) {
+    if (isAnswer(answer, 'A')) return Place::Add;
+    if (isAnswer(answer, 'G')) {
       state_.recordMode = kModeFetched;
       state_.matchNumber = 0;
       console_.setColor(15, 0);
       return Place::Get;
     }
-    if (is(answer, 'S')) return Place::Search;
-    if (is(answer, 'P')) return Place::EnterReport;
-    if (is(answer, 'Q')) return Place::QuizMenu;
-    if (is(answer, 'E')) return Place::End;
+    if (isAnswer(answer, 'S')) return Place::Search;
+    if (isAnswer(answer, 'P')) return Place::EnterReport;
+    if (isAnswer(answer, 'Q')) return Place::QuizMenu;
+    if (isAnswer(answer, 'E')) return Place::End;
     console_.tone(1500, 1);
   }
 }
@@ -54,10 +51,10 @@ Place FilingProgram::quizMenu() {
     console_.writeText(
         "    <E>nglish to Italian,<I>talian to English,<R>estart or <Q>uit Program :");
     const std::string answer = readAnswer(kMenuHelpPage);
-    if (is(answer, 'E')) return Place::QuizEnglishToItalian;
-    if (is(answer, 'I')) return Place::QuizItalianToEnglish;
-    if (is(answer, 'R')) return Place::RestartFiling;
-    if (is(answer, 'Q')) return Place::End;
+    if (isAnswer(answer, 'E')) return Place::QuizEnglishToItalian;
+    if (isAnswer(answer, 'I')) return Place::QuizItalianToEnglish;
+    if (isAnswer(answer, 'R')) return Place::RestartFiling;
+    if (isAnswer(answer, 'Q')) return Place::End;
     console_.tone(1500, 1);
   }
 }

@@ -6,6 +6,7 @@
 #include "filing/filing_locations.h"
 #include "filing/filing_program.h"
 #include "filing/record_places.h"
+#include "screen/answers.h"
 #include "screen/console_texts.h"
 #include "store/number_text.h"
 
@@ -22,10 +23,6 @@ constexpr int kSearchTextWidth = 30;
 
 enum class SearchKind { Field, Anywhere, RetrieveAll };
 enum class Comparison { None = 0, Less = 1, Greater = 2, Equal = 3 };
-
-bool is(const std::string& answer, char letter) {
-  return answer.size() == 1 && (answer[0] == letter || answer[0] == letter + ('a' - 'A'));
-}
 
 // INSTR: the 1-based position of `text` in `within`, 0 when it is not there.
 long positionIn(std::string_view within, const std::string& text) {
@@ -45,15 +42,15 @@ Place FilingProgram::searchRecords() {
     console_.writeText(clearPromptLine());
     console_.writeText("    Search in a <F>ield, <A>nywhere, or <R>etrieve all records? ");
     const std::string answer = readAnswer(kKindHelpPage);
-    if (is(answer, 'F')) {
+    if (isAnswer(answer, 'F')) {
       kind = SearchKind::Field;
       break;
     }
-    if (is(answer, 'A')) {
+    if (isAnswer(answer, 'A')) {
       kind = SearchKind::Anywhere;
       break;
     }
-    if (is(answer, 'R')) {
+    if (isAnswer(answer, 'R')) {
       kind = SearchKind::RetrieveAll;
       state_.lookupState = LookupState::Later;
       break;
@@ -169,7 +166,7 @@ Place FilingProgram::searchRecords() {
     console_.writeText("    This record is match number");
     console_.writeNumber(matchCount);
     console_.writeText("...");
-    if (is(console_.waitKey(), 'S')) return Place::EntryScreen;
+    if (isAnswer(console_.waitKey(), 'S')) return Place::EntryScreen;
   }
   return notFound();
 }
