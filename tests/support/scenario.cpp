@@ -68,4 +68,25 @@ void addEntries(const std::vector<EntryTexts>& entries) {
   }
 }
 
+bool deleteEntry(const std::string& key, int match) {
+  PosixFileSystem files;
+  Trap trap;
+  IndexState state;
+  FieldTable table;
+  RecordFile entryFile(files.openOrCreate(kEntryFileName), table.recordLength());
+  KeyIndex index(files, trap, state, kFilingNodeCacheSize);
+  index.openIndex();
+  state.searchKey = padded(key, kKeyLength);
+  index.findKey();
+  for (int k = 1; k < match && state.keyFound; ++k) {
+    state.currentNode = state.foundRight;
+    index.findKeyFrom();
+  }
+  if (!state.keyFound || !index.deleteKey()) return false;
+  RecordBuffer record(table);
+  record.blank();
+  entryFile.write(state.currentNode, record.bytes());
+  return true;
+}
+
 }  // namespace vocabolo::testing

@@ -77,4 +77,9 @@ using EntryTexts = std::vector<std::string>;
 // store's own operations, as Add would.
 void addEntries(const std::vector<EntryTexts>& entries);
 
+// Deletes the `match`-th active entry with `key` (in the order Get shows
+// them) as Delete would: its node is taken out of the index and its record
+// blanked. False when there is no such entry.
+bool deleteEntry(const std::string& key, int match = 1);
+
 }  // namespace vocabolo::testing

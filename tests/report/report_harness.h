@@ -1,0 +1,160 @@
+// What the report tests share: the texts the report shows, the printed line
+// of an entry as the page layout lays it out, and a harness that runs the
+// report on its own with a field table and a printer of the test's choosing.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <span>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/script_console.h"
+#include "console/text_console.h"
+#include "filing/filing_program.h"
+#include "platform/file_system.h"
+#include "platform/random_source.h"
+#include "report/report_program.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_dir.h"
+
+namespace vocabolo::testing {
+
+inline const std::string kReportMenuPrompt =
+    "    <G>et Record, <S>earch, Sort, Select, <D>ata Entry Screen or <E>nd: ";
+inline const std::string kGetPrompt = "     Enter the key to get...";
+inline const std::string kSearchKindPrompt =
+    "    Search in a <F>ield, <A>nywhere or <R>etrieve all records? ";
+inline const std::string kFilingMenuPrompt =
+    "    <A>dd,<G>et Record,<S>earch,<P>rint,<Q>uiz Screen or <E>nd Program: ";
+
+// Long enough for any walk of the tests to end before the next key: a poll
+// that does not wait moves the script clock on by 0.1 ms.
+inline constexpr double kPause = 1.0;
+inline constexpr double kPeekSeconds = 0.0001;
+
+// The printed line of an entry: columns 5, 31 and 57, each field 20 wide.
+inline std::string entryLine(std::string_view english, std::string_view italian,
+                             std::string_view soundsLike) {
+  auto field = [](std::string_view text) {
+    std::string out(text);
+    out.resize(20, ' ');
+    return out;
+  };
+  return "    " + field(english) + " " + "     " + field(italian) + " " + "     " +
+         field(soundsLike) + "  \r\n";
+}
+
+// The printed header of page 1 (a later page has four empty lines first).
+inline std::string firstPageHeader(const std::string& date = "12/20/26") {
+  return "\r\n    ENGLISH/ITALIAN/ENGLISH DICTIONARY  Page - 1 \n    Date: " + date +
+         "\r\n \r\n \r\n    ENGLISH                   ITALIAN                   SOUNDS LIKE  \r\n"
+         "    " +
+         std::string(75, '=') + "\r\n";
+}
+
+// The English words of the entry lines among printed bytes (the lines of
+// 78 characters), in the order they were printed.
+inline std::vector<std::string> printedWords(const std::string& bytes) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    const std::string line = bytes.substr(start, end - start);
+    if (line.size() != 78 || line.find('\n') != std::string::npos) continue;
+    std::string word = line.substr(4, 20);
+    word.erase(word.find_last_not_of(' ') + 1);
+    words.push_back(word);
+  }
+  return words;
+}
+
+// A file of tests/report/fixtures as text.
+inline std::string fixtureText(const std::string& name) {
+  std::ifstream in(std::string(VOCABOLO_TEST_FIXTURES) + "/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The report alone on the test console in a fresh directory: its four
+// places are run as the program's loop runs them, until the report is left
+// (for the filing program or the program's end) or the script runs out.
+class ReportHarness {
+ public:
+  struct Result {
+    bool scriptEnded = false;
+    Place left = Place::End;  // where the report went when it was left
+  };
+
+  explicit ReportHarness(std::span<const FieldDef> rows = kVocabularyFields,
+                         PrinterPort* printer = nullptr)
+      : console_(script_, printer ? *printer : memoryPrinter_, files_),
+        env_{console_, script_, random_, files_, trap_},
+        filing_(env_),
+        report_(env_, filing_, rows) {}
+
+  ScriptConsole& keys() { return script_; }
+  ReportHarness& type(std::string_view keys) {
+    script_.type(keys);
+    return *this;
+  }
+  ReportHarness& pause(double seconds = kPause) {
+    script_.wait(seconds);
+    return *this;
+  }
+  TextConsole& console() { return console_; }
+  std::string row(int r) const { return console_.screen().rowUtf8(r); }
+  MemoryPrinter& printer() { return memoryPrinter_; }
+  TempDir& dir() { return dir_; }
+
+  Result run(Place start = Place::EnterReport) {
+    Result result;
+    Place next = start;
+    try {
+      for (;;) {
+        try {
+          switch (next) {
+            case Place::EnterReport:
+              next = report_.enterReport();
+              break;
+            case Place::OpenReportFiles:
+              next = report_.openReportFiles();
+              break;
+            case Place::ReportScreen:
+              next = report_.drawReportScreen();
+              break;
+            case Place::ReportMenu:
+              next = report_.reportMenu();
+              break;
+            default:
+              result.left = next;
+              return result;
+          }
+        } catch (const Jump& jump) {
+          next = jump.place;
+        }
+      }
+    } catch (const ScriptEnded&) {
+      result.scriptEnded = true;
+    } catch (const ProgramEnd&) {
+      result.left = Place::End;
+    }
+    return result;
+  }
+
+ private:
+  TempDir dir_;
+  ScriptConsole script_;
+  MemoryPrinter memoryPrinter_;
+  PosixFileSystem files_;
+  FixedRandom random_;
+  TextConsole console_;
+  Trap trap_;
+  Environment env_;
+  FilingProgram filing_;
+  ReportProgram report_;
+};
+
+}  // namespace vocabolo::testing
