@@ -1,9 +1,9 @@
 #include "tools/sorted_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
-#include <numeric>
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -11,26 +11,63 @@
 
 namespace vocabolo {
 
-std::vector<std::int16_t> sortPositions(const EntryKeys& keys) {
-  // Indexes from 0; a tie is broken by the index, which gives record order
-  // for equal keys without the cost of a stable sort.
-  std::vector<std::uint16_t> order(static_cast<std::size_t>(keys.count));
-  std::iota(order.begin(), order.end(), std::uint16_t{0});
-  if (keys.type == KeyType::Text) {
-    const auto width = static_cast<std::size_t>(keys.width);
-    std::sort(order.begin(), order.end(), [&keys, width](std::uint16_t a, std::uint16_t b) {
-      const int byBytes = std::memcmp(keys.key(a), keys.key(b), width);
-      return byBytes < 0 || (byBytes == 0 && a < b);
-    });
-  } else {
-    const double* numbers = keys.numbers.data();
-    std::sort(order.begin(), order.end(), [numbers](std::uint16_t a, std::uint16_t b) {
-      return numbers[a] < numbers[b] || (numbers[a] == numbers[b] && a < b);
-    });
+namespace {
+
+// What the sort moves about: a record's index (from 0) and the start of its
+// key as one number that orders as the key does, so that most comparisons
+// take a single integer compare and no look into the key bytes.
+struct SortItem {
+  std::uint64_t head;
+  std::uint32_t index;
+};
+
+constexpr std::size_t kHeadBytes = sizeof(std::uint64_t);
+
+// The key's first eight bytes, big-endian: unsigned byte order. A key
+// narrower than eight bytes is zero-filled, alike for every key.
+std::uint64_t textHead(const char* key, std::size_t width) {
+  std::uint64_t head = 0;
+  for (std::size_t i = 0; i < kHeadBytes; ++i) {
+    head = head << 8 | (i < width ? static_cast<unsigned char>(key[i]) : 0u);
   }
+  return head;
+}
+
+// A number's bits turned so that unsigned order is the order of the values:
+// negatives have every bit flipped, the others the sign bit set. Adding 0
+// makes -0 into 0 first, so the two stay equal.
+std::uint64_t numberHead(double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value + 0.0);
+  return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+}  // namespace
+
+std::vector<std::int16_t> sortPositions(const EntryKeys& keys) {
+  const auto width = static_cast<std::size_t>(keys.width);
+  const bool text = keys.type == KeyType::Text;
+  std::vector<SortItem> items(static_cast<std::size_t>(keys.count));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const int index = static_cast<int>(i);
+    items[i] = {text ? textHead(keys.key(index), width) : numberHead(keys.numbers[i]),
+                static_cast<std::uint32_t>(i)};
+  }
+  // Text keys wider than the head compare on in their bytes. A tie is broken
+  // by the index, which gives record order for equal keys without the cost
+  // of a stable sort.
+  const std::size_t rest = text && width > kHeadBytes ? width - kHeadBytes : 0;
+  std::sort(items.begin(), items.end(), [&keys, rest](const SortItem& a, const SortItem& b) {
+    if (a.head != b.head) return a.head < b.head;
+    if (rest != 0) {
+      const int byBytes = std::memcmp(keys.key(static_cast<int>(a.index)) + kHeadBytes,
+                                      keys.key(static_cast<int>(b.index)) + kHeadBytes, rest);
+      if (byBytes != 0) return byBytes < 0;
+    }
+    return a.index < b.index;
+  });
   std::vector<std::int16_t> positions;
-  positions.reserve(order.size());
-  for (std::uint16_t index : order) positions.push_back(static_cast<std::int16_t>(index + 1));
+  positions.reserve(items.size());
+  for (const SortItem& item : items) positions.push_back(static_cast<std::int16_t>(item.index + 1));
   return positions;
 }
 

@@ -174,9 +174,10 @@ TEST(ZsortTest, ListsTheMostRecordsInReverse) {
 }
 
 // A file of several read blocks whose keys are the whole record, 37 bytes:
-// block edges fall inside keys. The order is checked against a plain stable
-// sort of the keys cut from the file.
-TEST(ZsortTest, KeysThatStraddleReadBlocks) {
+// block edges fall inside keys, and keys of only four codes share long
+// beginnings, so many are told apart only past their first eight bytes. The
+// order is checked against a plain stable sort of the keys cut from the file.
+TEST(ZsortTest, LongKeysWithCommonBeginningsAcrossReadBlocks) {
   TempDir dir;
   constexpr int kLength = 37;
   constexpr int kRecords = 32000;
