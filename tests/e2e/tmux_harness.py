@@ -141,9 +141,16 @@ class TmuxSession:
         return rows[number - 1] if number <= len(rows) else ""
 
     def cells(self, number):
-        """Row `number` as (character, Style) pairs, from the escaped capture."""
+        """Row `number` as (character, Style) pairs, from the escaped capture.
+        tmux does not repeat at the start of a line the colours an earlier
+        line set, so the lines above are parsed too and their style carried."""
         lines = self.capture(escapes=True).split("\n")
-        return parse_sgr_line(lines[number - 1]) if number <= len(lines) else []
+        if number > len(lines):
+            return []
+        style = Style()
+        for line in lines[: number - 1]:
+            _, style = parse_sgr_line(line, style, with_style=True)
+        return parse_sgr_line(lines[number - 1], style)
 
     def style_of(self, text):
         """The Style of the first character of the first row holding `text`."""
@@ -280,11 +287,13 @@ def _apply_sgr(style, params):
     return style
 
 
-def parse_sgr_line(line):
-    """One line of `capture-pane -e` as (character, Style) pairs, one per cell."""
+def parse_sgr_line(line, style=None, with_style=False):
+    """One line of `capture-pane -e` as (character, Style) pairs, one per cell,
+    starting from `style` (the default style when None); with_style also
+    returns the style in force at the end of the line."""
     line = _OTHER_ESCAPE.sub("", line)
     cells = []
-    style = Style()
+    style = style.copy() if style is not None else Style()
     position = 0
     for match in _SGR.finditer(line):
         for character in line[position:match.start()]:
@@ -293,4 +302,4 @@ def parse_sgr_line(line):
         position = match.end()
     for character in line[position:]:
         cells.append((character, style.copy()))
-    return cells
+    return (cells, style) if with_style else cells
