@@ -1,0 +1,31 @@
+// Running a companion program (the sort program) and waiting for it, behind
+// an interface so that tests can put in their own.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace vocabolo {
+
+class ProgramRunner {
+ public:
+  virtual ~ProgramRunner() = default;
+  // The path of the companion program `name` when it is there.
+  virtual std::optional<std::string> findCompanion(const std::string& name) = 0;
+  // Starts the program at `path` with no arguments in the current directory,
+  // without a shell, and waits until it has ended. A failure to start it is
+  // RunTimeError 7 when memory is short, 5 otherwise; how it ends is not
+  // looked at.
+  virtual void run(const std::string& path) = 0;
+};
+
+// Companions sit beside the running program (in the same directory as the
+// vocabolo executable); they are started with their input and output on
+// /dev/null so that nothing they write reaches the screen.
+class PosixProgramRunner : public ProgramRunner {
+ public:
+  std::optional<std::string> findCompanion(const std::string& name) override;
+  void run(const std::string& path) override;
+};
+
+}  // namespace vocabolo
