@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/cp437.h"
 #include "console/script_console.h"
 #include "console/text_console.h"
 #include "filing/filing_program.h"
@@ -106,6 +107,11 @@ class ReportHarness {
   }
   TextConsole& console() { return console_; }
   std::string row(int r) const { return console_.screen().rowUtf8(r); }
+  // The text of row r from `column`, `length` cells long (UTF-8).
+  std::string text(int r, int column, int length) const {
+    return cp437ToUtf8(console_.screen().rowText(r).substr(static_cast<std::size_t>(column - 1),
+                                                           static_cast<std::size_t>(length)));
+  }
   MemoryPrinter& printer() { return memoryPrinter_; }
   TempDir& dir() { return dir_; }
 

@@ -1,0 +1,97 @@
+// A printer that fails in the middle of a report: the question "Printer I/O
+// Error. Abort or Retry?", a retry that sends only what did not get through,
+// and an abort that gives the printout up and returns to the menu.
+#include <gtest/gtest.h>
+
+#include "tests/report/report_harness.h"
+
+namespace vocabolo::testing {
+namespace {
+
+// A printer whose `failingWrite`-th write takes only `accepted` bytes; every
+// other write goes through whole.
+class OnceFailingPrinter : public PrinterPort {
+ public:
+  OnceFailingPrinter(int failingWrite, std::size_t accepted)
+      : failingWrite_(failingWrite), accepted_(accepted) {}
+  std::size_t write(std::string_view bytes) override {
+    const std::size_t taken =
+        ++writes_ == failingWrite_ ? std::min(accepted_, bytes.size()) : bytes.size();
+    bytes_ += bytes.substr(0, taken);
+    return taken;
+  }
+  bool finish() override { return true; }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  int failingWrite_;
+  std::size_t accepted_;
+  int writes_ = 0;
+  std::string bytes_;
+};
+
+const std::vector<EntryTexts> kEntries = {
+    {"cat", "gatto", "kat"}, {"dog", "cane", "dog"}, {"house", "casa", "haus"}};
+
+std::string wholeReport() {
+  return firstPageHeader() + entryLine("cat", "gatto", "kat") + entryLine("dog", "cane", "dog") +
+         entryLine("house", "casa", "haus");
+}
+
+// The page header goes out in six sends; the 8th send is the second entry
+// line, of which ten bytes get through.
+constexpr int kFailingWrite = 8;
+constexpr std::size_t kAccepted = 10;
+
+std::string upToTheFailure() {
+  return firstPageHeader() + entryLine("cat", "gatto", "kat") +
+         entryLine("dog", "cane", "dog").substr(0, kAccepted);
+}
+
+TEST(PrinterFailure, TheAnswerDecidesWhatReachesThePrinter) {
+  struct Case {
+    const char* name;
+    const char* answers;
+    std::string printed;
+    std::string row23;  // when the keys have run out
+  };
+  const Case kCases[] = {
+      {"x asks again", "x", upToTheFailure(), "Printer I/O Error. Abort or Retry?"},
+      {"r sends the rest once and goes on", "xr", wholeReport(), kReportMenuPrompt},
+      {"a gives the printout up", "a", upToTheFailure(), kReportMenuPrompt},
+  };
+  for (const Case& c : kCases) {
+    OnceFailingPrinter printer(kFailingWrite, kAccepted);
+    ReportHarness h(kVocabularyFields, &printer);
+    addEntries(kEntries);
+    // The pause keeps the answers from the walk's key checks; the alarm
+    // takes longer than the pause.
+    h.type("s\rr\r").pause(0.01).type(c.answers);
+    ASSERT_TRUE(h.run().scriptEnded) << c.name;
+    EXPECT_EQ(printer.bytes(), c.printed) << c.name;
+    EXPECT_EQ(h.row(23).substr(0, c.row23.size()), c.row23) << c.name;
+    EXPECT_EQ(h.keys().tones().size(), 6u) << c.name;  // one alarm
+  }
+}
+
+TEST(PrinterFailure, AfterAnAbortTheNextReportSendsNothingOfTheOneGivenUp) {
+  OnceFailingPrinter printer(kFailingWrite, kAccepted);
+  ReportHarness h(kVocabularyFields, &printer);
+  addEntries(kEntries);
+  h.type("s\rr\r").pause(0.01).type("a");
+  h.type("s\rr\r").pause();
+  ASSERT_TRUE(h.run().scriptEnded);
+  EXPECT_EQ(printer.bytes(), upToTheFailure() + wholeReport());
+}
+
+TEST(PrinterFailure, AGetRetriedPrintsEachEntryOnce) {
+  OnceFailingPrinter printer(2, 5);  // the title line of the header
+  ReportHarness h(kVocabularyFields, &printer);
+  addEntries(kEntries);
+  h.type("g\r").pause().type("dog\r").pause(0.01).type("r");
+  ASSERT_TRUE(h.run().scriptEnded);
+  EXPECT_EQ(printer.bytes(), firstPageHeader() + entryLine("dog", "cane", "dog"));
+}
+
+}  // namespace
+}  // namespace vocabolo::testing
