@@ -1,0 +1,145 @@
+"""The dictionary report in a real terminal: the built vocabolo driven in tmux.
+
+Entries are added through the Add screen; then P opens the DICTIONARY PRINT
+SCREEN, and a Get, an anywhere search and retrieve all each print to the
+printer file LPT1.TXT of the working directory, which is read here byte by
+byte and compared with the page layout built here. D goes back to the entry
+screen and E ends the program with status 0.
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from tmux_harness import TmuxSession, report_after, tmux_available  # noqa: E402
+
+BUILD = os.environ.get("VOCABOLO_BUILD_DIR", "")
+PROGRAM = os.path.join(BUILD, "bin", "vocabolo")
+TITLE_SCREEN = os.path.join(BUILD, "bin", "USR.SCR")
+MAIN_MENU = "<A>dd,<G>et Record,<S>earch,<P>rint,<Q>uiz Screen or <E>nd Program:"
+REPORT_MENU = "<G>et Record, <S>earch, Sort, Select, <D>ata Entry Screen or <E>nd:"
+PRINTER_FILE = "LPT1.TXT"
+
+ENTRIES = (
+    ("house", "casa", "haus"),
+    ("bread", "pane", "bred"),
+    ("why", "perche", "uai", "because I said so"),
+    ("cat", "gatto", "kat"),
+)
+
+
+def header(date):
+    """The printed header of page 1."""
+    return (b"\r\n" + b"    ENGLISH/ITALIAN/ENGLISH DICTIONARY  Page - 1 \n"
+            + b"    Date: " + date.encode() + b"\r\n"
+            + b" \r\n \r\n"
+            + b"    ENGLISH" + b" " * 19 + b"ITALIAN" + b" " * 19 + b"SOUNDS LIKE  \r\n"
+            + b"    " + b"=" * 75 + b"\r\n")
+
+
+def entry_line(english, italian, sounds_like, *_):
+    """Columns 5, 31 and 57, each field 20 wide, two blanks at the end."""
+    def field(text):
+        return text.ljust(20).encode("cp437")
+    return (b"    " + field(english) + b" " + b" " * 5 + field(italian) + b" " + b" " * 5
+            + field(sounds_like) + b"  \r\n")
+
+
+@unittest.skipUnless(tmux_available(), "tmux is not installed")
+@unittest.skipUnless(os.access(PROGRAM, os.X_OK), "vocabolo is not built")
+class ReportTest(unittest.TestCase):
+    def setUp(self):
+        workdir = tempfile.TemporaryDirectory(prefix="vocabolo-e2e-")
+        self.addCleanup(workdir.cleanup)
+        self.dir = workdir.name
+        shutil.copy(TITLE_SCREEN, self.dir)
+        # The default printer: the file in the working directory.
+        self.tmux = TmuxSession(report_after([PROGRAM]), cwd=self.dir,
+                                env={"LANG": "C.UTF-8", "VOCABOLO_PRINTER": ""},
+                                term="xterm-256color")
+        self.tmux.start()
+        self.addCleanup(self.tmux.kill)
+
+    def answer(self, text):
+        self.tmux.send_text(text)
+        self.tmux.send_keys("Enter")
+
+    def add(self, *fields):
+        self.tmux.wait_for(MAIN_MENU)
+        self.answer("a")
+        self.tmux.wait_for("Press the BACKSPACE key at the beginning of a field to back up.")
+        for i in range(9):
+            self.answer(fields[i] if i < len(fields) else "")
+
+    def printed(self):
+        path = os.path.join(self.dir, PRINTER_FILE)
+        if not os.path.exists(path):
+            return b""
+        with open(path, "rb") as f:
+            return f.read()
+
+    def wait_for_printed(self, expected, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while self.printed() != expected and time.monotonic() < deadline:
+            time.sleep(0.02)
+        self.assertEqual(self.printed(), expected)
+
+    def report_menu_after(self, prompt):
+        """Waits until `prompt` has made way for the report menu again."""
+        self.tmux.wait_until(lambda screen: prompt not in screen and REPORT_MENU in screen,
+                             what="the report menu")
+
+    def test_get_search_anywhere_and_retrieve_all_print_to_the_printer_file(self):
+        for entry in ENTRIES:
+            self.add(*entry)
+        self.tmux.wait_for(MAIN_MENU)
+        self.answer("p")
+        self.tmux.wait_for("DICTIONARY PRINT SCREEN")
+        self.tmux.wait_for(REPORT_MENU)
+        today = time.strftime("%m/%d/%y")
+        self.assertEqual(self.tmux.row(1)[3:53],
+                         f" DATE: {today}        ENGLISH - ITALIAN - ENGLISH")
+        self.assertEqual(self.tmux.row(1)[61:73], "     4 Words")
+        self.assertEqual(self.tmux.row(5)[3:6], "╔══")
+        self.assertEqual(self.printed(), b"")
+
+        self.answer("g")
+        self.tmux.wait_for("Enter the key to get...")
+        self.answer("cat")
+        self.report_menu_after("Enter the key to get...")
+        after_get = header(today) + entry_line(*ENTRIES[3])
+        self.wait_for_printed(after_get)
+
+        self.answer("s")
+        self.tmux.wait_for("Search in a <F>ield, <A>nywhere or <R>etrieve all records?")
+        self.answer("a")
+        self.tmux.wait_for("Type search string:")
+        self.answer("ca")
+        self.report_menu_after("Type search string:")
+        # casa, because, cat: in record order.
+        after_search = after_get + header(today) + b"".join(
+            entry_line(*ENTRIES[i]) for i in (0, 2, 3))
+        self.wait_for_printed(after_search)
+
+        self.answer("s")
+        self.tmux.wait_for("Search in a <F>ield, <A>nywhere or <R>etrieve all records?")
+        self.answer("r")
+        self.report_menu_after("Search in a <F>ield")
+        after_all = after_search + header(today) + b"".join(entry_line(*e) for e in ENTRIES)
+        self.wait_for_printed(after_all)
+
+        self.answer("d")
+        self.tmux.wait_for(MAIN_MENU)
+        self.assertEqual(self.tmux.row(1)[61:73], "     4 WORDS")
+        self.answer("e")
+        self.assertEqual(self.tmux.wait_for_exit(), 0)
+        self.assertEqual(self.printed(), after_all)
+
+
+if __name__ == "__main__":
+    unittest.main()
