@@ -17,6 +17,7 @@ ReportProgram::ReportProgram(Environment& env, FilingProgram& filing,
       fieldRows_(fieldRows),
       table_(fieldRows),
       recordBuffer_(table_),
+      fieldValues_(static_cast<std::size_t>(table_.fieldCount()) + 1),
       index_(env.files, env.trap, indexState_, kReportNodeCacheSize),
       help_(env.console, env.files, env.trap, editorState_),
       handler_(env.console) {}

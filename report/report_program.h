@@ -44,8 +44,6 @@ class ReportProgram {
   // Place::ReportMenu: the count line and the menu prompt, on the screen as it is.
   Place reportMenu();
 
-  const ReportState& state() const { return state_; }
-
  private:
   // --- prompt line and answers (report_input.cpp) ---
   // Blanks row 23 and writes `text` from its column 1, in the current colours.
