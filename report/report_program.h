@@ -30,7 +30,8 @@ namespace vocabolo {
 
 class ReportProgram {
  public:
-  // `fieldRows` is the report's field table (the vocabulary entry's nine rows).
+  // `fieldRows` is the report's field table (the vocabulary entry's nine rows);
+  // the rows must outlive the report.
   ReportProgram(Environment& env, FilingProgram& filing,
                 std::span<const FieldDef> fieldRows = kVocabularyFields);
   ~ReportProgram();
