@@ -11,6 +11,7 @@
 #include "console/text_console.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/program_runner.h"
 #include "platform/random_source.h"
 
 int main() {
@@ -24,7 +25,8 @@ int main() {
     TerminalConsole terminal;
     TextConsole console(terminal, *printer, files);
     Trap trap;
-    Environment env{console, clock, random, files, trap};
+    PosixProgramRunner programs;
+    Environment env{console, clock, random, files, trap, &programs};
     Program program(env);
     end = program.run();
   } catch (const ProgramEnd& signalled) {

@@ -6,6 +6,7 @@
 #include "console/text_console.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/program_runner.h"
 #include "platform/random_source.h"
 #include "platform/trap.h"
 
@@ -17,6 +18,8 @@ struct Environment {
   RandomSource& random;
   FileSystem& files;
   Trap& trap;
+  // Starts companion programs (the sort); none: no companion is there.
+  ProgramRunner* programs = nullptr;
 };
 
 }  // namespace vocabolo
