@@ -129,8 +129,12 @@ class TextConsole {
   // Sends what was composed; on a failure what did not get through stays to be
   // sent by the next flush, and a RunTimeError (device fault) is thrown.
   void flushPrinter();
-  // Drops what was composed but not sent (a printout given up).
-  void discardPrinterOutput() { printerPending_.clear(); }
+  // Drops what was composed but not sent (a printout given up); the next
+  // line starts at column 1.
+  void discardPrinterOutput() {
+    printerPending_.clear();
+    printerColumn_ = 1;
+  }
   bool printerHasPending() const { return !printerPending_.empty(); }
   // Ends the print job (a print command prints it); a failure is a device fault.
   void finishPrintJob();
