@@ -23,6 +23,8 @@ namespace vocabolo {
 
 inline constexpr const char* kTitleScreenFile = "USR.SCR";
 
+struct SearchChoice;
+
 class FilingProgram {
  public:
   explicit FilingProgram(Environment& env);
@@ -55,13 +57,21 @@ class FilingProgram {
   std::string readAnswer(int helpContext);
   void showRecord();
   Place deleteRecord();
-  // insertKey, the control record, the entry written at its new number.
-  void storeNewEntry(int location);
+  // insertKey, the control record, the entry written at its new number;
+  // false when nothing was stored.
+  bool storeNewEntry(int location);
   // Change under a new key: stored anew, then the old node and record removed.
   void moveEntryToNewKey();
   // deleteKey, the control record, the record blanked.
   void removeEntry(int location);
   Place notFound();
+  // The search's questions; false when the user left them for the main screen.
+  bool chooseSearch(SearchChoice& choice);
+  bool chooseField(SearchChoice& choice);
+  // Reads the entry file in record order and shows each match.
+  Place scanForMatches(const SearchChoice& choice);
+  // 0 when the entry in the record buffer does not match.
+  long hitIn(const SearchChoice& choice, double typedNumber) const;
   void readEntry(int location, std::int32_t record);
   void writeEntry(int location, std::int32_t record);
   TechnicalInfo technicalInfo() const;
