@@ -59,22 +59,31 @@ Place FilingProgram::editRecord() {
   return Place::EntryScreen;
 }
 
-void FilingProgram::storeNewEntry(int location) {
-  index_.insertKey();
+bool FilingProgram::storeNewEntry(int location) {
+  // The index writes the record with the key, so that the key is never
+  // stored without its entry; the control record and entry writes that
+  // follow make the same bytes again. Nothing else is written when the key
+  // was not stored: currentNode still names another entry then.
+  if (!index_.insertKey(recordBuffer_.bytes(), location)) return false;
   index_.saveControlRecord();
   writeEntry(location, indexState_.currentNode);
+  return true;
 }
 
 void FilingProgram::moveEntryToNewKey() {
   const std::int16_t oldRecord = indexState_.currentNode;
-  storeNewEntry(loc::kChangeWriteEntry);
+  // The entry is stored under its new key before the old one goes, so that a
+  // stop in between leaves it under both keys, never under none.
+  if (!storeNewEntry(loc::kChangeWriteEntry)) return;
   indexState_.searchKey = state_.fetchedKey;
   indexState_.currentNode = oldRecord;
   removeEntry(loc::kChangeWriteEntry);
 }
 
 void FilingProgram::removeEntry(int location) {
-  if (!index_.deleteKey()) {
+  // deleteKey blanks the record together with the unlinking; the blanking
+  // here writes the same zero bytes again.
+  if (!index_.deleteKey(location)) {
     // The node is not on its key's path: nothing was unlinked, so the
     // record stays as it is rather than blanking an entry the tree still holds.
     console_.writeLine("NOT FOUND");

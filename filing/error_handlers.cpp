@@ -46,8 +46,10 @@ const std::vector<MessageRow>& messageRows(HandlerKind kind) {
       {err::kDiskNotReady,
        {{Piece::Text, "Disk not ready. Check drive door. Press ENTER to continue..."}},
        Then::RetryAfterKey},
-      {err::kPathFileAccess, {{Piece::Text, "Path not found. No recovery possible. Program aborting."}}},
-      {err::kPathNotFound, {{Piece::Text, "Path not found. No recovery possible. Program aborting."}}},
+      {err::kPathFileAccess,
+       {{Piece::Text, "Path not found. No recovery possible. Program aborting."}}},
+      {err::kPathNotFound,
+       {{Piece::Text, "Path not found. No recovery possible. Program aborting."}}},
   };
   static const std::vector<MessageRow> filing = [] {
     std::vector<MessageRow> rows = common;
@@ -70,13 +72,13 @@ const std::vector<MessageRow>& messageRows(HandlerKind kind) {
 }
 
 MessageRow generalMessage(HandlerKind kind) {
-  return {0,
-          {{Piece::Text, kind == HandlerKind::Filing ? "Filing program error"
-                                                     : "Report program error"},
-           {Piece::Code},
-           {Piece::Text, "trapped at line"},
-           {Piece::Location},
-           {Piece::Text, ". Program aborting."}}};
+  return {
+      0,
+      {{Piece::Text, kind == HandlerKind::Filing ? "Filing program error" : "Report program error"},
+       {Piece::Code},
+       {Piece::Text, "trapped at line"},
+       {Piece::Location},
+       {Piece::Text, ". Program aborting."}}};
 }
 
 bool isPrinterFailure(int code) {
@@ -84,7 +86,9 @@ bool isPrinterFailure(int code) {
          code == err::kDeviceIo || code == err::kDeviceUnavailable;
 }
 
-bool isOutOfMemory(int code) { return code == err::kOutOfMemory || code == err::kOutOfStringSpace; }
+bool isOutOfMemory(int code) {
+  return code == err::kOutOfMemory || code == err::kOutOfStringSpace;
+}
 
 // What the user saw, for the program's last words on standard error.
 std::string rowWithoutTrailingBlanks(const TextConsole& console, int row) {
@@ -95,14 +99,22 @@ std::string rowWithoutTrailingBlanks(const TextConsole& console, int row) {
 
 }  // namespace
 
-Outcome TitleScreenHandler::handle(const RunTimeError&, int) {
+std::string lastWordsDetail(const RunTimeError& error) {
+  std::string words = std::string("vocabolo: ") + error.what();
+  if (error.code() == err::kInternal) {
+    words += "\nvocabolo: run vocabolo-check in this directory to see what is damaged.";
+  }
+  return words;
+}
+
+Outcome TitleScreenHandler::handle(const RunTimeError& error, int) {
   console_.beep();
   console_.clearScreen();
   console_.locate(12, 20);
   console_.lineInput("THE FILE USR.SCR IS MISSING, PRESS ENTER ");
   console_.setColor(7, 0, 0);
   console_.clearScreen();
-  throw ProgramEnd{0, "THE FILE USR.SCR IS MISSING"};
+  throw ProgramEnd{0, "THE FILE USR.SCR IS MISSING\n" + lastWordsDetail(error)};
 }
 
 void ProgramErrorHandler::alarm() {
@@ -114,10 +126,11 @@ void ProgramErrorHandler::alarm() {
   console_.writeText(clearPromptLine());
 }
 
-void ProgramErrorHandler::end() {
+void ProgramErrorHandler::end(const RunTimeError& error) {
   std::string farewell = rowWithoutTrailingBlanks(console_, 23);
   std::string below = rowWithoutTrailingBlanks(console_, 25);
   if (!below.empty()) farewell += (farewell.empty() ? "" : "\n") + below;
+  farewell += (farewell.empty() ? "" : "\n") + lastWordsDetail(error);
   throw ProgramEnd{0, farewell};
 }
 
@@ -149,7 +162,7 @@ Outcome ProgramErrorHandler::handle(const RunTimeError& error, int location) {
     const std::string marks(3, '\x04');
     console_.writeLine(marks + " OUT OF MEMORY " + marks +
                        " (BASIC may not have been started with /S:2048)");
-    end();
+    end(error);
   }
   if (isPrinterFailure(code)) return printerQuestion();
 
@@ -181,7 +194,7 @@ Outcome ProgramErrorHandler::handle(const RunTimeError& error, int location) {
     if (kind_ == HandlerKind::Report) console_.setColor(14, 0);
     return Outcome::Retry;
   }
-  end();
+  end(error);
 }
 
 Outcome SortCheckHandler::handle(const RunTimeError& error, int location) {

@@ -7,10 +7,17 @@
 // (throws Jump) or ends the program (throws ProgramEnd).
 #pragma once
 
+#include <string>
+
 #include "console/text_console.h"
 #include "platform/trap.h"
 
 namespace vocabolo {
+
+// What the program says on standard error, after the terminal is back, about
+// the failure that ended it: the platform's own words, and for a damaged
+// dictionary (code 51) where to look next.
+std::string lastWordsDetail(const RunTimeError& error);
 
 // Any failure before the filing program is set up: the title screen is missing.
 class TitleScreenHandler : public ErrorHandler {
@@ -34,7 +41,8 @@ class ProgramErrorHandler : public ErrorHandler {
  private:
   void alarm();
   Outcome printerQuestion();
-  [[noreturn]] void end();
+  // Ends the program; its last words repeat the message and say what failed.
+  [[noreturn]] void end(const RunTimeError& error);
 
   TextConsole& console_;
   HandlerKind kind_;

@@ -2,6 +2,7 @@
 
 #include "filing/filing_locations.h"
 #include "store/data_files.h"
+#include "store/entry_file_check.h"
 
 namespace vocabolo {
 
@@ -64,7 +65,10 @@ Place FilingProgram::restartFilingProgram() {
   env_.trap.step(loc::kStartUp, [&] {
     entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
                                               table_.recordLength());
+    checkEntryFileLength(*entryFile_);
   });
+  // The index writes an entry's record together with its key.
+  index_.attachEntryFile(entryFile_.get());
   index_.openIndex();
   return Place::EntryScreen;
 }

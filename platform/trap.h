@@ -1,9 +1,11 @@
 // Trapped steps: every step that can fail runs inside Trap::step with the
 // location code of that step. On a RunTimeError the handler in force chooses
 // the outcome: run the step again, skip it, or leave by throwing (a Jump to a
-// place of the program, or ProgramEnd).
+// place of the program, or ProgramEnd). Memory that runs out inside a step
+// is a failure like any other: out of memory, code 7.
 #pragma once
 
+#include <new>
 #include <string>
 #include <utility>
 
@@ -46,6 +48,10 @@ class Trap {
       } catch (const RunTimeError& error) {
         if (handler_ == nullptr) throw;
         if (handler_->handle(error, location) == Outcome::Skip) return;
+      } catch (const std::bad_alloc&) {
+        if (handler_ == nullptr) throw;
+        const RunTimeError outOfMemory(err::kOutOfMemory, "out of memory");
+        if (handler_->handle(outOfMemory, location) == Outcome::Skip) return;
       }
     }
   }

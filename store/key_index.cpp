@@ -35,7 +35,7 @@ KeyIndex::~KeyIndex() = default;
 
 void KeyIndex::openIndex(ControlFileUse use) {
   trap_.step(loc::kOpenIndex, [&] {
-    close();
+    closeIndexFiles();
     state_.rootNode = 0;
     state_.nodesUsed = 0;
     state_.activeCount = 0;
@@ -47,8 +47,9 @@ void KeyIndex::openIndex(ControlFileUse use) {
       control_ = openControlFile();
     }
     index_ = std::make_unique<RecordFile>(files_.openOrCreate(kIndexFileName), kNodeLength);
-
     cache_.resize(nodeCacheSize_);
+    finishInterruptedOperation();
+
     const std::int64_t cached = std::min<std::int64_t>(nodeCacheSize_, nodesInFile());
     for (std::int32_t n = 1; n <= cached; ++n) {
       index_->read(n, image_);
@@ -103,8 +104,110 @@ void KeyIndex::saveControlRecord() {
 }
 
 void KeyIndex::close() {
+  closeIndexFiles();
+  entryFile_ = nullptr;
+}
+
+void KeyIndex::closeIndexFiles() {
+  // Writes left unmade stay in the journal, which the next opening finishes.
+  pending_.clear();
   index_.reset();
   control_.reset();
+}
+
+std::string KeyIndex::controlImage(const ControlValues& values) const {
+  std::string record = controlBuffer_;
+  encodeControlRecord(values, record);
+  return record;
+}
+
+KeyIndex::Commit KeyIndex::commit(std::vector<JournalWrite> writes) {
+  if (writes.size() == 1) {
+    bool made = false;
+    trap_.step(writes.front().location, [&] {
+      apply(writes.front());
+      made = true;
+    });
+    return made ? Commit::Done : Commit::NotWritten;
+  }
+  const std::string journal = encodeJournal(writes);
+  bool journaled = false;
+  trap_.step(loc::kWriteJournal, [&] {
+    std::unique_ptr<RandomFile> file = files_.createEmpty(kJournalFileName);
+    file->writeAt(0, journal);
+    // On the disk before any record in use changes, or a power cut could
+    // leave changed records and no journal.
+    file->sync();
+    journaled = true;
+  });
+  // A journal that is not whole makes nothing: the next opening drops it.
+  if (!journaled) return Commit::NotWritten;
+  pending_ = std::move(writes);
+  return finishPending() ? Commit::Done : Commit::Pending;
+}
+
+bool KeyIndex::finishPending() {
+  for (const JournalWrite& write : pending_) {
+    bool made = false;
+    trap_.step(write.location, [&] {
+      apply(write);
+      made = true;
+    });
+    if (!made) return false;
+  }
+  bool cleared = false;
+  trap_.step(loc::kClearJournal, [&] {
+    syncFiles();
+    if (files_.exists(kJournalFileName)) files_.remove(kJournalFileName);
+    cleared = true;
+  });
+  if (!cleared) return false;
+  pending_.clear();
+  return true;
+}
+
+void KeyIndex::finishInterruptedOperation() {
+  pending_.clear();
+  if (!files_.exists(kJournalFileName)) return;
+  if (const auto writes = decodeJournal(readWholeFile(files_, kJournalFileName))) {
+    for (const JournalWrite& write : *writes) apply(write);
+    syncFiles();
+  }
+  files_.remove(kJournalFileName);
+}
+
+void KeyIndex::apply(const JournalWrite& write) {
+  switch (write.file) {
+    case JournalFile::Entry:
+      if (entryFile_ != nullptr) {
+        entryFile_->write(write.record, write.bytes);
+      } else {
+        RecordFile entries(files_.openOrCreate(kEntryFileName),
+                           journalRecordLength(JournalFile::Entry), RecordFile::ReadAhead::Off);
+        entries.write(write.record, write.bytes);
+        entries.sync();
+      }
+      return;
+    case JournalFile::Index:
+      writeNodeImage(write.record, write.bytes);
+      return;
+    case JournalFile::Control:
+      if (control_ != nullptr) {
+        control_->write(write.record, write.bytes);
+      } else {
+        std::unique_ptr<RecordFile> control = openControlFile();
+        control->write(write.record, write.bytes);
+        control->sync();
+      }
+      controlBuffer_ = write.bytes;
+      return;
+  }
+}
+
+void KeyIndex::syncFiles() {
+  indexFile().sync();
+  if (control_ != nullptr) control_->sync();
+  if (entryFile_ != nullptr) entryFile_->sync();
 }
 
 std::unique_ptr<RecordFile> KeyIndex::openControlFile() {
@@ -134,8 +237,11 @@ void KeyIndex::readNode(std::int32_t n, bool fromCache, IndexNode& node) {
 }
 
 void KeyIndex::writeNode(std::int32_t n, const IndexNode& node) {
+  writeNodeImage(n, encodeIndexNode(node));
+}
+
+void KeyIndex::writeNodeImage(std::int32_t n, const std::string& image) {
   // The file first: a failed write leaves the cache equal to the file.
-  const std::string image = encodeIndexNode(node);
   indexFile().write(n, image);
   cache_.store(n, image);
 }

@@ -15,11 +15,25 @@
 // a circle), a link outside 1..nodesUsed, or a control record that cannot
 // belong to the index file is an internal error (code 51), never a hang. A
 // walk that the handler skips writes nothing.
+//
+// A stop at any point leaves a whole dictionary. insertKey first writes what
+// is new beyond the nodes in use (the node, and a blank entry record when it
+// is given the entry), where nothing reaches it; these are the only writes
+// that lengthen a file, so a full disk refuses the operation before anything
+// in use has changed. Then the writes to records in use (the control record,
+// the parent's link, the entry) and all of deleteKey's are put down together
+// in the journal (store/write_journal.h) before the first of them is made;
+// a stop among them is finished by the next openIndex. A single write is
+// made without the journal: it is whole or not made. Should the handler skip
+// one of the journal's writes, the index makes them again before its next
+// operation and does nothing else until they are all made.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/trap.h"
@@ -27,6 +41,8 @@
 #include "store/index_node.h"
 #include "store/node_cache.h"
 #include "store/record_file.h"
+#include "store/store_locations.h"
+#include "store/write_journal.h"
 
 namespace vocabolo {
 
@@ -65,21 +81,33 @@ class KeyIndex {
   // Reads rootNode, nodesUsed and activeCount from the control record again
   // (all 0 while the index file is empty); nextNode is left alone.
   void reloadControlRecord();
+  // The entry file whose records insertKey and deleteKey write with the
+  // index; openIndex also makes an interrupted operation's entry writes
+  // through it. Without one (the report, which only reads) those are made
+  // through a file opened for the moment. Dropped by close().
+  void attachEntryFile(RecordFile* entryFile) { entryFile_ = entryFile; }
   void close();
   bool isOpen() const { return index_ != nullptr; }
 
   // Adds searchKey as a new active node, numbered nextNode (1 when the tree
-  // is empty); does not save the control record. A full index (nextNode past
-  // 32767) is a numeric overflow (code 6) and nothing is written.
-  void insertKey();
+  // is empty), and saves the control record with it (the caller's save that
+  // follows writes the same bytes). Given `entryRecord` and an attached entry
+  // file, it also writes the entry as record currentNode, at `entryLocation`.
+  // A full index (nextNode past 32767) is a numeric overflow (code 6) and
+  // nothing is written. False when the handler skipped a step before the key
+  // was stored: nothing is stored and currentNode is unchanged.
+  bool insertKey(std::string_view entryRecord = {}, int entryLocation = loc::kInsertWriteNode);
   void findKey();
   // The search of findKey, from currentNode instead of the root.
   void findKeyFrom();
   // Unlinks currentNode, marks it 'D', counts one entry less and saves the
-  // control record. False (nothing changed) when currentNode is not on
-  // searchKey's search path: the caller tells the user "NOT FOUND". On an
-  // empty tree the files are closed and the program ends (ProgramEnd).
-  bool deleteKey();
+  // control record; with an attached entry file it also blanks the entry
+  // record (zero bytes), at `entryLocation`. False (nothing changed) when
+  // currentNode is not on searchKey's search path: the caller tells the user
+  // "NOT FOUND"; also false when the handler skipped a step before anything
+  // was written. On an empty tree the files are closed and the program ends
+  // (ProgramEnd).
+  bool deleteKey(int entryLocation = loc::kDeleteWriteNode);
   void saveControlRecord();
 
   // Nodes in the index file: its length / 25, rounded to the nearest whole.
@@ -91,12 +119,31 @@ class KeyIndex {
   std::uint64_t fileNodeReads() const { return fileNodeReads_; }
   std::uint64_t cacheNodeReads() const { return cacheNodeReads_; }
   std::uint64_t indexSystemReads() const { return index_ ? index_->systemReads() : 0; }
+  // True while a skipped step has left some of an operation's writes unmade.
+  bool hasUnfinishedWrites() const { return !pending_.empty(); }
 
  private:
+  enum class Commit { Done, Pending, NotWritten };
+  // Makes an operation's writes to records in use: through the journal when
+  // there is more than one. NotWritten: none was made (a skipped step).
+  Commit commit(std::vector<JournalWrite> writes);
+  // Makes the pending writes (again), then forgets the journal; false when a
+  // step was skipped and some are still unmade.
+  bool finishPending();
+  // No writes left unmade, finishing them first if need be.
+  bool settled() { return pending_.empty() || finishPending(); }
+  // At opening: makes the writes of a journal left by a stopped operation,
+  // or drops one that is not whole.
+  void finishInterruptedOperation();
+  void apply(const JournalWrite& write);
+  void syncFiles();
+  std::string controlImage(const ControlValues& values) const;
+  void closeIndexFiles();
   RecordFile& indexFile();
   std::unique_ptr<RecordFile> openControlFile();
   void readNode(std::int32_t n, bool fromCache, IndexNode& node);
   void writeNode(std::int32_t n, const IndexNode& node);
+  void writeNodeImage(std::int32_t n, const std::string& image);
   // Loads rootNode, nodesUsed and activeCount when the index file holds
   // nodes, else sets them to 0. Throws 51 for a record that cannot be.
   void loadControlRecord();
@@ -109,6 +156,8 @@ class KeyIndex {
   int nodeCacheSize_;
   std::unique_ptr<RecordFile> index_;
   std::unique_ptr<RecordFile> control_;  // null unless kept open
+  RecordFile* entryFile_ = nullptr;      // attached by the caller, not owned
+  std::vector<JournalWrite> pending_;    // writes of an operation not all made
   std::string controlBuffer_ = std::string(kControlRecordLength, '\0');
   NodeCache cache_;
   std::string image_;  // the node last read from the file

@@ -27,15 +27,19 @@ class WalkLimit {
 
 }  // namespace
 
-void KeyIndex::insertKey() {
+bool KeyIndex::insertKey(std::string_view entryRecord, int entryLocation) {
+  if (!settled()) return false;
   const std::string key = padded(state_.searchKey, kKeyLength);
-  bool linked = false;
+  std::int32_t parent = 0;  // 0: the new node is the root
+  IndexNode parentNode;
+  bool walked = false;
   trap_.step(loc::kInsertWalk, [&] {
     // An empty tree starts again at node 1, so only a tree that holds nodes
     // can be full.
     if (state_.rootNode != 0 && state_.nextNode > kMaxNodeNumber) {
       throw RunTimeError(err::kOverflow, "the index is full");
     }
+    parent = 0;
     std::int32_t current = state_.rootNode;
     checkLink(current);
     WalkLimit limit(state_.nodesUsed);
@@ -43,32 +47,83 @@ void KeyIndex::insertKey() {
       limit.step();
       readNode(current, true, node_);
       // Equal keys go right, so they stay in insertion order.
-      std::int16_t& link = compareKeys(key, node_.key) >= 0 ? node_.right : node_.left;
+      const std::int16_t link = compareKeys(key, node_.key) >= 0 ? node_.right : node_.left;
       if (link == 0) {
-        link = static_cast<std::int16_t>(state_.nextNode);
-        writeNode(current, node_);
+        parent = current;
+        parentNode = node_;
         break;
       }
       checkLink(link);
       current = link;
     }
-    linked = true;
+    walked = true;
   });
-  if (!linked) return;  // a skipped walk: write no node that nothing links to
+  if (!walked) return false;  // a skipped walk writes nothing
 
-  IndexNode fresh;
-  fresh.key = key;
+  if (state_.rootNode == 0 && state_.nodesUsed != 0) {
+    // An emptied tree numbers its nodes from 1 again, over old deleted ones.
+    // The control record first counts no node in use, so that the new node
+    // and record lie beyond the ones in use until the key is stored.
+    bool restarted = false;
+    const std::string reset = controlImage({0, 0, 0});
+    trap_.step(loc::kInsertRestartNumbering, [&] {
+      apply({JournalFile::Control, 1, reset, loc::kInsertRestartNumbering});
+      restarted = true;
+    });
+    if (!restarted) return false;
+  }
   if (state_.rootNode == 0) {
-    state_.rootNode = 1;
     state_.nextNode = 1;
     state_.activeCount = 0;
     state_.nodesUsed = 0;
   }
-  trap_.step(loc::kInsertWriteNode, [&] { writeNode(state_.nextNode, fresh); });
-  state_.currentNode = static_cast<std::int16_t>(state_.nextNode);
-  ++state_.activeCount;
-  ++state_.nodesUsed;
-  ++state_.nextNode;
+  const std::int32_t number = state_.nextNode;
+  const bool withEntry = entryFile_ != nullptr && !entryRecord.empty();
+
+  // Beyond the nodes in use nothing reaches the new node or its record, and
+  // a blank record is a deleted one to the search. These writes lengthen the
+  // files: a full disk refuses them before anything in use has changed.
+  IndexNode fresh;
+  fresh.key = key;
+  bool placed = false;
+  trap_.step(loc::kInsertWriteNode, [&] {
+    writeNode(number, fresh);
+    placed = true;
+  });
+  if (!placed) return false;
+  if (withEntry) {
+    placed = false;
+    trap_.step(entryLocation, [&] {
+      entryFile_->write(number, std::string());  // zero bytes, the record's length
+      placed = true;
+    });
+    if (!placed) return false;
+  }
+
+  // Stored when the control record counts the node, the parent links it and
+  // the record holds the entry: all three, or none.
+  const auto root = static_cast<std::int16_t>(state_.rootNode == 0 ? number : state_.rootNode);
+  const auto used = static_cast<std::int16_t>(number);
+  const auto active = static_cast<std::int16_t>(state_.activeCount + 1);
+  std::vector<JournalWrite> writes;
+  if (withEntry) {
+    writes.push_back({JournalFile::Entry, number, std::string(entryRecord), entryLocation});
+  }
+  writes.push_back(
+      {JournalFile::Control, 1, controlImage({root, used, active}), loc::kSaveControlRecord});
+  if (parent != 0) {
+    const bool right = compareKeys(key, parentNode.key) >= 0;
+    (right ? parentNode.right : parentNode.left) = static_cast<std::int16_t>(number);
+    writes.push_back({JournalFile::Index, parent, encodeIndexNode(parentNode), loc::kInsertWalk});
+  }
+  if (commit(std::move(writes)) == Commit::NotWritten) return false;
+
+  state_.rootNode = root;
+  state_.currentNode = used;
+  state_.activeCount = active;
+  state_.nodesUsed = used;
+  state_.nextNode = number + 1;
+  return true;
 }
 
 void KeyIndex::findKey() {
@@ -102,7 +157,8 @@ void KeyIndex::findKeyFrom() {
   });
 }
 
-bool KeyIndex::deleteKey() {
+bool KeyIndex::deleteKey(int entryLocation) {
+  if (!settled()) return false;
   const std::string key = padded(state_.searchKey, kKeyLength);
   const std::int32_t target = state_.currentNode;
   bool emptyTree = false;
@@ -153,9 +209,10 @@ bool KeyIndex::deleteKey() {
 
   // The subtree that takes the target's place. With two children the right
   // one moves up and the left one hangs under its leftmost node.
+  std::vector<JournalWrite> writes;
   const std::int16_t leftChild = targetNode.left;
   const std::int16_t rightChild = targetNode.right;
-  std::int16_t replacement = rightChild == 0 ? leftChild : rightChild;
+  const std::int16_t replacement = rightChild == 0 ? leftChild : rightChild;
   if (leftChild != 0 && rightChild != 0) {
     std::int32_t leftmost = rightChild;
     IndexNode leftmostNode;
@@ -174,23 +231,34 @@ bool KeyIndex::deleteKey() {
     });
     if (!reached) return false;  // nothing has been written yet
     leftmostNode.left = leftChild;
-    trap_.step(loc::kDeleteWriteNode, [&] { writeNode(leftmost, leftmostNode); });
+    writes.push_back(
+        {JournalFile::Index, leftmost, encodeIndexNode(leftmostNode), loc::kDeleteWriteNode});
   }
 
+  std::int16_t root = state_.rootNode;
   if (parent == 0) {
-    state_.rootNode = replacement;
+    root = replacement;
   } else {
     (fromLeft ? parentNode.left : parentNode.right) = replacement;
-    trap_.step(loc::kDeleteWriteNode, [&] { writeNode(parent, parentNode); });
+    writes.push_back(
+        {JournalFile::Index, parent, encodeIndexNode(parentNode), loc::kDeleteWriteNode});
   }
-  --state_.activeCount;
-
-  // The node stays in the file, marked deleted, with its links and key.
-  trap_.step(loc::kDeleteReadNode, [&] { readNode(target, false, targetNode); });
+  // The node stays in the file, marked deleted, with its links and key. It
+  // is neither the parent nor the leftmost node, so the walk's copy is what
+  // the file holds.
   targetNode.status = kNodeDeleted;
-  trap_.step(loc::kDeleteWriteNode, [&] { writeNode(target, targetNode); });
+  writes.push_back(
+      {JournalFile::Index, target, encodeIndexNode(targetNode), loc::kDeleteWriteNode});
+  const auto active = static_cast<std::int16_t>(state_.activeCount - 1);
+  writes.push_back({JournalFile::Control, 1, controlImage({root, state_.nodesUsed, active}),
+                    loc::kSaveControlRecord});
+  if (entryFile_ != nullptr) {
+    writes.push_back({JournalFile::Entry, target, std::string(), entryLocation});
+  }
+  if (commit(std::move(writes)) == Commit::NotWritten) return false;
 
-  saveControlRecord();
+  state_.rootNode = root;
+  state_.activeCount = active;
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/scenario.h"
 
+#include "tests/support/faulty_file_system.h"
+
 #include "console/cp437.h"
 #include "console/screen_image_file.h"
 #include "store/data_files.h"
@@ -10,8 +12,11 @@
 
 namespace vocabolo::testing {
 
-Scenario::Scenario(bool withTitleScreen)
-    : console_(script_, printer_, files_),
+Scenario::Scenario(bool withTitleScreen) : Scenario(posixFiles_, withTitleScreen) {}
+
+Scenario::Scenario(FileSystem& files, bool withTitleScreen)
+    : files_(files),
+      console_(script_, printer_, files_),
       env_{console_, script_, random_, files_, trap_},
       program_(std::make_unique<Program>(env_)) {
   if (withTitleScreen) dir_.write("USR.SCR", testTitleScreen());
@@ -50,7 +55,9 @@ std::string testTitleScreen() {
 }
 
 void addEntries(const std::vector<EntryTexts>& entries) {
-  PosixFileSystem files;
+  // A dictionary made for a test need not reach the disk: no syncs.
+  PosixFileSystem posixFiles;
+  FaultyFileSystem files(posixFiles);
   Trap trap;
   IndexState state;
   FieldTable table;

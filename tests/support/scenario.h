@@ -28,6 +28,9 @@ class Scenario {
  public:
   // A directory holding the title screen only, unless withTitleScreen is false.
   explicit Scenario(bool withTitleScreen = true);
+  // The same, with the program's files reached through `files` (a layer
+  // that wraps the real ones, for fault tests).
+  explicit Scenario(FileSystem& files, bool withTitleScreen = true);
   ~Scenario();
 
   ScriptConsole& keys() { return script_; }
@@ -54,12 +57,16 @@ class Scenario {
   MemoryPrinter& printer() { return printer_; }
   FixedRandom& random() { return random_; }
   Program& program() { return *program_; }
+  // Companion programs (the sort) are started through `programs`; none (the
+  // default): no companion is there.
+  void setPrograms(ProgramRunner* programs) { env_.programs = programs; }
 
  private:
   TempDir dir_;
   ScriptConsole script_;
   MemoryPrinter printer_;
-  PosixFileSystem files_;
+  PosixFileSystem posixFiles_;
+  FileSystem& files_;
   FixedRandom random_;
   TextConsole console_;
   Trap trap_;

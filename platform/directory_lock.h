@@ -1,0 +1,42 @@
+// One vocabolo at a time on a dictionary: a lock on the directory that holds
+// its files, taken before anything is read or written and held until the
+// program ends. It never waits: a lock that another process holds is refused
+// at once, and the refusal names that process. The lock is the system's
+// advisory lock on the directory itself (flock), so no lock file is left
+// behind, and it goes with the process however that ends. Readers that only
+// look (vocabolo-check) take it shared, which any number may hold at once
+// but not while a vocabolo holds it, nor a vocabolo while they do.
+#pragma once
+
+#include <string>
+
+namespace vocabolo {
+
+class DirectoryLock {
+ public:
+  enum class Mode { Exclusive, Shared };
+
+  explicit DirectoryLock(const std::string& directory, Mode mode = Mode::Exclusive);
+  ~DirectoryLock();
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+  // Another process holds the directory. A lock that the system cannot give
+  // for another reason (a file system without locks) is not refused: the
+  // program then works without one.
+  bool refused() const { return refused_; }
+  bool held() const { return fd_ >= 0 && !refused_; }
+  // The holder's process id, 0 when it cannot be told.
+  int holder() const { return holder_; }
+  // "the dictionary in /home/ann/words is in use by another vocabolo (pid 4242)"
+  std::string refusal() const;
+
+ private:
+  int fd_ = -1;
+  bool refused_ = false;
+  int holder_ = 0;
+  std::string holderName_;
+  std::string directory_;  // absolute
+};
+
+}  // namespace vocabolo

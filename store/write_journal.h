@@ -1,0 +1,51 @@
+// The journal "VOCABOLO.JNL": the writes of one index operation on records
+// that are in use, put down in one piece before the first of them is made.
+// An operation stopped halfway (a crash, a failure that ends the program)
+// leaves the journal behind, and the next opening of the files makes its
+// writes again and removes it, so the dictionary is never seen half changed.
+// Each write is a whole record at its final contents, so making them twice
+// does no harm. A journal that is not whole (the stop came while it was being
+// written, before any of its writes was made) is removed unused.
+//
+//   offset 0   8 bytes  signature "VOCJRNL1"
+//   offset 8   2 bytes  number of writes W, 16-bit little-endian
+//   W times:   1 byte   file: 0 entry file, 1 index file, 2 control file
+//              2 bytes  record number, 16-bit little-endian, 1..32767
+//              2 bytes  length L, 16-bit little-endian: the file's record length
+//              L bytes  the record
+//   last       4 bytes  CRC-32 (IEEE) of every byte before it, little-endian
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vocabolo {
+
+inline constexpr const char* kJournalFileName = "VOCABOLO.JNL";
+inline constexpr std::string_view kJournalSignature = "VOCJRNL1";
+
+enum class JournalFile : std::uint8_t { Entry = 0, Index = 1, Control = 2 };
+
+struct JournalWrite {
+  JournalFile file = JournalFile::Index;
+  std::int32_t record = 0;
+  std::string bytes;
+  int location = 0;  // the step's location code while it is made; not on disk
+};
+
+// The record length of each file, which every write of it must have.
+int journalRecordLength(JournalFile file);
+
+std::string encodeJournal(const std::vector<JournalWrite>& writes);
+
+// The writes of a whole journal; nothing when `bytes` is not one (too short,
+// another signature, lengths that do not add up, a record number or length
+// that cannot be, or a checksum that does not match).
+std::optional<std::vector<JournalWrite>> decodeJournal(std::string_view bytes);
+
+std::uint32_t crc32(std::string_view bytes);
+
+}  // namespace vocabolo

@@ -1,0 +1,70 @@
+// A file layer for fault tests: it passes everything on to another file
+// system and numbers every change it makes to the files (a write, a file
+// created empty, removed or renamed), so that a test can make the n-th change
+// fail as on a full disk or stop the program right after it. Syncs are
+// counted, not made: the tests model a program that stops, not a power cut.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace vocabolo::testing {
+
+// Thrown to stop the program in its tracks, as a crash or a kill would. No
+// part of the program catches it, and after it the layer refuses every
+// further change (throwing it again), so nothing more reaches the files.
+struct ProgramStopped {};
+
+class FaultyFileSystem : public FileSystem {
+ public:
+  explicit FaultyFileSystem(FileSystem& real) : real_(real) {}
+
+  // Counting starts again at 0 with each of these.
+  // The n-th change from now (1 = the next) fails with disk full (61) and
+  // changes nothing.
+  void failChange(int n);
+  // The program stops right after the n-th change from now is made.
+  void stopAfterChange(int n);
+  // Counts (and logs) only. Until one of these is called the layer only
+  // passes changes on.
+  void countChanges();
+
+  int changes() const { return changes_; }
+  bool failed() const { return failed_; }
+  bool stopped() const { return stopped_; }
+  int syncs() const { return syncs_; }
+  // What each change was ("write VOCABOLO.ISI @25", "remove VOCABOLO.JNL"), in order.
+  const std::vector<std::string>& log() const { return log_; }
+
+  std::unique_ptr<RandomFile> openOrCreate(const std::string& name) override;
+  std::unique_ptr<RandomFile> openForReading(const std::string& name) override;
+  std::unique_ptr<RandomFile> createEmpty(const std::string& name) override;
+  bool exists(const std::string& name) override { return real_.exists(name); }
+  void remove(const std::string& name) override;
+  void rename(const std::string& from, const std::string& to) override;
+
+  // For the files it hands out: `what` is about to be done. Throws for the
+  // change that fails and for any change once the program has stopped.
+  void beforeChange(const std::string& what);
+  // `what` is done; throws ProgramStopped if it was the last one.
+  void afterChange();
+  void countSync() { ++syncs_; }
+
+ private:
+  enum class Plan { Pass, Count, Fail, Stop };
+  std::unique_ptr<RandomFile> wrap(std::unique_ptr<RandomFile> file);
+
+  FileSystem& real_;
+  Plan plan_ = Plan::Pass;
+  int target_ = 0;
+  int changes_ = 0;
+  int syncs_ = 0;
+  bool failed_ = false;
+  bool stopped_ = false;
+  std::vector<std::string> log_;
+};
+
+}  // namespace vocabolo::testing

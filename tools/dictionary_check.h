@@ -1,0 +1,55 @@
+// The checks of vocabolo-check: whether the three files of a dictionary fit
+// together as the program leaves them. The files are read as plain bytes,
+// without the program's index code, so that a fault there cannot hide a
+// fault in the files:
+//
+// - lengths: the entry file whole 468-byte records, the index whole 25-byte
+//   nodes, the control record 56 bytes;
+// - the control record against the index: rootNode, nodesUsed and
+//   activeCount in range;
+// - the tree from rootNode: links in range, no circle, no node reached
+//   twice, keys in tree order (smaller to the left, equal or greater to the
+//   right), every node reached active and its entry record holding its key;
+// - nodes up to nodesUsed that are not reached: marked deleted, their records
+//   all zero bytes; activeCount equal to the number of nodes reached;
+// - beyond nodesUsed: unused space, where only blank records may stand (the
+//   search would show any other).
+//
+// A journal left by an operation that was stopped halfway is taken into
+// account: its writes are what the program makes when it next opens the
+// files, so the files are checked as they will be then.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vocabolo {
+
+struct DictionaryFiles {
+  std::optional<std::string> entries;  // VOCABOLO.DAT; none: the file is missing
+  std::optional<std::string> index;    // VOCABOLO.ISI
+  std::optional<std::string> control;  // VOCABOLO.MAP
+  std::optional<std::string> journal;  // VOCABOLO.JNL
+};
+
+struct CheckResult {
+  // What was found wrong, one sentence each; empty when the dictionary is whole.
+  std::vector<std::string> problems;
+  // What the files hold, and anything worth knowing that is not a fault.
+  std::vector<std::string> notes;
+  int activeEntries = 0;  // nodes reached from the root
+  bool whole() const { return problems.empty(); }
+};
+
+CheckResult checkDictionary(const DictionaryFiles& files);
+
+// Reads the files of `directory`; throws std::runtime_error when one that is
+// there cannot be read.
+DictionaryFiles readDictionaryFiles(const std::filesystem::path& directory);
+
+// The report in plain words, ending with the verdict.
+std::string describe(const CheckResult& result);
+
+}  // namespace vocabolo
