@@ -141,10 +141,4 @@ bool ReportProgram::checkNumberText(const std::string& text) {
   return false;
 }
 
-Place ReportProgram::offerSort() {
-  // The sort step is not part of the report yet: the report is printed
-  // unsorted, as it is when the sort program is missing.
-  return scanEntryFile();
-}
-
 }  // namespace vocabolo

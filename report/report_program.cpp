@@ -20,7 +20,8 @@ ReportProgram::ReportProgram(Environment& env, FilingProgram& filing,
       fieldValues_(static_cast<std::size_t>(table_.fieldCount()) + 1),
       index_(env.files, env.trap, indexState_, kReportNodeCacheSize),
       help_(env.console, env.files, env.trap, editorState_),
-      handler_(env.console) {}
+      handler_(env.console),
+      sortCheck_(handler_) {}
 
 ReportProgram::~ReportProgram() = default;
 
@@ -47,6 +48,11 @@ Place ReportProgram::enterReport() {
 }
 
 Place ReportProgram::openReportFiles() {
+  openEntryFileAndIndex();
+  return Place::ReportScreen;
+}
+
+void ReportProgram::openEntryFileAndIndex() {
   env_.trap.step(loc::kReportOpenEntryFile, [&] {
     entryFile_.reset();
     entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
@@ -54,12 +60,12 @@ Place ReportProgram::openReportFiles() {
   });
   // The control file is only read, and closed again at once.
   index_.openIndex(ControlFileUse::ReadAndClose);
-  return Place::ReportScreen;
 }
 
 void ReportProgram::closeReportFiles() {
   index_.close();
   entryFile_.reset();
+  sortedList_.reset();
 }
 
 void ReportProgram::readEntry(int location, std::int64_t record) {

@@ -1,15 +1,20 @@
 // The dictionary report: the DICTIONARY PRINT SCREEN and its menu, the
 // choice of entries (by key, by a text in a field or anywhere, or all), and
-// the printed pages. It starts from a clean slate: the filing program's files
-// are closed and the report opens the entry file and the index by itself,
-// with its own field table and a node cache of 400. It only reads the files.
+// the printed pages, unsorted in record order or sorted by the zsort program
+// on one of the first three fields. It starts from a clean slate: the filing
+// program's files are closed and the report opens the entry file and the
+// index by itself, with its own field table and a node cache of 400. It only
+// reads the dictionary's files; it writes the sort job and deletes the
+// sorted list when it is done with it.
 //
 // Each step returns the place where control goes next; the steps after the
-// menu call one another only forwards (menu, selection, walk), so no chain
-// grows. A printer failure that the user aborts lands in reportMenu.
+// menu call one another only forwards (menu, selection, sort step, walk), so
+// no chain grows. A printer failure that the user aborts lands in
+// reportMenu, which first puts the files back as the menu expects them.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,7 +47,10 @@ class ReportProgram {
   Place openReportFiles();
   // Place::ReportScreen: the whole screen drawn, then the menu.
   Place drawReportScreen();
-  // Place::ReportMenu: the count line and the menu prompt, on the screen as it is.
+  // Place::ReportMenu: the count line and the menu prompt, on the screen as it
+  // is. Reached from a sorted printout given up after a printer failure, it
+  // first closes and deletes the sorted list and opens the entry file and the
+  // index again.
   Place reportMenu();
 
  private:
@@ -61,12 +69,37 @@ class ReportProgram {
   void askComparison();
   // Rings the bell for a text that is not a number.
   bool checkNumberText(const std::string& text);
-  // Where the report will ask whether to sort; for now it goes on unsorted.
+
+  // --- the sort step (sort_step.cpp) ---
+  // Asks whether to sort when there are entries and zsort is there; goes on
+  // with the unsorted walk or, after zsort has run, the sorted printout.
   Place offerSort();
+  // Looks for zsort with the sort check's handler in force.
+  bool sortProgramThere();
+  // The numbered fields and the question which one to sort on (1 to 3).
+  int askSortField();
+  // Replaces "ZSORTJOB.CMD" with the job for key field `field`.
+  void writeSortJob(int field);
+  // Starts zsort and waits until it has ended.
+  void runSortProgram();
 
   // --- the unsorted walk (entry_scan.cpp) ---
   bool matchesSelection() const;
   Place scanEntryFile();
+
+  // --- the sorted printout (sorted_printout.cpp) ---
+  // Prints the selected entries in the order of the sorted list, forward or
+  // in reverse, with pause, abort, redo and further copies; ends in the
+  // report restart.
+  Place printSortedList();
+  enum class PassEnd { Finished, Redo, Aborted };
+  // One walk along the sorted list in printDirection, until its end or a key.
+  PassEnd printSortedPass();
+  // Closes every file, deletes the sorted list and starts the report afresh.
+  Place restartReport();
+  // The sorted list closed and deleted, the entry file and the index open as
+  // at start-up; nothing when the sorted list is not open.
+  void restoreStartArrangement();
 
   // --- the printed page (page_layout.cpp) ---
   void printEntry();
@@ -79,6 +112,9 @@ class ReportProgram {
   void sendToPrinter(int location);
 
   // --- files (report_program.cpp) ---
+  // The entry file and the index opened, the control record read.
+  void openEntryFileAndIndex();
+  // Closes every file the report holds, the sorted list too.
   void closeReportFiles();
   // Reads entry record `record` and takes its fields into fieldValues_.
   void readEntry(int location, std::int64_t record);
@@ -95,10 +131,14 @@ class ReportProgram {
   // each at its full width.
   std::vector<std::string> fieldValues_;
   std::unique_ptr<RecordFile> entryFile_;
+  // Open only while a sorted list is printed; the index is closed then.
+  std::unique_ptr<RecordFile> sortedList_;
   KeyIndex index_;
   EditorState editorState_;  // the help windows want one; the report pages do not use it
   HelpWindows help_;
   ReportErrorHandler handler_;
+  SortCheckHandler sortCheck_;
+  std::optional<std::string> sortProgram_;  // where zsort was found
   std::string dateText_;
 };
 

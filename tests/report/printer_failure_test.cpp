@@ -8,28 +8,6 @@
 namespace vocabolo::testing {
 namespace {
 
-// A printer whose `failingWrite`-th write takes only `accepted` bytes; every
-// other write goes through whole.
-class OnceFailingPrinter : public PrinterPort {
- public:
-  OnceFailingPrinter(int failingWrite, std::size_t accepted)
-      : failingWrite_(failingWrite), accepted_(accepted) {}
-  std::size_t write(std::string_view bytes) override {
-    const std::size_t taken =
-        ++writes_ == failingWrite_ ? std::min(accepted_, bytes.size()) : bytes.size();
-    bytes_ += bytes.substr(0, taken);
-    return taken;
-  }
-  bool finish() override { return true; }
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  int failingWrite_;
-  std::size_t accepted_;
-  int writes_ = 0;
-  std::string bytes_;
-};
-
 const std::vector<EntryTexts> kEntries = {
     {"cat", "gatto", "kat"}, {"dog", "cane", "dog"}, {"house", "casa", "haus"}};
 

@@ -3,6 +3,7 @@
 // report on its own with a field table and a printer of the test's choosing.
 #pragma once
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <span>
@@ -79,6 +80,28 @@ inline std::string fixtureText(const std::string& name) {
   return text.str();
 }
 
+// A printer whose `failingWrite`-th write takes only `accepted` bytes; every
+// other write goes through whole.
+class OnceFailingPrinter : public PrinterPort {
+ public:
+  OnceFailingPrinter(int failingWrite, std::size_t accepted)
+      : failingWrite_(failingWrite), accepted_(accepted) {}
+  std::size_t write(std::string_view bytes) override {
+    const std::size_t taken =
+        ++writes_ == failingWrite_ ? std::min(accepted_, bytes.size()) : bytes.size();
+    bytes_ += bytes.substr(0, taken);
+    return taken;
+  }
+  bool finish() override { return true; }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  int failingWrite_;
+  std::size_t accepted_;
+  int writes_ = 0;
+  std::string bytes_;
+};
+
 // The report alone on the test console in a fresh directory: its four
 // places are run as the program's loop runs them, until the report is left
 // (for the filing program or the program's end) or the script runs out.
@@ -114,6 +137,9 @@ class ReportHarness {
   }
   MemoryPrinter& printer() { return memoryPrinter_; }
   TempDir& dir() { return dir_; }
+  // Companion programs (the sort) are started through `programs`; none (the
+  // default): no companion is there.
+  void setPrograms(ProgramRunner* programs) { env_.programs = programs; }
 
   Result run(Place start = Place::EnterReport) {
     Result result;

@@ -1,0 +1,140 @@
+// The sorted printout: the entries the selection takes, in the order of the
+// sorted list zsort left, forward or in reverse, with keys to pause, abort
+// or start again, and further copies. While it runs the sorted list and the
+// entry file are open and the index is closed. It ends by deleting the list
+// and starting the report afresh; the menu reached after a printer failure
+// restores the files itself.
+#include <cstdint>
+#include <string>
+
+#include "report/report_answers.h"
+#include "report/report_locations.h"
+#include "report/report_program.h"
+#include "report/sort_files.h"
+#include "store/data_files.h"
+
+namespace vocabolo {
+
+namespace {
+
+constexpr int kCopyHelpPage = 12;
+constexpr int kDirectionHelpPage = 13;
+
+const std::string kScanningPrompt =
+    "    Scanning for matches & printing... <P>ause, <A>bort, <R>edo  ";
+
+}  // namespace
+
+Place ReportProgram::printSortedList() {
+  std::uint64_t listBytes = 0;
+  env_.trap.step(loc::kSortedListOpen, [&] {
+    sortedList_.reset();
+    sortedList_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kSortedListName),
+                                               kSortedListEntryBytes);
+    listBytes = sortedList_->length();
+  });
+  // zsort wrote nothing (or failed): nothing to print.
+  if (listBytes == 0) return restartReport();
+  env_.trap.step(loc::kSortedOpenEntryFile, [&] {
+    entryFile_.reset();
+    entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
+                                              table_.recordLength());
+  });
+  state_.getMode = false;
+
+  for (;;) {
+    reportPrompt("    Print in <F>orward or <R>everse order? ");
+    const std::string answer = reportInput(1, kDirectionHelpPage);
+    if (isAnswer(answer, 'R') || isAnswer(answer, 'F')) {
+      state_.printDirection = isAnswer(answer, 'R') ? -1 : 1;
+      break;
+    }
+  }
+
+  for (;;) {
+    const PassEnd end = printSortedPass();
+    if (end == PassEnd::Aborted) return restartReport();
+    if (end == PassEnd::Redo) continue;
+    for (;;) {
+      reportPrompt("     Do you want to print another copy (Y/N)? ");
+      std::string answer;
+      while (answer.empty()) answer = reportInput(1, kCopyHelpPage);
+      if (isAnswer(answer, 'N')) return restartReport();
+      if (isAnswer(answer, 'Y')) break;
+    }
+    // The copy starts on page 1, right after the last line of this one.
+    state_.linesLeft = 0;
+    state_.pageNumber = 0;
+  }
+}
+
+ReportProgram::PassEnd ReportProgram::printSortedPass() {
+  std::int64_t count = 0;
+  env_.trap.step(loc::kSortedListOpen, [&] { count = sortedList_->recordCountRounded(); });
+  const bool forward = state_.printDirection > 0;
+  std::int64_t position = forward ? 0 : count + 1;
+  const std::int64_t endMark = forward ? count + 1 : 0;
+  reportPrompt(kScanningPrompt);
+
+  std::string listed;
+  for (;;) {
+    position += state_.printDirection;
+    if (position == endMark) {
+      endReport();
+      return PassEnd::Finished;
+    }
+    env_.trap.step(loc::kSortedListRead, [&] { sortedList_->read(position, listed); });
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(listed[i]); };
+    const auto record = static_cast<std::int16_t>(byte(0) | byte(1) << 8);
+    // A record beyond the entry file reads as zero bytes, which no
+    // selection takes.
+    readEntry(loc::kSortedReadEntry, record);
+    if (matchesSelection()) printEntry();
+
+    // Keys other than P, A and R are passed over, and the next waiting one
+    // is looked at.
+    for (std::string key = console_.inkey(); !key.empty(); key = console_.inkey()) {
+      if (isAnswer(key, 'P')) {
+        reportPrompt("     PRINTING PAUSED * Press any key to continue... ");
+        console_.waitKey();  // only continues, whatever it is
+        reportPrompt(kScanningPrompt);
+        break;
+      }
+      if (isAnswer(key, 'A')) {
+        finishPrintout(loc::kEndReportJob);
+        return PassEnd::Aborted;
+      }
+      if (isAnswer(key, 'R')) {
+        reportPrompt("     REDO REPORT * Press any key to continue...  ");
+        console_.waitKey();
+        // What was printed so far is a job of its own; the new pass starts
+        // on page 1 on the next line of the paper.
+        finishPrintout(loc::kEndReportJob);
+        state_.linesLeft = 0;
+        state_.pageNumber = 0;
+        return PassEnd::Redo;
+      }
+    }
+  }
+}
+
+Place ReportProgram::restartReport() {
+  closeReportFiles();
+  env_.trap.step(loc::kSortedListDelete, [&] { env_.files.remove(kSortedListName); });
+  env_.trap.install(handler_);
+  state_.selectionMode = selection::kAnywhere;
+  return Place::OpenReportFiles;
+}
+
+void ReportProgram::restoreStartArrangement() {
+  // The start-up arrangement: the entry file and the index open, no list.
+  if (entryFile_ != nullptr && index_.isOpen() && sortedList_ == nullptr) return;
+  closeReportFiles();
+  env_.trap.step(loc::kSortedListDelete, [&] {
+    if (env_.files.exists(kSortedListName)) env_.files.remove(kSortedListName);
+  });
+  state_.selectionMode = selection::kAnywhere;
+  openEntryFileAndIndex();
+}
+
+}  // namespace vocabolo
