@@ -94,6 +94,11 @@ class ReportTest(unittest.TestCase):
         self.tmux.wait_until(lambda screen: prompt not in screen and REPORT_MENU in screen,
                              what="the report menu")
 
+    def unsorted(self):
+        """The zsort beside vocabolo makes the report ask; N prints unsorted."""
+        self.tmux.wait_for("Do you want your Report in sorted order (Y/N)?")
+        self.answer("n")
+
     def test_get_search_anywhere_and_retrieve_all_print_to_the_printer_file(self):
         for entry in ENTRIES:
             self.add(*entry)
@@ -120,6 +125,7 @@ class ReportTest(unittest.TestCase):
         self.answer("a")
         self.tmux.wait_for("Type search string:")
         self.answer("ca")
+        self.unsorted()
         self.report_menu_after("Type search string:")
         # casa, because, cat: in record order.
         after_search = after_get + header(today) + b"".join(
@@ -129,6 +135,7 @@ class ReportTest(unittest.TestCase):
         self.answer("s")
         self.tmux.wait_for("Search in a <F>ield, <A>nywhere or <R>etrieve all records?")
         self.answer("r")
+        self.unsorted()
         self.report_menu_after("Search in a <F>ield")
         after_all = after_search + header(today) + b"".join(entry_line(*e) for e in ENTRIES)
         self.wait_for_printed(after_all)
