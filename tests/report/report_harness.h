@@ -110,6 +110,7 @@ class ReportHarness {
   struct Result {
     bool scriptEnded = false;
     Place left = Place::End;  // where the report went when it was left
+    std::string farewell;     // what an error handler that ended the program said
   };
 
   explicit ReportHarness(std::span<const FieldDef> rows = kVocabularyFields,
@@ -170,8 +171,9 @@ class ReportHarness {
       }
     } catch (const ScriptEnded&) {
       result.scriptEnded = true;
-    } catch (const ProgramEnd&) {
+    } catch (const ProgramEnd& end) {
       result.left = Place::End;
+      result.farewell = end.farewell;
     }
     return result;
   }

@@ -197,15 +197,13 @@ TEST(SortProgramFailure, GoesToTheReportHandler) {
     const char* name;
     int findFailure;  // looking for zsort fails with this code
     int runFailure;   // starting it fails with this code
-    int row;
     std::string message;
   };
   const Case kCases[] = {
-      {"zsort cannot be started", 0, 5, 23,
+      {"zsort cannot be started", 0, 5,
        "Report program error 5 trapped at line 8850 . Program aborting."},
-      // The line end on the last row scrolls the message up a row.
-      {"too little memory to start it", 0, 7, 24, "\u2666\u2666\u2666 OUT OF MEMORY"},
-      {"looking for it fails", 70, 0, 23,
+      {"too little memory to start it", 0, 7, "\x04\x04\x04 OUT OF MEMORY \x04\x04\x04"},
+      {"looking for it fails", 70, 0,
        "Report program error 70 trapped at line 8800 . Program aborting."},
   };
   for (const Case& c : kCases) {
@@ -218,7 +216,7 @@ TEST(SortProgramFailure, GoesToTheReportHandler) {
     const ReportHarness::Result result = h.run();
     EXPECT_FALSE(result.scriptEnded) << c.name;
     EXPECT_EQ(result.left, Place::End) << c.name;
-    EXPECT_EQ(h.row(c.row).substr(0, c.message.size()), c.message) << c.name;
+    EXPECT_NE(result.farewell.find(c.message), std::string::npos) << c.name << result.farewell;
     EXPECT_EQ(h.printer().bytes(), "") << c.name;
   }
 }
