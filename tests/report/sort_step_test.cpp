@@ -118,6 +118,51 @@ TEST(FieldQuestion, TheSearchTextOfAFieldSearchIsWrittenBackInItsField) {
   EXPECT_EQ(h.console().screen().attribute(6, 33), attributeOf(14, 0));
 }
 
+TEST(FieldQuestion, ADisplayOnlyFieldIsRefusedAndTheSortQuestionAskedAgain) {
+  struct Case {
+    const char* afterNotice;  // "x" ends the notice
+    Words printed;
+    std::string job;  // "" when zsort is not run
+    std::string row23;
+  };
+  const Case kCases[] = {
+      {"", {}, "", "> Cannot Sort on Display Only Fields <"},
+      {"xn\r", {"dog"}, "", kReportMenuPrompt},
+      // Field 2 is not in the record: field 3 follows field 1 at offset 20.
+      {"xy\r3\rf\r", {"dog"}, "VOCABOLO.DAT\r\n 448 \r\nA\r\n 20 \r\n 20 \r\n", kReportMenuPrompt},
+  };
+  std::array<FieldDef, kFieldCount> rows = kVocabularyFields;
+  rows[1].type = "Z";
+  for (const Case& c : kCases) {
+    ReportHarness h(rows);
+    FakeSortProgram zsort = realSort();
+    h.setPrograms(&zsort);
+    addEntries({{"dog", "cane", "zog"}});
+    // The entry file is laid out for 468-byte records: only the first is read
+    // whole, so the search takes the entry by its word.
+    h.type("s\ra\rdog\ry\r2\r").type(c.afterNotice);
+    if (*c.afterNotice != '\0') h.pause().type("n\r");  // no second copy
+    ASSERT_TRUE(h.run().scriptEnded) << c.afterNotice;
+    EXPECT_EQ(row23(h, c.row23), c.row23) << c.afterNotice;
+    EXPECT_EQ(printedWords(h.printer().bytes()), c.printed) << c.afterNotice;
+    EXPECT_EQ(h.dir().read("ZSORTJOB.CMD"), c.job) << c.afterNotice;
+  }
+}
+
+TEST(FieldQuestion, OnlyTheStoredFieldsAreNumbered) {
+  std::array<FieldDef, kFieldCount> rows = kVocabularyFields;
+  rows[1].type = "Z";
+  ReportHarness h(rows);
+  FakeSortProgram zsort = realSort();
+  h.setPrograms(&zsort);
+  addEntries({{"dog", "cane", "zog"}});
+  h.type("s\rr\ry\r");
+  ASSERT_TRUE(h.run().scriptEnded);
+  EXPECT_EQ(h.text(6, 6, 20), "1" + std::string(19, '.'));
+  EXPECT_EQ(h.text(6, 30, 20), std::string(20, ' '));
+  EXPECT_EQ(h.text(6, 54, 20), "3" + std::string(19, '.'));
+}
+
 TEST(SortJob, HoldsTheEntryFileAndTheKeyFieldAndReplacesAnEarlierJob) {
   struct Case {
     const char* field;
