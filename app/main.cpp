@@ -1,5 +1,6 @@
 // vocabolo: the English-Italian-English vocabulary dictionary, on the
 // terminal. It keeps its dictionary in the current directory.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -10,12 +11,23 @@
 #include "console/terminal_console.h"
 #include "console/text_console.h"
 #include "platform/clock.h"
+#include "platform/directory_lock.h"
 #include "platform/file_system.h"
 #include "platform/program_runner.h"
 #include "platform/random_source.h"
 
 int main() {
   using namespace vocabolo;
+  // One vocabolo at a time on a dictionary, decided before anything is read,
+  // written or drawn; the lock is held until the program ends.
+  DirectoryLock lock(".");
+  if (lock.refused()) {
+    std::fprintf(stderr, "vocabolo: %s\n", lock.refusal().c_str());
+    return 75;
+  }
+  // A write past a file-size limit then fails as on a full disk (EFBIG, disk
+  // full) and is reported, instead of killing the program mid-operation.
+  std::signal(SIGXFSZ, SIG_IGN);
   PosixFileSystem files;
   SystemClock clock;
   SeededRandom random;

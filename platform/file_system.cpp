@@ -34,13 +34,21 @@ class PosixFile : public RandomFile {
   }
 
   void writeAt(std::uint64_t offset, std::string_view data) override {
+    // A write that lengthens the file and fails halfway (a full disk, a size
+    // limit) is taken back to the old length: a file never ends in part of
+    // a record.
+    const std::uint64_t before = length();
     std::size_t done = 0;
     while (done < data.size()) {
       ssize_t put = ::pwrite(fd_, data.data() + done, data.size() - done,
                              static_cast<off_t>(offset + done));
       if (put < 0) {
         if (errno == EINTR) continue;
-        throwErrno(errno, "writing " + name_);
+        const int failure = errno;
+        if (offset + data.size() > before) {
+          [[maybe_unused]] int ignored = ::ftruncate(fd_, static_cast<off_t>(before));
+        }
+        throwErrno(failure, "writing " + name_);
       }
       done += static_cast<std::size_t>(put);
     }

@@ -60,10 +60,11 @@ bool KeyIndex::insertKey(std::string_view entryRecord, int entryLocation) {
   });
   if (!walked) return false;  // a skipped walk writes nothing
 
-  if (state_.rootNode == 0 && state_.nodesUsed != 0) {
-    // An emptied tree numbers its nodes from 1 again, over old deleted ones.
+  if (state_.rootNode == 0) {
+    // An empty tree numbers its nodes from 1 again, over old deleted ones.
     // The control record first counts no node in use, so that the new node
-    // and record lie beyond the ones in use until the key is stored.
+    // and record lie beyond the ones in use until the key is stored (and a
+    // new control file holds a record before the index holds a node).
     bool restarted = false;
     const std::string reset = controlImage({0, 0, 0});
     trap_.step(loc::kInsertRestartNumbering, [&] {
