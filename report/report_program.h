@@ -98,7 +98,8 @@ class ReportProgram {
   // Closes every file, deletes the sorted list and starts the report afresh.
   Place restartReport();
   // The sorted list closed and deleted, the entry file and the index open as
-  // at start-up; nothing when the sorted list is not open.
+  // at start-up; nothing when the files already stand so. A printer failure
+  // aborted during the sort step or the sorted printout leaves them otherwise.
   void restoreStartArrangement();
 
   // --- the printed page (page_layout.cpp) ---
