@@ -48,7 +48,7 @@ std::string processName(int pid) {
 
 }  // namespace
 
-DirectoryLock::DirectoryLock(const std::string& directory, Mode mode) {
+DirectoryLock::DirectoryLock(const std::string& directory, Mode mode) : mode_(mode) {
   char resolved[PATH_MAX];
   directory_ = ::realpath(directory.c_str(), resolved) != nullptr ? resolved : directory;
   // Close-on-exec: the sort program that the report starts must not hold it.
@@ -75,9 +75,8 @@ DirectoryLock::~DirectoryLock() {
 }
 
 std::string DirectoryLock::refusal() const {
-  std::string who = holderName_.empty()         ? "another program"
-                    : holderName_ == "vocabolo" ? "another vocabolo"
-                                                : holderName_;
+  std::string who = holderName_.empty() ? "another program" : holderName_;
+  if (holderName_ == "vocabolo" && mode_ == Mode::Exclusive) who = "another vocabolo";
   std::string text = "the dictionary in " + directory_ + " is in use by " + who;
   if (holder_ != 0) text += " (pid " + std::to_string(holder_) + ")";
   return text;

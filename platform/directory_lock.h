@@ -28,10 +28,12 @@ class DirectoryLock {
   bool held() const { return fd_ >= 0 && !refused_; }
   // The holder's process id, 0 when it cannot be told.
   int holder() const { return holder_; }
-  // "the dictionary in /home/ann/words is in use by another vocabolo (pid 4242)"
+  // "the dictionary in /home/ann/words is in use by another vocabolo (pid 4242)";
+  // for a shared lock "... is in use by vocabolo (pid 4242)".
   std::string refusal() const;
 
  private:
+  Mode mode_;
   int fd_ = -1;
   bool refused_ = false;
   int holder_ = 0;

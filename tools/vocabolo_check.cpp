@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   // A vocabolo at work may be halfway through an operation: wait for it.
   DirectoryLock lock(directory.string(), DirectoryLock::Mode::Shared);
   if (lock.refused()) {
-    std::fprintf(stderr, "vocabolo-check: %s\n", lock.refusal().c_str());
+    std::fprintf(stderr, "vocabolo-check: %s; check it when that has ended\n",
+                 lock.refusal().c_str());
     return 2;
   }
   try {
