@@ -140,8 +140,14 @@ KeyIndex::Commit KeyIndex::commit(std::vector<JournalWrite> writes) {
     file->sync();
     journaled = true;
   });
-  // A journal that is not whole makes nothing: the next opening drops it.
-  if (!journaled) return Commit::NotWritten;
+  if (!journaled) {
+    // A journal that is not whole makes nothing; should it stay, the next
+    // opening drops it.
+    trap_.step(loc::kClearJournal, [&] {
+      if (files_.exists(kJournalFileName)) files_.remove(kJournalFileName);
+    });
+    return Commit::NotWritten;
+  }
   pending_ = std::move(writes);
   return finishPending() ? Commit::Done : Commit::Pending;
 }

@@ -1,5 +1,8 @@
 // The tree operations of the key index: insertKey, findKey, findKeyFrom and
 // deleteKey. Opening, the control record and node I/O are in key_index.cpp.
+#include <algorithm>
+#include <vector>
+
 #include "platform/run_time_error.h"
 #include "store/key_index.h"
 #include "store/record_buffer.h"
@@ -135,6 +138,7 @@ void KeyIndex::findKey() {
 void KeyIndex::findKeyFrom() {
   const std::string key = padded(state_.searchKey, kKeyLength);
   state_.keyFound = false;
+  if (!settled()) return;  // nothing is found in a tree half changed
   trap_.step(loc::kFindReadNode, [&] {
     state_.keyFound = false;
     WalkLimit limit(state_.nodesUsed);
@@ -169,6 +173,12 @@ bool KeyIndex::deleteKey(int entryLocation) {
   bool fromLeft = false;  // the side taken from the parent
   IndexNode targetNode;
 
+  // The nodes above the target: a link from below back to one of them is a
+  // circle, which the relinking would close for good.
+  std::vector<std::int32_t> path;
+  const auto onPath = [&](std::int32_t n) {
+    return n == target || std::find(path.begin(), path.end(), n) != path.end();
+  };
   trap_.step(loc::kDeleteWalk, [&] {
     // The control file, not memory, says where the tree is; nodes come from
     // the file too.
@@ -178,6 +188,7 @@ bool KeyIndex::deleteKey(int entryLocation) {
       return;
     }
     parent = 0;
+    path.clear();
     std::int32_t n = state_.rootNode;
     WalkLimit limit(state_.nodesUsed);
     for (;;) {
@@ -188,6 +199,9 @@ bool KeyIndex::deleteKey(int entryLocation) {
       if (order == 0 && n == target) {
         checkLink(node_.left);
         checkLink(node_.right);
+        if (onPath(node_.left) || onPath(node_.right)) {
+          throw RunTimeError(err::kInternal, "index links run in a circle");
+        }
         targetNode = node_;
         found = true;
         return;
@@ -199,6 +213,7 @@ bool KeyIndex::deleteKey(int entryLocation) {
       parent = n;
       parentNode = node_;
       fromLeft = left;
+      path.push_back(n);
       n = child;
     }
   });
@@ -226,6 +241,9 @@ bool KeyIndex::deleteKey(int entryLocation) {
         readNode(leftmost, false, leftmostNode);
         if (leftmostNode.left == 0) break;
         checkLink(leftmostNode.left);
+        if (onPath(leftmostNode.left)) {
+          throw RunTimeError(err::kInternal, "index links run in a circle");
+        }
         leftmost = leftmostNode.left;
       }
       reached = true;

@@ -30,8 +30,9 @@ class FaultyFile : public RandomFile {
 
 }  // namespace
 
-void FaultyFileSystem::failChange(int n) {
+void FaultyFileSystem::failChange(int n, int code) {
   plan_ = Plan::Fail;
+  code_ = code;
   target_ = n;
   changes_ = 0;
 }
@@ -54,7 +55,7 @@ void FaultyFileSystem::beforeChange(const std::string& what) {
   log_.push_back(what);
   if (plan_ == Plan::Fail && changes_ == target_) {
     failed_ = true;
-    throw RunTimeError(err::kDiskFull, what + ": no space left on the device (a test's fault)");
+    throw RunTimeError(code_, what + ": failed (a test's fault)");
   }
 }
 

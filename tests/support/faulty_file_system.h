@@ -23,9 +23,9 @@ class FaultyFileSystem : public FileSystem {
   explicit FaultyFileSystem(FileSystem& real) : real_(real) {}
 
   // Counting starts again at 0 with each of these.
-  // The n-th change from now (1 = the next) fails with disk full (61) and
-  // changes nothing.
-  void failChange(int n);
+  // The n-th change from now (1 = the next) fails with `code` (disk full
+  // unless told) and changes nothing.
+  void failChange(int n, int code = 61);
   // The program stops right after the n-th change from now is made.
   void stopAfterChange(int n);
   // Counts (and logs) only. Until one of these is called the layer only
@@ -60,6 +60,7 @@ class FaultyFileSystem : public FileSystem {
   FileSystem& real_;
   Plan plan_ = Plan::Pass;
   int target_ = 0;
+  int code_ = 61;
   int changes_ = 0;
   int syncs_ = 0;
   bool failed_ = false;
