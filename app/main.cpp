@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "app/program.h"
 #include "console/cp437.h"
@@ -48,6 +49,13 @@ int main() {
     std::fprintf(stderr, "vocabolo: %s\n", failure.what());
     return 70;
   }
-  if (!end.farewell.empty()) std::fprintf(stderr, "%s\n", cp437ToUtf8(end.farewell).c_str());
+  // Line by line: a line end is no CP437 glyph here.
+  std::size_t from = 0;
+  while (from < end.farewell.size()) {
+    std::size_t to = end.farewell.find('\n', from);
+    if (to == std::string::npos) to = end.farewell.size();
+    std::fprintf(stderr, "%s\n", cp437ToUtf8(end.farewell.substr(from, to - from)).c_str());
+    from = to + 1;
+  }
   return end.status;
 }

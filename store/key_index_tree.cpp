@@ -87,22 +87,24 @@ bool KeyIndex::insertKey(std::string_view entryRecord, int entryLocation) {
   // Beyond the nodes in use nothing reaches the new node or its record, and
   // a blank record is a deleted one to the search. These writes lengthen the
   // files: a full disk refuses them before anything in use has changed.
+  // The entry file first: the largest, the one a full disk most likely
+  // refuses, and then nothing at all has changed.
+  bool placed = !withEntry;
+  if (withEntry) {
+    trap_.step(entryLocation, [&] {
+      entryFile_->write(number, std::string());  // zero bytes, the record's length
+      placed = true;
+    });
+  }
+  if (!placed) return false;
   IndexNode fresh;
   fresh.key = key;
-  bool placed = false;
+  placed = false;
   trap_.step(loc::kInsertWriteNode, [&] {
     writeNode(number, fresh);
     placed = true;
   });
   if (!placed) return false;
-  if (withEntry) {
-    placed = false;
-    trap_.step(entryLocation, [&] {
-      entryFile_->write(number, std::string());  // zero bytes, the record's length
-      placed = true;
-    });
-    if (!placed) return false;
-  }
 
   // Stored when the control record counts the node, the parent links it and
   // the record holds the entry: all three, or none.
