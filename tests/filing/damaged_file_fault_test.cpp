@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "store/data_files.h"
@@ -55,6 +56,11 @@ const Case kCases[] = {
      [](TempDir& dir) { dir.write(kEntryFileName, dir.read(kEntryFileName) + "\x1a"); }, "",
      "VOCABOLO.DAT is 4213 bytes long, not a whole number of 468-byte records"},
 };
+
+// Tests are named after their case; so are their parameters in messages.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class DamagedFiles : public ::testing::TestWithParam<Case> {};
 

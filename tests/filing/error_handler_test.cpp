@@ -6,6 +6,7 @@
 
 #include <new>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "console/script_console.h"
@@ -82,6 +83,11 @@ const Case kCases[] = {
     {"ReportGeneral", R, 62, "", Result::End,
      "Report program error 62 trapped at line 4240 . Program aborting."},
 };
+
+// Tests are named after their case; so are their parameters in messages.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class HandlerFixture {
  protected:

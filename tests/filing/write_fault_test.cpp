@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,11 @@ std::string changeKeys(const std::string& from, const std::string& to) {
 
 std::vector<Keys> either(const Keys& before, const Keys& after) {
   return {sorted(before), sorted(after)};
+}
+
+// Tests are named after their case; so are their parameters in messages.
+void PrintTo(const Operation& c, std::ostream* out) {
+  *out << c.name;
 }
 
 const std::vector<Operation>& operations() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/run_time_error.h"
@@ -35,6 +36,11 @@ const Case kCases[] = {
     {"FirstNodeNotWritten", 3, true, true}, {"ControlRecordNotWritten", 5, true, true},
     {"EntryNotBlanked", 6, true, true},     {"JournalNotRemoved", 7, true, true},
 };
+
+// Tests are named after their case; so are their parameters in messages.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class SkippedWrite : public ::testing::TestWithParam<std::tuple<Case, bool>> {
  protected:

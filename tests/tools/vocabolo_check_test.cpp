@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/directory_lock.h"
@@ -143,6 +144,11 @@ const Case kCases[] = {
      },
      ""},
 };
+
+// Tests are named after their case; so are their parameters in messages.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class Check : public ::testing::TestWithParam<Case> {};
 
