@@ -11,13 +11,15 @@
 // around a number are skipped and a leading "+" is taken.
 #pragma once
 
+#include "store/data_files.h"
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace vocabolo {
 
-inline constexpr char kSortJobFile[] = "ZSORTJOB.CMD";
+inline constexpr const char* kSortJobFile = kSortJobName;
 
 // Why zsort cannot do its job; the message is one line, without "zsort: ".
 class SortFailure : public std::runtime_error {

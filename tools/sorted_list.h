@@ -7,6 +7,8 @@
 // number keys by their value. Equal keys keep record order.
 #pragma once
 
+#include "store/data_files.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,7 +18,7 @@
 
 namespace vocabolo {
 
-inline constexpr char kSortedListFile[] = "SRTDLIST.FW3";
+inline constexpr const char* kSortedListFile = kSortedListName;
 
 // The positions 1 to keys.count in the order of their keys.
 std::vector<std::int16_t> sortPositions(const EntryKeys& keys);
