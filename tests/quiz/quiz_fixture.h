@@ -6,11 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "store/data_files.h"
-#include "store/field_table.h"
-#include "store/key_index.h"
-#include "store/record_buffer.h"
-#include "store/record_file.h"
 #include "tests/support/scenario.h"
 
 namespace vocabolo::testing {
@@ -32,22 +27,9 @@ inline std::string toQuiz(char direction = 'E') {
 // Deletes the entries at these record positions: the key unlinked, the
 // control record saved, the record blanked.
 inline void deleteEntries(const std::vector<std::int16_t>& positions) {
-  PosixFileSystem files;
-  Trap trap;
-  IndexState state;
-  FieldTable table;
-  RecordFile entryFile(files.openOrCreate(kEntryFileName), table.recordLength());
-  KeyIndex index(files, trap, state, kFilingNodeCacheSize);
-  index.openIndex();
-  RecordBuffer record(table);
+  TestDictionary dictionary;
   for (std::int16_t position : positions) {
-    entryFile.read(position, record.bytes());
-    state.searchKey = record.takeField(1);
-    state.currentNode = position;
-    if (!index.deleteKey()) throw std::logic_error("entry not in the index");
-    index.saveControlRecord();
-    record.blank();
-    entryFile.write(position, record.bytes());
+    if (!dictionary.removeAt(position)) throw std::logic_error("entry not in the index");
   }
 }
 

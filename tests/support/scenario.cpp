@@ -4,11 +4,6 @@
 
 #include "console/cp437.h"
 #include "console/screen_image_file.h"
-#include "store/data_files.h"
-#include "store/field_table.h"
-#include "store/key_index.h"
-#include "store/record_buffer.h"
-#include "store/record_file.h"
 
 namespace vocabolo::testing {
 
@@ -55,45 +50,10 @@ std::string testTitleScreen() {
 }
 
 void addEntries(const std::vector<EntryTexts>& entries) {
-  // A dictionary made for a test need not reach the disk: no syncs.
-  PosixFileSystem posixFiles;
-  FaultyFileSystem files(posixFiles);
-  Trap trap;
-  IndexState state;
-  FieldTable table;
-  RecordFile entryFile(files.openOrCreate(kEntryFileName), table.recordLength());
-  KeyIndex index(files, trap, state, kFilingNodeCacheSize);
-  index.openIndex();
-  RecordBuffer record(table);
-  for (const EntryTexts& entry : entries) {
-    record.clearToBlanks();
-    for (std::size_t i = 0; i < entry.size(); ++i) record.putField(static_cast<int>(i) + 1, entry[i]);
-    state.searchKey = padded(entry.empty() ? "" : entry[0], kKeyLength);
-    index.insertKey();
-    index.saveControlRecord();
-    entryFile.write(state.currentNode, record.bytes());
-  }
+  TestDictionary dictionary;
+  for (const EntryTexts& entry : entries) dictionary.add(entry);
 }
 
-bool deleteEntry(const std::string& key, int match) {
-  PosixFileSystem files;
-  Trap trap;
-  IndexState state;
-  FieldTable table;
-  RecordFile entryFile(files.openOrCreate(kEntryFileName), table.recordLength());
-  KeyIndex index(files, trap, state, kFilingNodeCacheSize);
-  index.openIndex();
-  state.searchKey = padded(key, kKeyLength);
-  index.findKey();
-  for (int k = 1; k < match && state.keyFound; ++k) {
-    state.currentNode = state.foundRight;
-    index.findKeyFrom();
-  }
-  if (!state.keyFound || !index.deleteKey()) return false;
-  RecordBuffer record(table);
-  record.blank();
-  entryFile.write(state.currentNode, record.bytes());
-  return true;
-}
+bool deleteEntry(const std::string& key, int match) { return TestDictionary().remove(key, match); }
 
 }  // namespace vocabolo::testing

@@ -14,6 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/random_source.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_dictionary.h"
 
 namespace vocabolo::testing {
 
@@ -76,9 +77,6 @@ class Scenario {
 
 // A title screen image for tests: the whole screen in 'T' on blue.
 std::string testTitleScreen();
-
-// One dictionary entry's nine field texts.
-using EntryTexts = std::vector<std::string>;
 
 // Writes entries into the dictionary of the current directory with the
 // store's own operations, as Add would.
