@@ -8,64 +8,26 @@ any of the program's code.
 """
 
 import os
-import shutil
 import struct
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from tmux_harness import RESTORED_MODES, TmuxSession, report_after, tmux_available  # noqa: E402
-
-BUILD = os.environ.get("VOCABOLO_BUILD_DIR", "")
-PROGRAM = os.path.join(BUILD, "bin", "vocabolo")
-TITLE_SCREEN = os.path.join(BUILD, "bin", "USR.SCR")
-MAIN_MENU = "<A>dd,<G>et Record,<S>earch,<P>rint,<Q>uiz Screen or <E>nd Program:"
-
-RECORD_LENGTH = 468
-FIELD_WIDTHS = (20, 20, 20, 68, 68, 68, 68, 68, 68)
-
-
-def fields_of(record):
-    fields, offset = [], 0
-    for width in FIELD_WIDTHS:
-        fields.append(record[offset:offset + width].decode("cp437"))
-        offset += width
-    return fields
+from tmux_harness import RESTORED_MODES, tmux_available  # noqa: E402
+from vocabolo_e2e import MAIN_MENU, PROGRAM, RECORD_LENGTH, VocaboloTest, fields_of  # noqa: E402
 
 
 @unittest.skipUnless(tmux_available(), "tmux is not installed")
 @unittest.skipUnless(os.access(PROGRAM, os.X_OK), "vocabolo is not built")
-class FilingTest(unittest.TestCase):
+class FilingTest(VocaboloTest):
     def setUp(self):
-        workdir = tempfile.TemporaryDirectory(prefix="vocabolo-e2e-")
-        self.addCleanup(workdir.cleanup)
-        self.dir = workdir.name
-        shutil.copy(TITLE_SCREEN, self.dir)
-        self.tmux = TmuxSession(report_after([PROGRAM]), cwd=self.dir,
-                                env={"LANG": "C.UTF-8"}, term="xterm-256color")
-        self.tmux.start()
-        self.addCleanup(self.tmux.kill)
-
-    def read(self, name):
-        with open(os.path.join(self.dir, name), "rb") as f:
-            return f.read()
+        super().setUp()
+        self.start()
 
     def menu(self):
         self.tmux.wait_for(MAIN_MENU)
-
-    def answer(self, text):
-        self.tmux.send_text(text)
-        self.tmux.send_keys("Enter")
-
-    def add(self, *fields):
-        self.menu()
-        self.answer("a")
-        self.tmux.wait_for("Press the BACKSPACE key at the beginning of a field to back up.")
-        for i in range(9):
-            self.answer(fields[i] if i < len(fields) else "")
 
     def end(self):
         self.menu()

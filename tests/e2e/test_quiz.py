@@ -6,48 +6,31 @@ Entry back to the entry screen and End; the screen is read at every step.
 """
 
 import os
-import re
-import shutil
-import struct
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from tmux_harness import TmuxSession, parse_sgr_line, report_after, tmux_available  # noqa: E402
-
-BUILD = os.environ.get("VOCABOLO_BUILD_DIR", "")
-PROGRAM = os.path.join(BUILD, "bin", "vocabolo")
-TITLE_SCREEN = os.path.join(BUILD, "bin", "USR.SCR")
+from tmux_harness import tmux_available  # noqa: E402
+from vocabolo_e2e import (  # noqa: E402
+    MAIN_MENU, PROGRAM, TITLE_SCREEN, VocaboloTest, answer, control, node, record)
 
 # English, Italian, pronunciation; record (and node) numbers 1, 2, 3.
 ENTRIES = [("house", "casa", "KAH-zah"), ("dog", "cane", "KAH-neh"), ("cat", "gatto", "GAHT-toh")]
-FIELD_WIDTHS = (20, 20, 20, 68, 68, 68, 68, 68, 68)
 # The key tree of inserting house, dog, cat in turn: node -> (left, right).
 TREE = {1: (2, 0), 2: (3, 0), 3: (0, 0)}
 
-MAIN_MENU = "<A>dd,<G>et Record,<S>earch,<P>rint,<Q>uiz Screen or <E>nd Program:"
 QUIZ_MENU = "<E>nglish to Italian,<I>talian to English,<R>estart or <Q>uit Program :"
 QUIZ_SCREEN_MENU = "<R>andom Word, <U>ser Word, <D>ata Entry, <C>hange Screen or <Q>uit"
 BOX_TOP = "╔" + "═" * 22 + "╗"
 
 
-def write_dictionary(directory):
+def write_dictionary(test):
     """The three data files of ENTRIES, as the program itself lays them out."""
-    records = b""
-    for entry in ENTRIES:
-        texts = list(entry) + [""] * (len(FIELD_WIDTHS) - len(entry))
-        records += b"".join(t.encode("cp437").ljust(w, b" ") for t, w in zip(texts, FIELD_WIDTHS))
-    nodes = b""
-    for number, (english, _, _) in enumerate(ENTRIES, start=1):
-        left, right = TREE[number]
-        nodes += struct.pack("<hh", left, right) + english.encode("cp437").ljust(20) + b"A"
-    control = struct.pack("<hhh", 1, len(ENTRIES), len(ENTRIES)) + bytes(50)
-    for name, data in (("VOCABOLO.DAT", records), ("VOCABOLO.ISI", nodes),
-                       ("VOCABOLO.MAP", control)):
-        with open(os.path.join(directory, name), "wb") as out:
-            out.write(data)
+    test.write("VOCABOLO.DAT", b"".join(record(*entry) for entry in ENTRIES))
+    test.write("VOCABOLO.ISI", b"".join(node(*TREE[number], english)
+                                        for number, (english, _, _) in enumerate(ENTRIES, start=1)))
+    test.write("VOCABOLO.MAP", control(1, len(ENTRIES), len(ENTRIES)))
 
 
 def cells(row, column, length):
@@ -56,44 +39,27 @@ def cells(row, column, length):
     return row[column - 1:column - 1 + length].ljust(length)
 
 
-_SGR = re.compile(r"\x1b\[[0-9;:]*m")
-
-
 def style_at(tmux, row, column):
-    """The Style of one cell. capture-pane -e does not repeat at the start of
-    a line the colours that a line above set, so the colour escapes of the
-    lines above go in front of the row before it is parsed."""
-    lines = tmux.capture(escapes=True).split("\n")
-    carried = "".join(_SGR.findall("".join(lines[:row - 1])))
-    return parse_sgr_line(carried + lines[row - 1])[column - 1][1]
+    """The Style of one cell."""
+    return tmux.cells(row)[column - 1][1]
 
 
 @unittest.skipUnless(tmux_available(), "tmux is not installed")
 @unittest.skipUnless(os.access(PROGRAM, os.X_OK) and os.path.exists(TITLE_SCREEN),
                      "vocabolo and USR.SCR not found under VOCABOLO_BUILD_DIR/bin")
-class QuizTest(unittest.TestCase):
+class QuizTest(VocaboloTest):
     def start(self):
-        workdir = tempfile.TemporaryDirectory(prefix="vocabolo-e2e-")
-        self.addCleanup(workdir.cleanup)
-        shutil.copy(TITLE_SCREEN, workdir.name)
-        write_dictionary(workdir.name)
-        tmux = TmuxSession(report_after([PROGRAM]), cwd=workdir.name,
-                           env={"LC_ALL": "C", "LANG": "C"})
-        tmux.start()
-        self.addCleanup(tmux.kill)
+        write_dictionary(self)
+        # The C locale, as in many CI jobs.
+        tmux = super().start(env={"LC_ALL": "C", "LANG": "C"}, term="tmux-256color")
         tmux.wait_for(MAIN_MENU)
         return tmux
 
-    def answer(self, tmux, letter):
-        """A one-letter answer at a filing menu: the letter, then Enter."""
-        tmux.send_text(letter)
-        tmux.send_keys("Enter")
-
     def test_a_round_of_the_quiz(self):
         tmux = self.start()
-        self.answer(tmux, "Q")
+        answer(tmux, "Q")
         tmux.wait_for(QUIZ_MENU)
-        self.answer(tmux, "E")
+        answer(tmux, "E")
         tmux.wait_for(QUIZ_SCREEN_MENU)
         self.assertEqual(cells(tmux.row(2), 7, 5), "DATE:")
         self.assertEqual(cells(tmux.row(2), 33, 13), "LANGUAGE QUIZ")
@@ -164,7 +130,7 @@ class QuizTest(unittest.TestCase):
         self.assertIn("VOCABOLARI", tmux.row(2))
         self.assertEqual(cells(tmux.row(1), 62, 12), "     3 WORDS")
 
-        self.answer(tmux, "E")
+        answer(tmux, "E")
         self.assertEqual(tmux.wait_for_exit(), 0)
 
 

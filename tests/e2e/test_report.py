@@ -8,22 +8,15 @@ screen and E ends the program with status 0.
 """
 
 import os
-import shutil
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from tmux_harness import TmuxSession, report_after, tmux_available  # noqa: E402
-
-BUILD = os.environ.get("VOCABOLO_BUILD_DIR", "")
-PROGRAM = os.path.join(BUILD, "bin", "vocabolo")
-TITLE_SCREEN = os.path.join(BUILD, "bin", "USR.SCR")
-MAIN_MENU = "<A>dd,<G>et Record,<S>earch,<P>rint,<Q>uiz Screen or <E>nd Program:"
-REPORT_MENU = "<G>et Record, <S>earch, Sort, Select, <D>ata Entry Screen or <E>nd:"
-PRINTER_FILE = "LPT1.TXT"
+from tmux_harness import tmux_available  # noqa: E402
+from vocabolo_e2e import (  # noqa: E402
+    MAIN_MENU, PRINTER_FILE, PROGRAM, REPORT_MENU, VocaboloTest, printed_entry, printed_header)
 
 ENTRIES = (
     ("house", "casa", "haus"),
@@ -33,55 +26,15 @@ ENTRIES = (
 )
 
 
-def header(date):
-    """The printed header of page 1."""
-    return (b"\r\n" + b"    ENGLISH/ITALIAN/ENGLISH DICTIONARY  Page - 1 \n"
-            + b"    Date: " + date.encode() + b"\r\n"
-            + b" \r\n \r\n"
-            + b"    ENGLISH" + b" " * 19 + b"ITALIAN" + b" " * 19 + b"SOUNDS LIKE  \r\n"
-            + b"    " + b"=" * 75 + b"\r\n")
-
-
-def entry_line(english, italian, sounds_like, *_):
-    """Columns 5, 31 and 57, each field 20 wide, two blanks at the end."""
-    def field(text):
-        return text.ljust(20).encode("cp437")
-    return (b"    " + field(english) + b" " + b" " * 5 + field(italian) + b" " + b" " * 5
-            + field(sounds_like) + b"  \r\n")
-
-
 @unittest.skipUnless(tmux_available(), "tmux is not installed")
 @unittest.skipUnless(os.access(PROGRAM, os.X_OK), "vocabolo is not built")
-class ReportTest(unittest.TestCase):
+class ReportTest(VocaboloTest):
     def setUp(self):
-        workdir = tempfile.TemporaryDirectory(prefix="vocabolo-e2e-")
-        self.addCleanup(workdir.cleanup)
-        self.dir = workdir.name
-        shutil.copy(TITLE_SCREEN, self.dir)
-        # The default printer: the file in the working directory.
-        self.tmux = TmuxSession(report_after([PROGRAM]), cwd=self.dir,
-                                env={"LANG": "C.UTF-8", "VOCABOLO_PRINTER": ""},
-                                term="xterm-256color")
-        self.tmux.start()
-        self.addCleanup(self.tmux.kill)
-
-    def answer(self, text):
-        self.tmux.send_text(text)
-        self.tmux.send_keys("Enter")
-
-    def add(self, *fields):
-        self.tmux.wait_for(MAIN_MENU)
-        self.answer("a")
-        self.tmux.wait_for("Press the BACKSPACE key at the beginning of a field to back up.")
-        for i in range(9):
-            self.answer(fields[i] if i < len(fields) else "")
+        super().setUp()
+        self.start()
 
     def printed(self):
-        path = os.path.join(self.dir, PRINTER_FILE)
-        if not os.path.exists(path):
-            return b""
-        with open(path, "rb") as f:
-            return f.read()
+        return self.read(PRINTER_FILE) or b""
 
     def wait_for_printed(self, expected, timeout=10.0):
         deadline = time.monotonic() + timeout
@@ -117,7 +70,7 @@ class ReportTest(unittest.TestCase):
         self.tmux.wait_for("Enter the key to get...")
         self.answer("cat")
         self.report_menu_after("Enter the key to get...")
-        after_get = header(today) + entry_line(*ENTRIES[3])
+        after_get = printed_header(today) + printed_entry(*ENTRIES[3])
         self.wait_for_printed(after_get)
 
         self.answer("s")
@@ -128,8 +81,8 @@ class ReportTest(unittest.TestCase):
         self.unsorted()
         self.report_menu_after("Type search string:")
         # casa, because, cat: in record order.
-        after_search = after_get + header(today) + b"".join(
-            entry_line(*ENTRIES[i]) for i in (0, 2, 3))
+        after_search = after_get + printed_header(today) + b"".join(
+            printed_entry(*ENTRIES[i]) for i in (0, 2, 3))
         self.wait_for_printed(after_search)
 
         self.answer("s")
@@ -137,7 +90,7 @@ class ReportTest(unittest.TestCase):
         self.answer("r")
         self.unsorted()
         self.report_menu_after("Search in a <F>ield")
-        after_all = after_search + header(today) + b"".join(entry_line(*e) for e in ENTRIES)
+        after_all = after_search + printed_header(today) + b"".join(printed_entry(*e) for e in ENTRIES)
         self.wait_for_printed(after_all)
 
         self.answer("d")

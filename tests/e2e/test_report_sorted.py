@@ -10,27 +10,20 @@ status 0.
 """
 
 import os
-import shutil
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from tmux_harness import TmuxSession, report_after, tmux_available  # noqa: E402
+from tmux_harness import tmux_available  # noqa: E402
+from vocabolo_e2e import (  # noqa: E402
+    MAIN_MENU, PRINTER_FILE, PROGRAM, REPORT_MENU, ZSORT, VocaboloTest, printed_entry, printed_header)
 
-BUILD = os.environ.get("VOCABOLO_BUILD_DIR", "")
-PROGRAM = os.path.join(BUILD, "bin", "vocabolo")
-ZSORT = os.path.join(BUILD, "bin", "zsort")
-TITLE_SCREEN = os.path.join(BUILD, "bin", "USR.SCR")
-MAIN_MENU = "<A>dd,<G>et Record,<S>earch,<P>rint,<Q>uiz Screen or <E>nd Program:"
-REPORT_MENU = "<G>et Record, <S>earch, Sort, Select, <D>ata Entry Screen or <E>nd:"
 SORT_QUESTION = "Do you want your Report in sorted order (Y/N)?"
 FIELD_QUESTION = "What Field do you want to Sort on? (1, 2 or 3):"
 DIRECTION_QUESTION = "Print in <F>orward or <R>everse order?"
 COPY_QUESTION = "Do you want to print another copy (Y/N)?"
-PRINTER_FILE = "LPT1.TXT"
 
 # In record order. "ca" is in all but bread: casa, because, cat, car.
 ENTRIES = (
@@ -45,56 +38,13 @@ REVERSE_BY_ITALIAN = (2, 4, 3, 0)
 FIELD_2_JOB = b"VOCABOLO.DAT\r\n 468 \r\nA\r\n 20 \r\n 20 \r\n"
 
 
-def header(date):
-    """The printed header of page 1."""
-    return (b"\r\n" + b"    ENGLISH/ITALIAN/ENGLISH DICTIONARY  Page - 1 \n"
-            + b"    Date: " + date.encode() + b"\r\n"
-            + b" \r\n \r\n"
-            + b"    ENGLISH" + b" " * 19 + b"ITALIAN" + b" " * 19 + b"SOUNDS LIKE  \r\n"
-            + b"    " + b"=" * 75 + b"\r\n")
-
-
-def entry_line(english, italian, sounds_like, *_):
-    """Columns 5, 31 and 57, each field 20 wide, two blanks at the end."""
-    def field(text):
-        return text.ljust(20).encode("cp437")
-    return (b"    " + field(english) + b" " + b" " * 5 + field(italian) + b" " + b" " * 5
-            + field(sounds_like) + b"  \r\n")
-
-
 @unittest.skipUnless(tmux_available(), "tmux is not installed")
 @unittest.skipUnless(os.access(PROGRAM, os.X_OK), "vocabolo is not built")
 @unittest.skipUnless(os.access(ZSORT, os.X_OK), "zsort is not built")
-class SortedReportTest(unittest.TestCase):
+class SortedReportTest(VocaboloTest):
     def setUp(self):
-        workdir = tempfile.TemporaryDirectory(prefix="vocabolo-e2e-")
-        self.addCleanup(workdir.cleanup)
-        self.dir = workdir.name
-        shutil.copy(TITLE_SCREEN, self.dir)
-        # The default printer: the file in the working directory.
-        self.tmux = TmuxSession(report_after([PROGRAM]), cwd=self.dir,
-                                env={"LANG": "C.UTF-8", "VOCABOLO_PRINTER": ""},
-                                term="xterm-256color")
-        self.tmux.start()
-        self.addCleanup(self.tmux.kill)
-
-    def answer(self, text):
-        self.tmux.send_text(text)
-        self.tmux.send_keys("Enter")
-
-    def add(self, *fields):
-        self.tmux.wait_for(MAIN_MENU)
-        self.answer("a")
-        self.tmux.wait_for("Press the BACKSPACE key at the beginning of a field to back up.")
-        for i in range(9):
-            self.answer(fields[i] if i < len(fields) else "")
-
-    def file(self, name):
-        path = os.path.join(self.dir, name)
-        if not os.path.exists(path):
-            return None
-        with open(path, "rb") as f:
-            return f.read()
+        super().setUp()
+        self.start()
 
     def test_an_anywhere_search_sorted_on_the_italian_word_in_reverse(self):
         for entry in ENTRIES:
@@ -118,18 +68,18 @@ class SortedReportTest(unittest.TestCase):
         self.assertEqual(self.tmux.row(6)[53:73], "3" + "." * 19)
         self.answer("2")
         self.tmux.wait_for(DIRECTION_QUESTION)
-        self.assertEqual(self.file("ZSORTJOB.CMD"), FIELD_2_JOB)
-        self.assertIsNotNone(self.file("SRTDLIST.FW3"))
+        self.assertEqual(self.read("ZSORTJOB.CMD"), FIELD_2_JOB)
+        self.assertIsNotNone(self.read("SRTDLIST.FW3"))
         self.answer("r")
 
         self.tmux.wait_for(COPY_QUESTION)
-        printed = header(today) + b"".join(entry_line(*ENTRIES[i]) for i in REVERSE_BY_ITALIAN)
-        self.assertEqual(self.file(PRINTER_FILE), printed)
+        printed = printed_header(today) + b"".join(printed_entry(*ENTRIES[i]) for i in REVERSE_BY_ITALIAN)
+        self.assertEqual(self.read(PRINTER_FILE), printed)
         self.answer("n")
         self.tmux.wait_until(lambda screen: COPY_QUESTION not in screen and REPORT_MENU in screen,
                              what="the report menu")
-        self.assertIsNone(self.file("SRTDLIST.FW3"))
-        self.assertEqual(self.file("ZSORTJOB.CMD"), FIELD_2_JOB)
+        self.assertIsNone(self.read("SRTDLIST.FW3"))
+        self.assertEqual(self.read("ZSORTJOB.CMD"), FIELD_2_JOB)
         self.assertEqual(self.tmux.row(1)[61:73], "     5 Words")
         self.assertEqual(self.tmux.row(6)[5:25], " " * 20)
 
@@ -137,7 +87,7 @@ class SortedReportTest(unittest.TestCase):
         self.tmux.wait_for(MAIN_MENU)
         self.answer("e")
         self.assertEqual(self.tmux.wait_for_exit(), 0)
-        self.assertEqual(self.file(PRINTER_FILE), printed)
+        self.assertEqual(self.read(PRINTER_FILE), printed)
 
 
 if __name__ == "__main__":
