@@ -4,7 +4,7 @@
 #include <string>
 
 #include "filing/notice_pause.h"
-#include "report/report_answers.h"
+#include "screen/answers.h"
 #include "report/report_locations.h"
 #include "report/report_program.h"
 #include "report/selection_rules.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "filing/notice_pause.h"
-#include "report/report_answers.h"
+#include "screen/answers.h"
 #include "report/report_program.h"
 #include "screen/console_texts.h"
 

@@ -6,7 +6,7 @@
 
 #include "console/number_format.h"
 #include "filing/notice_pause.h"
-#include "report/report_answers.h"
+#include "screen/answers.h"
 #include "report/report_locations.h"
 #include "report/report_program.h"
 #include "report/sort_files.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "report/report_answers.h"
+#include "screen/answers.h"
 #include "report/report_locations.h"
 #include "report/report_program.h"
 #include "report/sort_files.h"

@@ -2,20 +2,12 @@
 // count, the help windows at the main menu, and the two menus' answers.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
+#include "tests/support/fixture_rows.h"
 #include "tests/support/scenario.h"
 
 namespace vocabolo::testing {
 namespace {
-
-std::vector<std::string> fixtureRows(const std::string& name) {
-  std::ifstream in(std::string(VOCABOLO_TEST_FIXTURES) + "/" + name);
-  std::vector<std::string> rows;
-  for (std::string line; std::getline(in, line);) rows.push_back(line);
-  return rows;
-}
 
 const std::string kMainMenu =
     "    <A>dd,<G>et Record,<S>earch,<P>rint,<Q>uiz Screen or <E>nd Program: ";

@@ -1,19 +1,12 @@
 // The quiz screen in both directions, and Change Screen between them.
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "tests/quiz/quiz_fixture.h"
+#include "tests/support/fixture_rows.h"
 
 namespace vocabolo::testing {
 namespace {
-
-std::vector<std::string> fixtureRows(const std::string& name) {
-  std::ifstream in(std::string(VOCABOLO_TEST_FIXTURES) + "/" + name);
-  std::vector<std::string> rows;
-  for (std::string line; std::getline(in, line);) rows.push_back(line);
-  return rows;
-}
 
 // The English to Italian screen with four words, as a reviewer reads it.
 std::vector<std::string> englishToItalianScreen() {

@@ -6,16 +6,10 @@
 #include "store/control_record.h"
 #include "store/data_files.h"
 #include "tests/report/report_harness.h"
+#include "tests/support/fixture_rows.h"
 
 namespace vocabolo::testing {
 namespace {
-
-std::vector<std::string> fixtureRows(const std::string& name) {
-  std::istringstream in(fixtureText(name));
-  std::vector<std::string> rows;
-  for (std::string line; std::getline(in, line);) rows.push_back(line);
-  return rows;
-}
 
 const std::vector<EntryTexts> kThreeEntries = {
     {"cat", "gatto", "kat"}, {"dog", "cane", "dog"}, {"house", "casa", "haus"}};
