@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/filing/filing_test_keys.h"
+#include "tools/dictionary_check.h"
 
 namespace vocabolo::testing {
 namespace {
@@ -215,6 +216,29 @@ TEST(ChangeRecord, TheEntryIsFoundOnlyUnderItsNewKey) {
       EXPECT_EQ(s.text(23, 1, 29), "     --- Record Not Found ---");
     }
   }
+}
+
+TEST(AddRecord, KeysThatTypeNothingLeaveTheEntryAndTheFilesWhole) {
+  // In every field: Escape and Ctrl+T (each window closed by a key), an
+  // arrow, a code above 126 and a control code, around the typed text.
+  Scenario s;
+  s.type("a\r");
+  const EntryTexts typed = {"key", "chiave", "kee", "one", "two", "uno", "due", "tre", "four"};
+  for (const std::string& text : typed) {
+    s.type("\x1b ").type("\x14 ");
+    s.keys().key(extendedKey(scan::kLeft));
+    s.type(text.substr(0, 1) + "\x82\x01" + text.substr(1) + "\r");
+  }
+  s.run();
+  EXPECT_EQ(s.text(1, 62, 12), "     1 WORDS");
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    const std::size_t width = i < 3 ? 20 : 68;
+    const std::size_t offset = i < 3 ? 20 * i : 60 + 68 * (i - 3);
+    EXPECT_EQ(recordOf(s.dir(), 1).substr(offset, width), pad(typed[i], width)) << i;
+  }
+  const CheckResult check = checkDictionary(readDictionaryFiles(s.dir().path()));
+  EXPECT_TRUE(check.whole()) << describe(check);
+  EXPECT_FALSE(s.dir().exists("$$$$$$$$.$$$"));
 }
 
 }  // namespace
