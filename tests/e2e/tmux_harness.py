@@ -35,7 +35,7 @@ _counter = itertools.count()
 RESTORED_MODES = ("icrnl", "opost", "isig", "icanon", "echo")
 
 _EXIT_PATTERN = re.compile(r"EXIT:(\d+)")
-_MODES_PATTERN = re.compile(r"MODES:([^\n]*)")
+_MODES_PATTERN = re.compile(r"MODES:([^\n]*):END")
 
 
 def tmux_available():
@@ -48,12 +48,13 @@ def report_after(argv):
     from the same terminal, and stays so that the pane can be read."""
     command = " ".join(shlex.quote(str(part)) for part in argv)
     modes = "|".join(RESTORED_MODES)
+    # The modes are gathered first and printed in one line with an end mark,
+    # so that a reader never sees the line half written.
     script = (
         "ulimit -c 0 2>/dev/null; "
         f"{command}; echo \"EXIT:$?\"; "
-        "printf 'MODES:'; "
-        f"stty -a | tr -s ' ;\\n' '\\n\\n\\n' | grep -E '^-?({modes})$' | tr '\\n' ' '; "
-        "echo; exec sleep 100000"
+        f"modes=$(stty -a | tr -s ' ;\\n' '\\n\\n\\n' | grep -E '^-?({modes})$' | tr '\\n' ' '); "
+        "echo \"MODES:$modes:END\"; exec sleep 100000"
     )
     return ["sh", "-c", script]
 
