@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/control_codes.h"
 #include "console/number_format.h"
 #include "console/screen_image_file.h"
 #include "platform/run_time_error.h"
@@ -12,18 +13,6 @@ namespace vocabolo {
 
 namespace {
 
-// Control codes that move the cursor (or ring the bell) and draw nothing.
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint8_t kHome = 11;
-constexpr std::uint8_t kRight = 28;
-constexpr std::uint8_t kLeft = 29;
-constexpr std::uint8_t kUp = 30;
-constexpr std::uint8_t kDown = 31;
-
-// Keys that line input acts on.
-constexpr char kBackspaceKey = 8;
-constexpr char kEnterKey = 13;
-constexpr char kEscapeKey = 27;
 
 // The function key (1-12) an extended key stands for, or 0.
 int functionKeyOf(const std::string& key) {
@@ -90,16 +79,16 @@ void TextConsole::writeText(std::string_view text) {
       case kHome:
         moveCursor(1, 1);
         break;
-      case kRight:
+      case kCursorRight:
         moveCursor(cursor_.row, cursor_.column + 1);
         break;
-      case kLeft:
+      case kCursorLeft:
         moveCursor(cursor_.row, cursor_.column - 1);
         break;
-      case kUp:
+      case kCursorUp:
         moveCursor(cursor_.row - 1, cursor_.column);
         break;
-      case kDown:
+      case kCursorDown:
         moveCursor(cursor_.row + 1, cursor_.column);
         break;
       default:
@@ -223,10 +212,10 @@ std::string TextConsole::lineInput(std::string_view prompt) {
     std::string key = waitKey();
     if (key.size() != 1) continue;  // extended keys and function-key texts
     char code = key[0];
-    if (code == kEnterKey) break;
-    if (code == kBackspaceKey) {
+    if (code == kEnter) break;
+    if (code == kBackspace) {
       if (!typed.empty()) eraseLast();
-    } else if (code == kEscapeKey) {
+    } else if (code == kEscape) {
       while (!typed.empty()) eraseLast();
     } else if (static_cast<std::uint8_t>(code) >= 32 && code != 127) {
       if (wrapPending_) newLine();

@@ -4,18 +4,9 @@
 
 #include <string>
 
-namespace vocabolo {
+#include "console/control_codes.h"
 
-inline constexpr char kHome = 11;
-inline constexpr char kCursorRight = 28;
-inline constexpr char kCursorLeft = 29;
-inline constexpr char kCursorUp = 30;
-inline constexpr char kCursorDown = 31;
-inline constexpr char kBell = 7;
-inline constexpr char kBackspace = 8;
-inline constexpr char kEnter = 13;
-inline constexpr char kEscape = 27;
-inline constexpr char kCtrlT = 20;
+namespace vocabolo {
 
 inline constexpr unsigned char kPlaceholder = 254;  // ■, the empty part of a field bar
 inline constexpr unsigned char kLightShade = 176;   // ░

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/script_console.h"
 #include "screen/console_texts.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/console_fixture.h"
 
 namespace vocabolo {
 namespace {
@@ -13,47 +12,40 @@ constexpr int kRow = 5;
 constexpr int kColumn = 10;
 const std::string kPlaceholderText(1, static_cast<char>(kPlaceholder));
 
-class FieldEditorTest : public ::testing::Test {
+class FieldEditorTest : public testing::ConsoleTest {
  protected:
   FieldEditorTest()
-      : console_(script_, printer_, files_),
-        help_(console_, files_, trap_, editor_),
-        fieldEditor_(console_, editor_, help_) {}
+      : help_(console, files, trap_, editor_), fieldEditor_(console, editor_, help_) {}
 
   // Types `keys` into a field of `width` at row 5, column 10; "@" stands
   // for the Up arrow, an extended key.
   std::string enter(int width, const std::string& keys) {
     for (char key : keys) {
       if (key == '@') {
-        script_.key(extendedKey(scan::kUp));
+        script.key(extendedKey(scan::kUp));
       } else {
-        script_.key(std::string(1, key));
+        script.key(std::string(1, key));
       }
     }
     editor_.fieldWidth = width;
-    console_.locate(kRow, kColumn);
+    console.locate(kRow, kColumn);
     fieldEditor_.enterField();
     return editor_.fieldText;
   }
 
   std::string revise(int width, const std::string& value, const std::string& keys) {
-    script_.type(keys);
+    script.type(keys);
     editor_.fieldWidth = width;
     editor_.fieldText = value;
-    console_.locate(kRow, kColumn);
+    console.locate(kRow, kColumn);
     fieldEditor_.reviseField();
     return editor_.fieldText;
   }
 
   std::string cell(int column) const {
-    return console_.screen().rowText(kRow).substr(static_cast<std::size_t>(column - 1), 1);
+    return console.screen().rowText(kRow).substr(static_cast<std::size_t>(column - 1), 1);
   }
 
-  testing::TempDir dir_;
-  ScriptConsole script_;
-  MemoryPrinter printer_;
-  PosixFileSystem files_;
-  TextConsole console_;
   Trap trap_;
   EditorState editor_;
   HelpWindows help_;
@@ -75,36 +67,35 @@ TEST_F(FieldEditorTest, EnterFieldResults) {
       {"backspace on empty", 20, "\x08", "\x08", 0},
       {"backspace edits", 20, "cat\x08\x08og\r", "cog", 0},
       {"tilde accepted", 20, "~\r", "~", 0},
-      {"codes 127 and above, arrows, control codes ignored", 20,
-       "a\x7f\xe9\x01\t@b\r", "ab", 0},
+      {"codes 127 and above, arrows, control codes ignored", 20, "a\x7f\xe9\x01\t@b\r", "ab", 0},
       {"width one: the second key is refused", 1, "ab\r", "a", 1},
       {"full field of twenty", 20, std::string(21, 'x') + "\r", std::string(20, 'x'), 1},
   };
   for (const EnterCase& c : kCases) {
-    script_.clearRecords();
+    script.clearRecords();
     EXPECT_EQ(enter(c.width, c.keys), c.result) << c.name;
     int tones = 0;
-    for (const ScriptConsole::Tone& tone : script_.tones()) tones += tone.frequency == 1500;
+    for (const ScriptConsole::Tone& tone : script.tones()) tones += tone.frequency == 1500;
     EXPECT_EQ(tones, c.refusalTones) << c.name;
   }
 }
 
 TEST_F(FieldEditorTest, ShowsPlaceholderBarAndLeavesCursorAfterTheBlankOnEnter) {
-  script_.type("ab").wait(1.0);
+  script.type("ab").wait(1.0);
   editor_.fieldWidth = 5;
-  console_.locate(kRow, kColumn);
+  console.locate(kRow, kColumn);
   try {
     fieldEditor_.enterField();
   } catch (const ScriptEnded&) {
   }
   // While waiting the mark stands on the insertion cell, after "ab".
-  EXPECT_EQ(console_.screen().rowText(kRow).substr(kColumn - 1, 5),
+  EXPECT_EQ(console.screen().rowText(kRow).substr(kColumn - 1, 5),
             "ab" + kCursorMark + kPlaceholderText + kPlaceholderText);
-  EXPECT_FALSE(console_.cursorVisible());
+  EXPECT_FALSE(console.cursorVisible());
 
   EXPECT_EQ(enter(5, "xy\r"), "xy");
   EXPECT_EQ(cell(kColumn + 2), " ");  // the blank written on Enter
-  EXPECT_EQ(console_.cursorColumn(), kColumn + 3);
+  EXPECT_EQ(console.cursorColumn(), kColumn + 3);
 }
 
 TEST_F(FieldEditorTest, BackspaceAtTheStartWritesTheRestoreCharacter) {
@@ -124,19 +115,19 @@ TEST_F(FieldEditorTest, ReviseField) {
   EXPECT_EQ(revise(20, value, "xy\r"), "xy") << "a letter starts a new value";
   EXPECT_EQ(revise(20, value, "\x08"), "\x08");
   EXPECT_EQ(revise(20, std::string(20, ' '), "\r"), "") << "all blanks reads as an empty field";
-  EXPECT_EQ(console_.screen().rowText(kRow).substr(kColumn, 19), std::string(19, '\xfe'));
+  EXPECT_EQ(console.screen().rowText(kRow).substr(kColumn, 19), std::string(19, '\xfe'));
 }
 
 TEST_F(FieldEditorTest, EscapeAndCtrlTOpenWindowsAndKeepTheField) {
-  const Screen before = console_.screen();
+  const Screen before = console.screen();
   editor_.helpContext = 100;
   EXPECT_EQ(enter(20, "ab\x1bx\x14yc\r"), "abc") << "the key that closes a window is dropped";
   EXPECT_EQ(editor_.helpContext, 100);
-  EXPECT_FALSE(files_.exists(kScreenSaveFile));
+  EXPECT_FALSE(files.exists(kScreenSaveFile));
   // Only the field row changed: each window put the screen back.
   for (int row = 1; row <= kScreenRows; ++row) {
     if (row != kRow) {
-      EXPECT_EQ(console_.screen().rowText(row), before.rowText(row)) << row;
+      EXPECT_EQ(console.screen().rowText(row), before.rowText(row)) << row;
     }
   }
 }
@@ -148,15 +139,15 @@ struct NumericCase {
 
 TEST_F(FieldEditorTest, CheckNumericText) {
   const NumericCase kCases[] = {
-      {"", 1},   {"-12.5", 1}, {"1/2", 1},   {" 7 ", 1},   {"12-", 0},
-      {"--1", 0}, {"1.2.3", 0}, {"+5", 0}, {"1e3", 0},
+      {"", 1},    {"-12.5", 1}, {"1/2", 1}, {" 7 ", 1}, {"12-", 0},
+      {"--1", 0}, {"1.2.3", 0}, {"+5", 0},  {"1e3", 0},
   };
   for (const NumericCase& c : kCases) {
-    script_.clearRecords();
+    script.clearRecords();
     editor_.fieldText = c.text;
     fieldEditor_.checkNumericText();
     EXPECT_EQ(editor_.numericOk, c.ok) << '"' << c.text << '"';
-    EXPECT_EQ(script_.tones().size(), c.ok ? 0u : 1u) << '"' << c.text << '"';
+    EXPECT_EQ(script.tones().size(), c.ok ? 0u : 1u) << '"' << c.text << '"';
   }
 }
 

@@ -3,20 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "console/cp437.h"
-#include "console/script_console.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/console_fixture.h"
 
 namespace vocabolo {
 namespace {
 
-class HelpWindowsTest : public ::testing::Test {
+class HelpWindowsTest : public testing::ConsoleTest {
  protected:
-  HelpWindowsTest() : console_(script_, printer_, files_), help_(console_, files_, trap_, editor_) {
+  HelpWindowsTest() : help_(console, files, trap_, editor_) {
     // A screen with something in every cell, so that putting it back shows.
     for (int row = 1; row <= kScreenRows; ++row) {
       for (int column = 1; column <= kScreenColumns; ++column) {
-        console_.screen().put(row, column, static_cast<std::uint8_t>('a' + (row + column) % 26),
-                              static_cast<std::uint8_t>(row * 3 + column));
+        console.screen().put(row, column, static_cast<std::uint8_t>('a' + (row + column) % 26),
+                             static_cast<std::uint8_t>(row * 3 + column));
       }
     }
   }
@@ -25,19 +24,19 @@ class HelpWindowsTest : public ::testing::Test {
   // the screen is then set back by hand for the next window.
   template <class Show>
   Screen whileShown(Show show) {
-    const Screen before = console_.screen();
-    const int row = console_.cursorRow();
-    const int column = console_.cursorColumn();
+    const Screen before = console.screen();
+    const int row = console.cursorRow();
+    const int column = console.cursorColumn();
     const int context = editor_.helpContext;
     Screen seen;
-    script_.wait(0.5);
+    script.wait(0.5);
     try {
       show();
     } catch (const ScriptEnded&) {
-      seen = console_.screen();
+      seen = console.screen();
     }
-    console_.screen() = before;
-    console_.locate(row, column);
+    console.screen() = before;
+    console.locate(row, column);
     editor_.helpContext = context;
     return seen;
   }
@@ -47,19 +46,14 @@ class HelpWindowsTest : public ::testing::Test {
                                                   static_cast<std::size_t>(length)));
   }
 
-  testing::TempDir dir_;
-  ScriptConsole script_;
-  MemoryPrinter printer_;
-  PosixFileSystem files_;
-  TextConsole console_;
   Trap trap_;
   EditorState editor_;
   HelpWindows help_;
 };
 
 TEST_F(HelpWindowsTest, FilingPageStandsOnRowsTenToFifteenAndTheScreenComesBack) {
-  const Screen before = console_.screen();
-  console_.locate(23, 73);
+  const Screen before = console.screen();
+  console.locate(23, 73);
   editor_.helpContext = 100;
   const Screen seen = whileShown([&] { help_.showHelp(); });
   std::string top = "▌";
@@ -72,16 +66,16 @@ TEST_F(HelpWindowsTest, FilingPageStandsOnRowsTenToFifteenAndTheScreenComesBack)
   EXPECT_EQ(seen.attribute(14, 17), attributeOf(15, 1));
   EXPECT_EQ(cells(seen, 9, 15, 3), cells(before, 9, 15, 3));
   EXPECT_EQ(cells(seen, 16, 15, 3), cells(before, 16, 15, 3));
-  EXPECT_TRUE(files_.exists(kScreenSaveFile));  // while the window stands
+  EXPECT_TRUE(files.exists(kScreenSaveFile));  // while the window stands
 
-  script_.type(" ");
+  script.type(" ");
   help_.showHelp();  // shown again, closed by the key this time
-  EXPECT_EQ(console_.screen().memory(), before.memory());
-  EXPECT_FALSE(files_.exists(kScreenSaveFile));
-  EXPECT_EQ(console_.cursorRow(), 23);
-  EXPECT_EQ(console_.cursorColumn(), 73);
-  EXPECT_TRUE(console_.cursorVisible());
-  EXPECT_EQ(console_.currentAttribute(), attributeOf(14, 0));
+  EXPECT_EQ(console.screen().memory(), before.memory());
+  EXPECT_FALSE(files.exists(kScreenSaveFile));
+  EXPECT_EQ(console.cursorRow(), 23);
+  EXPECT_EQ(console.cursorColumn(), 73);
+  EXPECT_TRUE(console.cursorVisible());
+  EXPECT_EQ(console.currentAttribute(), attributeOf(14, 0));
 }
 
 TEST_F(HelpWindowsTest, ContextWithoutPageShowsTheDefaultPage) {
@@ -98,7 +92,7 @@ TEST_F(HelpWindowsTest, TechnicalPageShowsTheCountsOfTheMoment) {
   EXPECT_EQ(cells(seen, 11, 17, 50), "Technical Information On VOCABOLO:                ");
   EXPECT_EQ(cells(seen, 12, 17, 50), "   125 Records active,      3 deleted.            ");
   EXPECT_EQ(cells(seen, 13, 17, 50), " 9 fields occupy   468 bytes each.                ");
-  script_.type(" ");
+  script.type(" ");
   help_.showTechnicalInfo();
   EXPECT_EQ(editor_.helpContext, 100);
 }
@@ -116,7 +110,7 @@ TEST_F(HelpWindowsTest, ReportWindowSizes) {
       {5, 9, 13, "NO HELP FOUND", 1},
   };
   for (const Case& c : kCases) {
-    const Screen before = console_.screen();
+    const Screen before = console.screen();
     int context = c.context;
     const Screen seen = whileShown([&] { help_.showReportHelp(context); });
     EXPECT_EQ(cells(seen, c.top, 13, 3 + static_cast<int>(c.title.size())), "╔[" + c.title + "]")
@@ -129,9 +123,9 @@ TEST_F(HelpWindowsTest, ReportWindowSizes) {
     EXPECT_EQ(cells(seen, c.top - 1, 13, 56), cells(before, c.top - 1, 13, 56)) << c.context;
     EXPECT_EQ(cells(seen, c.bottom + 1, 13, 56), cells(before, c.bottom + 1, 13, 56)) << c.context;
     EXPECT_EQ(context, c.contextAfter);
-    script_.type(" ");
+    script.type(" ");
     help_.showReportHelp(context);
-    EXPECT_EQ(console_.screen().memory(), before.memory()) << c.context;
+    EXPECT_EQ(console.screen().memory(), before.memory()) << c.context;
   }
 }
 
@@ -142,8 +136,7 @@ TEST_F(HelpWindowsTest, ReportTitleRuleFillsTheTopRow) {
   for (int i = 0; i < 37; ++i) rule += "═";
   // Five lines: the window stands on rows 8 to 15.
   EXPECT_EQ(cells(seen, 8, 13, 56), "╔[Selecting Field]" + rule + "╗");
-  EXPECT_EQ(cells(seen, 9, 13, 56),
-            "║ You are selecting the field to search in. Press      ║");
+  EXPECT_EQ(cells(seen, 9, 13, 56), "║ You are selecting the field to search in. Press      ║");
 }
 
 }  // namespace
