@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "console/printer_port.h"
 #include "console/terminal_console.h"
 #include "console/text_console.h"

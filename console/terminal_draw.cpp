@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "console/terminal_console.h"
 
 namespace vocabolo {

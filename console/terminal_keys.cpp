@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "console/terminal_console.h"
 #include "console/text_console.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "console/screen.h"
 #include "console/screen_image_file.h"
 #include "console/text_console.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "console/script_console.h"
 #include "console/text_console.h"
 #include "filing/filing_program.h"

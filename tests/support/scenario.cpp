@@ -2,7 +2,7 @@
 
 #include "tests/support/faulty_file_system.h"
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 #include "console/screen_image_file.h"
 
 namespace vocabolo::testing {
