@@ -1,24 +1,63 @@
 // vocabolo: the English-Italian-English vocabulary dictionary, on the
-// terminal. It keeps its dictionary in the current directory.
+// terminal. It keeps its dictionary in the current directory. It takes no
+// arguments but --help and --version, which are answered before the
+// terminal or any file is touched.
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/program.h"
-#include "platform/cp437.h"
 #include "console/printer_port.h"
 #include "console/terminal_console.h"
 #include "console/text_console.h"
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "platform/directory_lock.h"
 #include "platform/file_system.h"
+#include "platform/program_places.h"
 #include "platform/program_runner.h"
 #include "platform/random_source.h"
+#include "platform/standard_options.h"
 
-int main() {
+namespace {
+
+constexpr vocabolo::ProgramInfo kProgram{"vocabolo", R"(Usage: vocabolo [--help | --version]
+
+An English-Italian-English vocabulary dictionary on an 80x25 colour text
+screen: add, get, change, delete and search entries, a quiz in either
+direction, and printed word lists, sorted or not.
+
+The dictionary lives in the current directory, in VOCABOLO.DAT, VOCABOLO.ISI
+and VOCABOLO.MAP, made empty the first time. The title screen USR.SCR is
+taken from the current directory when one is there, else from the one
+installed with vocabolo.
+
+Options:
+  --help     print this help and end
+  --version  print the version and end
+
+Environment:
+  VOCABOLO_PRINTER  where printouts go: a file or device, or |COMMAND to
+                    feed a print command; LPT1.TXT in the current
+                    directory when unset or empty
+
+Companion programs:
+  vocabolo-check    says whether a dictionary's files fit together
+  vocabolo-import   adds the entries of a word list (TSV or CSV)
+  vocabolo-export   writes the dictionary out as a word list
+)"};
+
+}  // namespace
+
+int main(int argc, char** argv) {
   using namespace vocabolo;
+  if (const std::optional<int> answered = answerStandardOptions(argc, argv, kProgram)) {
+    return *answered;
+  }
+  if (argc > 1) return refuseUsage(kProgram, std::string("unknown argument '") + argv[1] + "'");
   // One vocabolo at a time on a dictionary, decided before anything is read,
   // written or drawn; the lock is held until the program ends.
   DirectoryLock lock(".");
@@ -38,8 +77,9 @@ int main() {
     TerminalConsole terminal;
     TextConsole console(terminal, *printer, files);
     Trap trap;
-    PosixProgramRunner programs;
-    Environment env{console, clock, random, files, trap, &programs};
+    const ProgramPlaces places = ProgramPlaces::ofRunningProgram();
+    PosixProgramRunner programs(places);
+    Environment env{console, clock, random, files, trap, &programs, places};
     Program program(env);
     end = program.run();
   } catch (const ProgramEnd& signalled) {

@@ -1,11 +1,13 @@
 // What the program uses of the world: the console, the clock, the random
-// source, the files of the current directory and the running of programs,
-// with the trap through which every failing step goes. Tests put in stand-ins.
+// source, the files of the current directory, the running of programs and
+// the places of the program's own files, with the trap through which every
+// failing step goes. Tests put in stand-ins.
 #pragma once
 
 #include "console/text_console.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/program_places.h"
 #include "platform/program_runner.h"
 #include "platform/random_source.h"
 #include "platform/trap.h"
@@ -20,6 +22,9 @@ struct Environment {
   Trap& trap;
   // Starts companion programs (the sort); none: no companion is there.
   ProgramRunner* programs = nullptr;
+  // Where the title screen is looked for after the current directory; none:
+  // the current directory only.
+  ProgramPlaces places = {};
 };
 
 }  // namespace vocabolo

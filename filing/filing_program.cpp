@@ -37,7 +37,9 @@ TechnicalInfo FilingProgram::technicalInfo() const {
 Place FilingProgram::titleScreen() {
   env_.trap.install(titleHandler_);
   console_.clearScreen();
-  env_.trap.step(loc::kTitleScreen, [&] { console_.loadScreenImage(kTitleScreenFile); });
+  env_.trap.step(loc::kTitleScreen, [&] {
+    console_.loadScreenImage(findDataFile(env_.files, env_.places, kTitleScreenFile));
+  });
   for (int i = 0; i < kTitlePauseSteps; ++i) {
     console_.locate(1, 1);
     console_.writeLine(" ");

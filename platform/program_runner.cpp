@@ -1,12 +1,13 @@
 #include "platform/program_runner.h"
 
-#include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+
+#include <utility>
 
 #include "platform/run_time_error.h"
 
@@ -14,29 +15,17 @@ extern char** environ;
 
 namespace vocabolo {
 
-namespace {
-
-std::string ownDirectory() {
-  char path[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return {};
-  std::string own(path, static_cast<std::size_t>(length));
-  const std::size_t slash = own.rfind('/');
-  return slash == std::string::npos ? std::string() : own.substr(0, slash);
-}
-
-}  // namespace
+PosixProgramRunner::PosixProgramRunner(ProgramPlaces places) : places_(std::move(places)) {}
 
 std::optional<std::string> PosixProgramRunner::findCompanion(const std::string& name) {
-  const std::string directory = ownDirectory();
-  if (directory.empty()) return std::nullopt;
-  const std::string path = directory + "/" + name;
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
-      ::access(path.c_str(), X_OK) != 0) {
-    return std::nullopt;
+  for (const std::string& path : places_.helperCandidates(name)) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        ::access(path.c_str(), X_OK) == 0) {
+      return path;
+    }
   }
-  return path;
+  return std::nullopt;
 }
 
 void PosixProgramRunner::run(const std::string& path) {
@@ -50,8 +39,9 @@ void PosixProgramRunner::run(const std::string& path) {
   const int failed = posix_spawn(&child, path.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) {
-    throw RunTimeError(failed == ENOMEM || failed == EAGAIN ? err::kOutOfMemory : err::kArgumentRange,
-                       "starting " + path);
+    throw RunTimeError(
+        failed == ENOMEM || failed == EAGAIN ? err::kOutOfMemory : err::kArgumentRange,
+        "starting " + path);
   }
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {

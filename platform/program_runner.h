@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/program_places.h"
+
 namespace vocabolo {
 
 class ProgramRunner {
@@ -19,13 +21,17 @@ class ProgramRunner {
   virtual void run(const std::string& path) = 0;
 };
 
-// Companions sit beside the running program (in the same directory as the
-// vocabolo executable); they are started with their input and output on
+// Companions are found beside the running program, then in its helper
+// directory (ProgramPlaces); they are started with their input and output on
 // /dev/null so that nothing they write reaches the screen.
 class PosixProgramRunner : public ProgramRunner {
  public:
+  explicit PosixProgramRunner(ProgramPlaces places = ProgramPlaces::ofRunningProgram());
   std::optional<std::string> findCompanion(const std::string& name) override;
   void run(const std::string& path) override;
+
+ private:
+  ProgramPlaces places_;
 };
 
 }  // namespace vocabolo

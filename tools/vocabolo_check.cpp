@@ -5,19 +5,53 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/directory_lock.h"
+#include "platform/standard_options.h"
 #include "tools/dictionary_check.h"
+
+namespace {
+
+constexpr vocabolo::ProgramInfo kProgram{"vocabolo-check",
+                                         R"(Usage: vocabolo-check [--help | --version] [DIRECTORY]
+
+Checks that the three files of the vocabolo dictionary in DIRECTORY (the
+current directory by default) fit together, and says in plain words what it
+found. It only reads them, and not while a vocabolo is at work on them.
+
+Options:
+  --help     print this help and end
+  --version  print the version and end
+
+Exit status: 0 the dictionary is whole, 1 it is damaged, 2 wrong use, a file
+that cannot be read, or a vocabolo at work on the dictionary.
+)"};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace vocabolo;
-  if (argc > 2 ||
-      (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
-    std::fprintf(stderr, "usage: vocabolo-check [directory]\n");
-    return 2;
+  if (const std::optional<int> answered = answerStandardOptions(argc, argv, kProgram)) {
+    return *answered;
   }
-  const std::filesystem::path directory = argc == 2 ? argv[1] : ".";
+  // One directory at most; "--" lets it begin with a dash.
+  std::vector<std::string> operands;
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (options && argument == "--") {
+      options = false;
+    } else if (options && argument.size() > 1 && argument.front() == '-') {
+      return refuseUsage(kProgram, "unknown option '" + argument + "'");
+    } else {
+      operands.push_back(argument);
+    }
+  }
+  if (operands.size() > 1) return refuseUsage(kProgram, "one directory at most");
+  const std::filesystem::path directory = operands.empty() ? "." : operands.front();
   std::error_code error;
   if (!std::filesystem::is_directory(directory, error)) {
     std::fprintf(stderr, "vocabolo-check: %s is not a directory\n", directory.c_str());

@@ -2,13 +2,31 @@
 // leaves the record positions in that order in "SRTDLIST.FW3". The report
 // starts it in the data directory, with no arguments, and waits for it.
 #include <iostream>
+#include <optional>
 
+#include "platform/standard_options.h"
 #include "tools/zsort_program.h"
 
-int main(int argc, char**) {
-  if (argc > 1) {
-    std::cerr << "zsort: takes no arguments; it reads ZSORTJOB.CMD in the current directory\n";
-    return 2;
+namespace {
+
+constexpr vocabolo::ProgramInfo kProgram{"zsort", R"(Usage: zsort [--help | --version]
+
+The sort program of vocabolo's sorted printout, which vocabolo starts in the
+dictionary's directory: it sorts the entry file named in ZSORTJOB.CMD there
+by the key field the job gives, and leaves the record positions in that
+order in SRTDLIST.FW3. It is not a command to run by hand.
+)"};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vocabolo;
+  if (const std::optional<int> answered = answerStandardOptions(argc, argv, kProgram)) {
+    return *answered;
   }
-  return vocabolo::runZsort(std::cerr);
+  if (argc > 1) {
+    return refuseUsage(kProgram,
+                       "takes no arguments; it reads ZSORTJOB.CMD in the current directory");
+  }
+  return runZsort(std::cerr);
 }

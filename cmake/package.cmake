@@ -1,0 +1,30 @@
+# The Debian package, made by cpack -G DEB (scripts/package): what
+# cmake --install puts in a tree, under /usr, named
+# vocabolo_VERSION_ARCH.deb, with its dependencies worked out by
+# dpkg-shlibdeps from the libraries the programs link.
+
+set(VOCABOLO_MAINTAINER "vocabolo maintainers <maintainers@vocabolo.invalid>"
+    CACHE STRING "The Maintainer of the Debian package")
+
+set(CPACK_PACKAGE_NAME vocabolo)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${VOCABOLO_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "English-Italian-English vocabulary dictionary for the terminal")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VOCABOLO_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION text)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The first line is the summary; the rest is the long description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
+A single-user dictionary of English words with their Italian equivalents,
+how they sound and example phrases, on an 80x25 colour text screen: add,
+get, change, delete and search entries, a quiz in either direction with a
+score, and printed word lists, sorted or not. The dictionary lives in the
+folder vocabolo is started in; vocabolo-check checks its files.")
+
+include(CPack)
