@@ -19,9 +19,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VOCABOLO_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The first line is the summary; the rest is the long description.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-A single-user dictionary of English words with their Italian equivalents,
+# Below the summary in the package's Description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A single-user dictionary of English words with their Italian equivalents,
 how they sound and example phrases, on an 80x25 colour text screen: add,
 get, change, delete and search entries, a quiz in either direction with a
 score, and printed word lists, sorted or not. The dictionary lives in the

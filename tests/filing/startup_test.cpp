@@ -2,6 +2,7 @@
 // count, the help windows at the main menu, and the two menus' answers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 
 #include "tests/support/fixture_rows.h"
 #include "tests/support/scenario.h"
@@ -32,9 +33,9 @@ TEST(StartUp, FirstStartCreatesTheThreeFilesEmptyAndDrawsTheEntryScreen) {
     int row, column, foreground, background;
   };
   const Colour kColours[] = {
-      {1, 5, 14, 1},  {1, 62, 14, 1}, {4, 12, 14, 1}, {5, 4, 14, 0},  {6, 6, 14, 0},
-      {6, 76, 14, 1}, {8, 26, 14, 1}, {10, 6, 14, 0}, {20, 75, 14, 0}, {23, 5, 14, 1},
-      {24, 1, 14, 1},
+      {1, 5, 14, 1},   {1, 62, 14, 1}, {4, 12, 14, 1}, {5, 4, 14, 0},
+      {6, 6, 14, 0},   {6, 76, 14, 1}, {8, 26, 14, 1}, {10, 6, 14, 0},
+      {20, 75, 14, 0}, {23, 5, 14, 1}, {24, 1, 14, 1},
   };
   for (const Colour& c : kColours) {
     EXPECT_EQ(s.attribute(c.row, c.column), attributeOf(c.foreground, c.background))
@@ -67,6 +68,45 @@ TEST(StartUp, WithoutTheTitleScreenItSaysSoAndCreatesNothing) {
   EXPECT_EQ(s.attribute(12, 20), attributeOf(7, 0));
   for (const char* name : {"VOCABOLO.DAT", "VOCABOLO.ISI", "VOCABOLO.MAP"}) {
     EXPECT_FALSE(s.dir().exists(name)) << name;
+  }
+}
+
+// A user's own title screen in the current directory wins; then the one
+// beside the program (a build tree), then the installed one, found from the
+// program's place as bin/../share/vocabolo. Only when none is there does the
+// program say it is missing, and nothing is ever copied into the folder.
+TEST(StartUp, TheTitleScreenIsLookedForHereThenBesideTheProgramThenInstalled) {
+  struct Case {
+    const char* name;
+    bool here, beside, installed;
+    char shown;  // the letter of the title screen that is loaded; 0: none is
+  };
+  const Case kCases[] = {
+      {"in all three places", true, true, true, 'H'},
+      {"beside the program and installed", false, true, true, 'B'},
+      {"installed only", false, false, true, 'I'},
+      {"nowhere", false, false, false, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Scenario s(/*withTitleScreen=*/false);
+    std::filesystem::create_directories(s.dir().path() / "tree/bin");
+    std::filesystem::create_directories(s.dir().path() / "tree/share/vocabolo");
+    if (c.here) s.dir().write("USR.SCR", testTitleScreen('H'));
+    if (c.beside) s.dir().write("tree/bin/USR.SCR", testTitleScreen('B'));
+    if (c.installed) s.dir().write("tree/share/vocabolo/USR.SCR", testTitleScreen('I'));
+    s.setPlaces(ProgramPlaces::around((s.dir().path() / "tree/bin").string()));
+    try {
+      s.program().filing().titleScreen();
+    } catch (const ScriptEnded&) {
+      // The missing-title message waits for Enter.
+    }
+    if (c.shown != 0) {
+      EXPECT_EQ(s.text(12, 40, 1), std::string(1, c.shown));
+    } else {
+      EXPECT_EQ(s.text(12, 20, 41), "THE FILE USR.SCR IS MISSING, PRESS ENTER ");
+    }
+    EXPECT_EQ(s.dir().exists("USR.SCR"), c.here);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
@@ -61,6 +62,9 @@ class Scenario {
   // Companion programs (the sort) are started through `programs`; none (the
   // default): no companion is there.
   void setPrograms(ProgramRunner* programs) { env_.programs = programs; }
+  // The places of the program's own files; none (the default): the title
+  // screen is looked for in the current directory only.
+  void setPlaces(ProgramPlaces places) { env_.places = std::move(places); }
 
  private:
   TempDir dir_;
@@ -75,8 +79,8 @@ class Scenario {
   std::unique_ptr<Program> program_;
 };
 
-// A title screen image for tests: the whole screen in 'T' on blue.
-std::string testTitleScreen();
+// A title screen image for tests: the whole screen in `letter` on blue.
+std::string testTitleScreen(char letter = 'T');
 
 // Writes entries into the dictionary of the current directory with the
 // store's own operations, as Add would.
