@@ -1,11 +1,12 @@
 """What the end-to-end tests of vocabolo share: where the built programs
-are, the dictionary's files as bytes (written here without any of the
+are, the project's version, the dictionary's files as bytes (written here without any of the
 program's code), the printed page layout, a fresh working directory with the
 title screen, the program started in tmux, and the steps a user takes at its
 prompts.
 """
 
 import os
+import re
 import shutil
 import struct
 import sys
@@ -21,6 +22,22 @@ PROGRAM = os.path.join(BUILD, "bin", "vocabolo")
 ZSORT = os.path.join(BUILD, "bin", "zsort")
 CHECKER = os.path.join(BUILD, "bin", "vocabolo-check")
 TITLE_SCREEN = os.path.join(BUILD, "bin", "USR.SCR")
+SOURCE = os.environ.get("VOCABOLO_SOURCE_DIR") or os.path.join(os.path.dirname(__file__), "..", "..")
+
+
+def project_version():
+    """The one version of every program and the package: project()'s VERSION."""
+    with open(os.path.join(SOURCE, "CMakeLists.txt"), encoding="utf-8") as cmake:
+        return re.search(r"project\(vocabolo VERSION ([0-9.]+)", cmake.read()).group(1)
+
+
+def programs_in(directory):
+    """The names of the programs (executable regular files) in a directory."""
+    if not os.path.isdir(directory):
+        return []
+    return sorted(name for name in os.listdir(directory)
+                  if os.path.isfile(os.path.join(directory, name))
+                  and os.access(os.path.join(directory, name), os.X_OK))
 
 MAIN_MENU = "<A>dd,<G>et Record,<S>earch,<P>rint,<Q>uiz Screen or <E>nd Program:"
 REPORT_MENU = "<G>et Record, <S>earch, Sort, Select, <D>ata Entry Screen or <E>nd:"
@@ -90,15 +107,19 @@ def add_entry(tmux, *fields):
 
 
 class VocaboloTest(unittest.TestCase):
-    """A fresh working directory holding the title screen; `start` runs a
-    command (vocabolo by default) there in tmux, the printer going to the
-    directory's LPT1.TXT."""
+    """A fresh working directory holding the title screen (unless
+    with_title_screen is False: then it starts empty); `start` runs a command
+    (vocabolo by default) there in tmux, the printer going to the directory's
+    LPT1.TXT."""
+
+    with_title_screen = True
 
     def setUp(self):
         workdir = tempfile.TemporaryDirectory(prefix="vocabolo-e2e-")
         self.addCleanup(workdir.cleanup)
         self.dir = workdir.name
-        shutil.copy(TITLE_SCREEN, self.dir)
+        if self.with_title_screen:
+            shutil.copy(TITLE_SCREEN, self.dir)
         self.tmux = None
 
     def start(self, argv=None, env=None, term="xterm-256color"):
