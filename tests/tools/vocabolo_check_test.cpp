@@ -234,7 +234,8 @@ TEST_F(CheckProgram, ExitsZeroWhenWholeOneWhenDamagedTwoWhenMisused) {
   EXPECT_NE(output.find("reached twice"), std::string::npos) << output;
 
   EXPECT_EQ(run(". .", output), 2) << output;
-  EXPECT_NE(output.find("Usage: vocabolo-check [--help | --version] [DIRECTORY]"), std::string::npos);
+  EXPECT_NE(output.find("Usage: vocabolo-check [--help | --version] [DIRECTORY]"),
+            std::string::npos);
   EXPECT_EQ(run("no-such-directory", output), 2) << output;
 }
 
