@@ -54,10 +54,7 @@ Companion programs:
 
 int main(int argc, char** argv) {
   using namespace vocabolo;
-  if (const std::optional<int> answered = answerStandardOptions(argc, argv, kProgram)) {
-    return *answered;
-  }
-  if (argc > 1) return refuseUsage(kProgram, std::string("unknown argument '") + argv[1] + "'");
+  if (const std::optional<int> end = answerNoArguments(argc, argv, kProgram)) return *end;
   // One vocabolo at a time on a dictionary, decided before anything is read,
   // written or drawn; the lock is held until the program ends.
   DirectoryLock lock(".");

@@ -32,6 +32,14 @@ std::optional<int> answerStandardOptions(int argc, char** argv, const ProgramInf
   return std::nullopt;
 }
 
+std::optional<int> answerNoArguments(int argc, char** argv, const ProgramInfo& program) {
+  if (const std::optional<int> answered = answerStandardOptions(argc, argv, program)) {
+    return answered;
+  }
+  if (argc <= 1) return std::nullopt;
+  return refuseUsage(program, "takes no arguments: '" + std::string(argv[1]) + "'");
+}
+
 int refuseUsage(const ProgramInfo& program, std::string_view why) {
   if (!why.empty()) {
     put(stderr, program.name);

@@ -17,6 +17,12 @@ struct ProgramInfo {
 // output and returns 0, the status to end with; otherwise nothing.
 std::optional<int> answerStandardOptions(int argc, char** argv, const ProgramInfo& program);
 
+// For a program that takes no arguments but those two: when there are any,
+// the status to end with (after the answer to --help or --version, or the
+// refusal of anything else, "NAME: takes no arguments: 'X'"); otherwise
+// nothing.
+std::optional<int> answerNoArguments(int argc, char** argv, const ProgramInfo& program);
+
 // For wrong use: "NAME: WHY" (when a reason is given) and the usage on
 // standard error; returns 2, the status of wrong use.
 int refuseUsage(const ProgramInfo& program, std::string_view why = {});

@@ -21,12 +21,6 @@ order in SRTDLIST.FW3. It is not a command to run by hand.
 
 int main(int argc, char** argv) {
   using namespace vocabolo;
-  if (const std::optional<int> answered = answerStandardOptions(argc, argv, kProgram)) {
-    return *answered;
-  }
-  if (argc > 1) {
-    return refuseUsage(kProgram,
-                       "takes no arguments; it reads ZSORTJOB.CMD in the current directory");
-  }
+  if (const std::optional<int> end = answerNoArguments(argc, argv, kProgram)) return *end;
   return runZsort(std::cerr);
 }
