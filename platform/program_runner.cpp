@@ -1,12 +1,11 @@
 #include "platform/program_runner.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <cerrno>
-
 #include <utility>
 
 #include "platform/run_time_error.h"
@@ -39,9 +38,8 @@ void PosixProgramRunner::run(const std::string& path) {
   const int failed = posix_spawn(&child, path.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) {
-    throw RunTimeError(
-        failed == ENOMEM || failed == EAGAIN ? err::kOutOfMemory : err::kArgumentRange,
-        "starting " + path);
+    throw RunTimeError(failed == ENOMEM || failed == EAGAIN ? err::kOutOfMemory : err::kArgumentRange,
+                       "starting " + path);
   }
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
