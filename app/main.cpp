@@ -8,6 +8,7 @@
 
 #include "app/program.h"
 #include "platform/cp437.h"
+#include "console/printer_charset.h"
 #include "console/printer_port.h"
 #include "console/terminal_console.h"
 #include "console/text_console.h"
@@ -19,6 +20,12 @@
 
 int main() {
   using namespace vocabolo;
+  // A setting the program cannot follow is refused before any file is touched.
+  const PrinterCharsetChoice charset = printerCharsetFromEnvironment();
+  if (!charset.charset) {
+    std::fprintf(stderr, "vocabolo: %s\n", charset.refusal.c_str());
+    return 78;
+  }
   // One vocabolo at a time on a dictionary, decided before anything is read,
   // written or drawn; the lock is held until the program ends.
   DirectoryLock lock(".");
@@ -37,6 +44,7 @@ int main() {
   try {
     TerminalConsole terminal;
     TextConsole console(terminal, *printer, files);
+    console.setPrinterCharset(*charset.charset);
     Trap trap;
     PosixProgramRunner programs;
     Environment env{console, clock, random, files, trap, &programs};

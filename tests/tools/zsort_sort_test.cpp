@@ -65,7 +65,7 @@ const SortCase kSortCases[] = {
      4,
      0,
      {2, 4, 3, 1}},
-    {"bytes are unsigned codes", "z\x82Za", 1, "A", 1, 0, {3, 4, 1, 2}},
+    {"bytes are unsigned codes", "z\x9CZa", 1, "A", 1, 0, {3, 4, 1, 2}},
     {"trailing blanks are part of the key", "apple apple\tapple!", 6, "A", 6, 0, {2, 1, 3}},
     {"a part record at the end reads as zero-padded", "abc ab  ab", 4, "A", 4, 0, {3, 2, 1}},
     {"a part record that ends before its key", "xxbbxxaax", 4, "A", 2, 2, {3, 2, 1}},
@@ -153,20 +153,20 @@ TEST(ZsortTest, SortsADictionaryOnEachOfTheFirstThreeFields) {
   EXPECT_EQ(dir.read("VOCABOLO.MAP"), control);
 }
 
-// The most records a list can name, in reverse order of their keys: the last
-// position, 32767, is first and is written as FF 7F.
+// The most records a list can name, in reverse order of their keys (five
+// digits, 32767 down to 00001): the last position, 32767, is first and is
+// written as FF 7F.
 TEST(ZsortTest, ListsTheMostRecordsInReverse) {
   TempDir dir;
   std::string entries;
   std::vector<int> expected;
   for (int position = 1; position <= kMaxSortedRecords; ++position) {
-    const int key = kMaxSortedRecords + 1 - position;
-    entries += static_cast<char>(key >> 8);
-    entries += static_cast<char>(key & 0xFF);
+    const std::string key = std::to_string(kMaxSortedRecords + 1 - position);
+    entries += std::string(5 - key.size(), '0') + key;
     expected.insert(expected.begin(), position);
   }
   dir.write("VOCABOLO.DAT", entries);
-  const std::string list = sortedList(dir, jobText("VOCABOLO.DAT", 2, "A", 2, 0));
+  const std::string list = sortedList(dir, jobText("VOCABOLO.DAT", 5, "A", 5, 0));
   ASSERT_EQ(list.size(), 2u * kMaxSortedRecords);
   EXPECT_EQ(list.substr(0, 4), "\xFF\x7F\xFE\x7F"s);
   EXPECT_EQ(list.substr(list.size() - 2), "\x01\x00"s);
