@@ -66,10 +66,11 @@ def printed_header(date):
             + b"    " + b"=" * 75 + b"\r\n")
 
 
-def printed_entry(english, italian, sounds_like, *_):
-    """Columns 5, 31 and 57, each field 20 wide, two blanks at the end."""
+def printed_entry(english, italian, sounds_like, *_, charset="utf-8"):
+    """Columns 5, 31 and 57, each field 20 characters wide, two blanks at the
+    end; in the printer's charset, UTF-8 unless told."""
     def field(text):
-        return text.ljust(20).encode("cp437")
+        return text.ljust(20).encode(charset)
     return (b"    " + field(english) + b" " + b" " * 5 + field(italian) + b" " + b" " * 5
             + field(sounds_like) + b"  \r\n")
 
@@ -102,7 +103,7 @@ class VocaboloTest(unittest.TestCase):
         self.tmux = None
 
     def start(self, argv=None, env=None, term="xterm-256color"):
-        environment = {"LANG": "C.UTF-8", "VOCABOLO_PRINTER": ""}
+        environment = {"LANG": "C.UTF-8", "VOCABOLO_PRINTER": "", "VOCABOLO_PRINTER_CHARSET": ""}
         environment.update(env or {})
         tmux = TmuxSession(report_after(argv or [PROGRAM]), cwd=self.dir, env=environment,
                            term=term)
