@@ -18,8 +18,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from tmux_harness import tmux_available  # noqa: E402
 from vocabolo_e2e import (  # noqa: E402
-    MAIN_MENU, PRINTER_FILE, PROGRAM, REPORT_MENU, ZSORT, VocaboloTest, control, node,
-    printed_entry, printed_header, record)
+    COPY_QUESTION, DIRECTION_QUESTION, FIELD_QUESTION, MAIN_MENU, PRINTER_FILE, PROGRAM,
+    REPORT_MENU, REPORT_SEARCH_KIND, SORT_QUESTION, ZSORT, VocaboloTest, answer_prompts, control,
+    node, printed_entry, printed_header, record)
 
 ENTRIES = (
     ("city", "città", "CHEET-tah"),
@@ -109,20 +110,10 @@ class ItalianLettersTest(VocaboloTest):
         self.tmux.send_text("D")
 
         # Printed sorted on the Italian word, in UTF-8.
-        self.tmux.wait_for(MAIN_MENU)
-        self.answer("p")
-        self.tmux.wait_for(REPORT_MENU)
         today = time.strftime("%m/%d/%y")
-        self.answer("s")
-        self.tmux.wait_for("Search in a <F>ield, <A>nywhere or <R>etrieve all records?")
-        self.answer("r")
-        self.tmux.wait_for("Do you want your Report in sorted order (Y/N)?")
-        self.answer("y")
-        self.tmux.wait_for("What Field do you want to Sort on? (1, 2 or 3):")
-        self.answer("2")
-        self.tmux.wait_for("Print in <F>orward or <R>everse order?")
-        self.answer("f")
-        self.tmux.wait_for("Do you want to print another copy (Y/N)?")
+        answer_prompts(self.tmux, (MAIN_MENU, "p"), (REPORT_MENU, "s"), (REPORT_SEARCH_KIND, "r"),
+                       (SORT_QUESTION, "y"), (FIELD_QUESTION, "2"), (DIRECTION_QUESTION, "f"))
+        self.tmux.wait_for(COPY_QUESTION)
         printed = printed_header(today) + b"".join(printed_entry(*ENTRIES[i]) for i in BY_ITALIAN)
         self.assertEqual(self.read(PRINTER_FILE), printed)
         self.answer("n")

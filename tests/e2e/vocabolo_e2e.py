@@ -25,6 +25,11 @@ TITLE_SCREEN = os.path.join(BUILD, "bin", "USR.SCR")
 MAIN_MENU = "<A>dd,<G>et Record,<S>earch,<P>rint,<Q>uiz Screen or <E>nd Program:"
 REPORT_MENU = "<G>et Record, <S>earch, Sort, Select, <D>ata Entry Screen or <E>nd:"
 ADD_PROMPT = "Press the BACKSPACE key at the beginning of a field to back up."
+REPORT_SEARCH_KIND = "Search in a <F>ield, <A>nywhere or <R>etrieve all records?"
+SORT_QUESTION = "Do you want your Report in sorted order (Y/N)?"
+FIELD_QUESTION = "What Field do you want to Sort on? (1, 2 or 3):"
+DIRECTION_QUESTION = "Print in <F>orward or <R>everse order?"
+COPY_QUESTION = "Do you want to print another copy (Y/N)?"
 PRINTER_FILE = "LPT1.TXT"
 DATA_FILES = ("VOCABOLO.DAT", "VOCABOLO.ISI", "VOCABOLO.MAP")
 RECORD_LENGTH = 468
@@ -79,6 +84,13 @@ def answer(tmux, text):
     """Types an answer and Enter."""
     tmux.send_text(text)
     tmux.send_keys("Enter")
+
+
+def answer_prompts(tmux, *steps):
+    """For each (prompt, text): waits for the prompt, then answers it."""
+    for prompt, text in steps:
+        tmux.wait_for(prompt)
+        answer(tmux, text)
 
 
 def add_entry(tmux, *fields):
