@@ -20,7 +20,7 @@ TEST(TextOrderTest, PairsComeInTheirOrder) {
 
 TEST(TextOrderTest, BasesOfTheAccentedLetters) {
   EXPECT_EQ(textOrderBases("C\x87\x82\x90\xE1\x91\x92"), "CceEssaeAE");  // C ç é É ß æ Æ
-  EXPECT_TRUE(sortsAsBytes(std::string("plain ASCII ~\x7F\x9C\xB0\0", 19)));
+  EXPECT_TRUE(sortsAsBytes(std::string("plain ASCII ~\x7F\x9C\xB0\0", 17)));
   EXPECT_FALSE(sortsAsBytes("citt\x85"));
 }
 
