@@ -11,6 +11,7 @@
 
 #include "app/program.h"
 #include "platform/cp437.h"
+#include "console/printer_charset.h"
 #include "console/printer_port.h"
 #include "console/terminal_console.h"
 #include "console/text_console.h"
@@ -43,6 +44,9 @@ Environment:
   VOCABOLO_PRINTER  where printouts go: a file or device, or |COMMAND to
                     feed a print command; LPT1.TXT in the current
                     directory when unset or empty
+  VOCABOLO_PRINTER_CHARSET
+                    UTF-8 (the default) or CP437: how accented letters
+                    are sent to the printer
 
 Companion programs:
   vocabolo-check    says whether a dictionary's files fit together
@@ -55,6 +59,12 @@ Companion programs:
 int main(int argc, char** argv) {
   using namespace vocabolo;
   if (const std::optional<int> end = answerNoArguments(argc, argv, kProgram)) return *end;
+  // A setting the program cannot follow is refused before any file is touched.
+  const PrinterCharsetChoice charset = printerCharsetFromEnvironment();
+  if (!charset.charset) {
+    std::fprintf(stderr, "vocabolo: %s\n", charset.refusal.c_str());
+    return 78;
+  }
   // One vocabolo at a time on a dictionary, decided before anything is read,
   // written or drawn; the lock is held until the program ends.
   DirectoryLock lock(".");
@@ -73,6 +83,7 @@ int main(int argc, char** argv) {
   try {
     TerminalConsole terminal;
     TextConsole console(terminal, *printer, files);
+    console.setPrinterCharset(*charset.charset);
     Trap trap;
     const ProgramPlaces places = ProgramPlaces::ofRunningProgram();
     PosixProgramRunner programs(places);

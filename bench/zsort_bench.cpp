@@ -6,10 +6,21 @@
 // programs from start to exit, in the same directory, wall-clock time. The
 // two lists are checked to agree before anything is timed.
 //
+// A third job sorts keys with accented letters (at offset 40), which zsort
+// puts in text order, accented letters with their base letters; its list is
+// checked against a stable sort in that order, and GNU sort, which only
+// orders their bytes here, is timed beside it for scale.
+//
 // At the end the medians of the two and their ratio are printed.
 //
 // zsort is found at $VOCABOLO_BUILD_DIR/bin/zsort, or in bin/ beside bench/.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <numeric>
+#include <string_view>
+
+#include "platform/text_order.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,12 +87,14 @@ std::string padded(std::string text) {
   return text;
 }
 
-// The entry file and the two key files: a word of 1 to 20 small letters at
-// offset 0, a number with three decimals at offset 20. Few letters make
-// equal keys and long common beginnings.
+// The entry file and the three key files: a word of 1 to 20 small letters at
+// offset 0, a number with three decimals at offset 20, a word of small and
+// accented letters (CP437) at offset 40. Few letters make equal keys and long
+// common beginnings.
 void makeData() {
   std::mt19937 random(20);
-  std::string entries, words, numbers;
+  const std::string accentedLetters = "aeio\x85\x8A\x82\x8D\x95\x97";  // a e i o à è é ì ò ù
+  std::string entries, words, numbers, accented;
   entries.reserve(std::size_t(kRecords) * kRecordLength);
   for (int position = 1; position <= kRecords; ++position) {
     std::string word(1 + random() % kKeyWidth, ' ');
@@ -89,15 +102,19 @@ void makeData() {
     char number[32];
     std::snprintf(number, sizeof number, "%.3f",
                   static_cast<double>(static_cast<int>(random() % 2000001) - 1000000) / 1000.0);
-    std::string record = padded(word) + padded(number);
+    std::string italian(1 + random() % kKeyWidth, ' ');
+    for (char& c : italian) c = accentedLetters[random() % accentedLetters.size()];
+    std::string record = padded(word) + padded(number) + padded(italian);
     record.resize(kRecordLength, ' ');
     entries += record;
     words += padded(word) + "\t" + std::to_string(position) + "\n";
     numbers += padded(number) + "\t" + std::to_string(position) + "\n";
+    accented += padded(italian) + "\t" + std::to_string(position) + "\n";
   }
   writeFile("VOCABOLO.DAT", entries);
   writeFile("words.txt", words);
   writeFile("numbers.txt", numbers);
+  writeFile("accented.txt", accented);
 }
 
 struct Job {
@@ -106,11 +123,27 @@ struct Job {
   int offset;
   const char* lines;    // the key lines for GNU sort
   const char* sortKey;  // its key option
+  bool textOrder;       // checked against a stable sort in text order, not GNU sort
 };
 const Job kJobs[] = {
-    {"text", "A", 0, "words.txt", "-k1,1"},
-    {"number", "N", 20, "numbers.txt", "-k1,1g"},
+    {"text", "A", 0, "words.txt", "-k1,1", false},
+    {"number", "N", 20, "numbers.txt", "-k1,1g", false},
+    {"accented", "A", 40, "accented.txt", "-k1,1", true},
 };
+
+// The positions of the job's keys in text order, equal keys in record order.
+std::vector<int> textOrderPositions(const Job& job) {
+  const std::string entries = readFile("VOCABOLO.DAT");
+  const auto key = [&](int p) {
+    return std::string_view(entries).substr(std::size_t(p - 1) * kRecordLength + job.offset,
+                                            kKeyWidth);
+  };
+  std::vector<int> positions(kRecords);
+  std::iota(positions.begin(), positions.end(), 1);
+  std::stable_sort(positions.begin(), positions.end(),
+                   [&](int a, int b) { return vocabolo::compareTextOrder(key(a), key(b)) < 0; });
+  return positions;
+}
 
 void writeJob(const Job& job) {
   writeFile("ZSORTJOB.CMD", "VOCABOLO.DAT\r\n 468 \r\n" + std::string(job.type) + "\r\n 20 \r\n " +
@@ -121,20 +154,29 @@ std::vector<std::string> gnuSortCommand(const Job& job) {
   return {"sort", "-s", "-t", "\t", job.sortKey, "-o", "sorted.txt", job.lines};
 }
 
-// The positions of zsort's list and of GNU sort's output must be the same.
+// The positions of zsort's list and of GNU sort's output (for text order: of
+// a stable sort in that order) must be the same.
 void checkAgreement(const Job& job) {
   writeJob(job);
   if (run({zsortPath()}) != 0) throw std::runtime_error("zsort failed: " + zsortPath());
   if (run(gnuSortCommand(job)) != 0) throw std::runtime_error("sort failed");
   const std::string list = readFile("SRTDLIST.FW3");
-  std::istringstream sorted(readFile("sorted.txt"));
+  std::vector<int> expected;
+  if (job.textOrder) {
+    expected = textOrderPositions(job);
+  } else {
+    std::istringstream sorted(readFile("sorted.txt"));
+    for (std::string line; std::getline(sorted, line);) {
+      expected.push_back(std::stoi(line.substr(line.find('\t') + 1)));
+    }
+  }
   std::size_t i = 0;
-  for (std::string line; std::getline(sorted, line); i += 2) {
-    const int position = std::stoi(line.substr(line.find('\t') + 1));
+  for (int position : expected) {
     const int listed =
         static_cast<unsigned char>(list.at(i)) | static_cast<unsigned char>(list.at(i + 1)) << 8;
     if (position != listed)
       throw std::runtime_error("zsort and sort disagree at line " + std::to_string(i / 2 + 1));
+    i += 2;
   }
   if (i != list.size() || i != 2u * kRecords)
     throw std::runtime_error("the lists differ in length");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/cp437.h"
+
 namespace vocabolo {
 
 namespace {
@@ -24,6 +26,10 @@ ScriptConsole::ScriptConsole(CalendarDate date, double startSeconds)
 ScriptConsole& ScriptConsole::type(std::string_view keys) {
   for (char key : keys) script_.push_back(Item{std::string(1, key)});
   return *this;
+}
+
+ScriptConsole& ScriptConsole::typeUtf8(std::string_view text) {
+  return type(utf8ToCp437(text).bytes);
 }
 
 ScriptConsole& ScriptConsole::key(std::string key) {

@@ -33,6 +33,10 @@ class ScriptConsole : public ConsoleBackend, public Clock {
   // --- the script ---
   // Each byte is one key ("\r" Enter, "\x1b" Escape, "\x08" Backspace).
   ScriptConsole& type(std::string_view keys);
+  // Each character of UTF-8 `text` is one key, as the terminal gives it: its
+  // CP437 code (ASCII as itself); a character that code page 437 does not
+  // hold gives no key at all.
+  ScriptConsole& typeUtf8(std::string_view text);
   // One key as inkey returns it, e.g. extendedKey(scan::kF1).
   ScriptConsole& key(std::string key);
   // No key is given until the virtual clock has moved on by `seconds` from

@@ -150,15 +150,16 @@ std::string TerminalConsole::pollKey(int timeoutMs) {
     return key;
   }
   wtimeout(stdscr, std::max(timeoutMs, 0));
-  wint_t value = 0;
-  int kind = wget_wch(stdscr, &value);
+  // Byte by byte: get_wch would lose the first bytes of a character whose
+  // last byte comes after the timeout.
+  const int value = wgetch(stdscr);
   throwOnSignal();
-  if (kind == ERR) return {};
-  if (kind == KEY_CODE_YES && value == KEY_RESIZE) {
+  if (value == ERR) return {};
+  if (value == KEY_RESIZE) {
     onResize();
     return {};
   }
-  std::string key = decodeTerminalKey(kind == KEY_CODE_YES, static_cast<std::uint32_t>(value));
+  std::string key = keys_.take(value);
   if (key.empty() || windowBigEnough()) return key;
   if (heldKeys_.size() < kMaxHeldKeys) heldKeys_.push_back(std::move(key));
   return {};

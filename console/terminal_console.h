@@ -17,8 +17,30 @@
 
 #include "console/console_backend.h"
 #include "console/terminal_restore.h"
+#include "platform/cp437.h"
 
 namespace vocabolo {
+
+// What one key means to the program: a curses key code (KEY_F(1), ...) when
+// `isKeyCode`, else a Unicode character. Returns "" for keys the program does
+// not know and for characters that code page 437 does not hold.
+std::string decodeTerminalKey(bool isKeyCode, std::uint32_t value);
+
+// Turns what curses reads (wgetch) into the program's keys. Curses gives key
+// codes whole and the terminal's other bytes one by one; those are put
+// together here as UTF-8, which the terminal speaks, so a character whose
+// bytes come in two reads (a slow link, a paste cut in two) still arrives
+// whole, as a character finished by a dead key or a compose sequence does.
+class TerminalKeyDecoder {
+ public:
+  // `value` as wgetch returned it, a byte or a key code (not ERR). Returns
+  // the key, or "" while a character is unfinished and for keys that type
+  // nothing. A key code drops an unfinished character.
+  std::string take(int value);
+
+ private:
+  Utf8Decoder utf8_;
+};
 
 class TerminalConsole : public ConsoleBackend {
  public:
@@ -56,10 +78,7 @@ class TerminalConsole : public ConsoleBackend {
   bool haveScreen_ = false;
   int cursorShape_ = -1;  // what curs_set last set, -1 before the first
   std::deque<std::string> heldKeys_;
+  TerminalKeyDecoder keys_;
 };
-
-// What one key read from curses (get_wch) means to the program: `isKeyCode`
-// when get_wch said KEY_CODE_YES. Returns "" for keys the program does not know.
-std::string decodeTerminalKey(bool isKeyCode, std::uint32_t value);
 
 }  // namespace vocabolo

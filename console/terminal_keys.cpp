@@ -63,4 +63,16 @@ std::string decodeTerminalKey(bool isKeyCode, std::uint32_t value) {
   return isKeyCode ? decodeKeyCode(value) : decodeCharacter(value);
 }
 
+std::string TerminalKeyDecoder::take(int value) {
+  if (value >= KEY_MIN) {
+    utf8_.reset();
+    return decodeKeyCode(static_cast<std::uint32_t>(value));
+  }
+  std::u32string characters;
+  utf8_.take(static_cast<std::uint8_t>(value), characters);
+  // A byte that cuts off an unfinished character gives a replacement before
+  // its own character; the replacement is no key anyway.
+  return characters.empty() ? std::string() : decodeCharacter(characters.back());
+}
+
 }  // namespace vocabolo

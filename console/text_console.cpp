@@ -7,6 +7,7 @@
 #include "console/control_codes.h"
 #include "console/number_format.h"
 #include "console/screen_image_file.h"
+#include "platform/cp437.h"
 #include "platform/run_time_error.h"
 
 namespace vocabolo {
@@ -217,7 +218,7 @@ std::string TextConsole::lineInput(std::string_view prompt) {
       if (!typed.empty()) eraseLast();
     } else if (code == kEscape) {
       while (!typed.empty()) eraseLast();
-    } else if (static_cast<std::uint8_t>(code) >= 32 && code != 127) {
+    } else if (isTypableCp437(static_cast<std::uint8_t>(code))) {
       if (wrapPending_) newLine();
       cells.push_back({cursor_.row, cursor_.column, scrolls_});
       typed += code;
@@ -271,8 +272,11 @@ void TextConsole::loadScreenImage(const std::string& file, std::optional<int> of
 // --- printer ---
 
 void TextConsole::printText(std::string_view text) {
+  // Each character goes in the printer's charset at once, so a failed send
+  // leaves exactly the bytes that did not get through; the column counter
+  // counts characters, however many bytes each takes.
   for (char byte : text) {
-    printerPending_ += byte;
+    appendPrinterCharacter(printerPending_, byte, printerCharset_);
     if (byte == '\r' || byte == '\n') {
       printerColumn_ = 1;
       continue;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/console_backend.h"
+#include "console/printer_charset.h"
 #include "console/printer_port.h"
 #include "console/screen.h"
 #include "platform/file_system.h"
@@ -98,9 +99,10 @@ class TextConsole {
   // Waits for one key and returns it.
   std::string waitKey();
   // Writes the prompt and reads a line, echoed in the current colours with
-  // the cursor shown: Backspace takes back the last character, Escape all of
-  // them, Enter ends (not returned); the cursor then goes to the start of the
-  // next row and is hidden again.
+  // the cursor shown: the characters a user may type into a text
+  // (isTypableCp437) are taken, Backspace takes back the last one, Escape
+  // all of them, Enter ends (not returned); other keys are ignored. The
+  // cursor then goes to the start of the next row and is hidden again.
   std::string lineInput(std::string_view prompt = {});
 
   // --- sound ---
@@ -116,9 +118,10 @@ class TextConsole {
   void loadScreenImage(const std::string& file, std::optional<int> offset = std::nullopt);
 
   // --- printer ---
-  // The printer side composes its bytes here, with its own column counter,
-  // and sends them with flushPrinter, so that a failed send can be tried
-  // again without sending twice what already reached the printer.
+  // The printer side composes its bytes here, in the printer's charset, with
+  // its own column counter (in characters), and sends them with
+  // flushPrinter, so that a failed send can be tried again without sending
+  // twice what already reached the printer.
   void printText(std::string_view text);
   void printLine(std::string_view text = {});  // text, then CR LF
   // Sends blanks until the column counter reaches `column`; past it, a new line first.
@@ -126,6 +129,9 @@ class TextConsole {
   int printerColumn() const { return printerColumn_; }
   // A line that reaches `width` characters gets a CR LF; 0 or 255 and more: no limit.
   void setPrinterWidth(int width) { printerWidth_ = width; }
+  // The charset the printer is sent: UTF-8 unless set otherwise. Texts are
+  // still given in CP437.
+  void setPrinterCharset(PrinterCharset charset) { printerCharset_ = charset; }
   // Sends what was composed; on a failure what did not get through stays to be
   // sent by the next flush, and a RunTimeError (device fault) is thrown.
   void flushPrinter();
@@ -166,6 +172,7 @@ class TextConsole {
   std::string printerPending_;
   int printerColumn_ = 1;
   int printerWidth_ = 80;
+  PrinterCharset printerCharset_ = PrinterCharset::Utf8;
 };
 
 }  // namespace vocabolo

@@ -22,7 +22,7 @@ Place FilingProgram::editRecord() {
     console_.setColor(fieldColour(k), 0);
     editorState_.helpContext = k;
     editorState_.fieldText = recordBuffer_.takeField(k);
-    fieldEditor_.reviseField();
+    fieldEditor_.reviseField(field.type == "N" ? Typing::Ascii : Typing::Text);
     editorState_.helpContext = kNoHelp;
     const std::string result = editorState_.fieldText;
     if (k == 1 && result.empty()) {

@@ -21,7 +21,7 @@ Place FilingProgram::getRecord() {
   console_.locate(6, 6);
   editorState_.fieldType = "A";
   editorState_.helpContext = kGetHelpPage;
-  fieldEditor_.enterField();
+  fieldEditor_.enterField(Typing::Text);
   editorState_.helpContext = kNoHelp;
   if (editorState_.fieldText.empty()) return Place::EntryScreen;
   indexState_.searchKey = padded(editorState_.fieldText, kKeyLength);

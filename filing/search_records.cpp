@@ -64,7 +64,7 @@ bool FilingProgram::chooseSearch(SearchChoice& choice) {
       editorState_.fieldType = "A";
       editorState_.fieldWidth = kSearchTextWidth;
       editorState_.helpContext = kAnywhereHelpPage;
-      fieldEditor_.enterField();
+      fieldEditor_.enterField(Typing::Text);
       editorState_.helpContext = kNoHelp;
       choice.text = editorState_.fieldText;
       return !choice.text.empty();
@@ -95,7 +95,7 @@ bool FilingProgram::chooseField(SearchChoice& choice) {
     console_.locate(fieldTextRow(def), fieldTextColumn(def));
     editorState_.fieldWidth = def.width;
     editorState_.fieldType = def.type;
-    fieldEditor_.enterField();
+    fieldEditor_.enterField(def.type == "N" ? Typing::Ascii : Typing::Text);
     if (editorState_.fieldText.empty()) {
       ++field;
       continue;

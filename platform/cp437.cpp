@@ -71,6 +71,11 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
   return std::nullopt;
 }
 
+bool isTypableCp437(std::uint8_t code) {
+  return (code >= 32 && code <= 126) || (code >= 128 && code <= 175) ||
+         (code >= 224 && code <= 253);
+}
+
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -89,11 +94,74 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-std::string cp437ToUtf8(const std::string& bytes) {
+std::string cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (char byte : bytes) appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(byte)));
   return out;
+}
+
+void Utf8Decoder::take(std::uint8_t byte, std::u32string& out) {
+  if (needed_ > 0) {
+    if ((byte & 0xC0) == 0x80) {
+      value_ = value_ << 6 | (byte & 0x3Fu);
+      if (--needed_ == 0) {
+        const bool surrogate = value_ >= 0xD800 && value_ <= 0xDFFF;
+        out +=
+            value_ >= least_ && value_ <= 0x10FFFF && !surrogate ? value_ : kReplacementCharacter;
+      }
+      return;
+    }
+    // The character is cut off; the byte begins what comes next.
+    needed_ = 0;
+    out += kReplacementCharacter;
+  }
+  if (byte < 0x80) {
+    out += static_cast<char32_t>(byte);
+  } else if ((byte & 0xE0) == 0xC0) {
+    value_ = byte & 0x1Fu;
+    least_ = 0x80;
+    needed_ = 1;
+  } else if ((byte & 0xF0) == 0xE0) {
+    value_ = byte & 0x0Fu;
+    least_ = 0x800;
+    needed_ = 2;
+  } else if ((byte & 0xF8) == 0xF0) {
+    value_ = byte & 0x07u;
+    least_ = 0x10000;
+    needed_ = 3;
+  } else {
+    out += kReplacementCharacter;  // a continuation byte alone, or no UTF-8 lead at all
+  }
+}
+
+void Utf8Decoder::finish(std::u32string& out) {
+  if (needed_ > 0) out += kReplacementCharacter;
+  needed_ = 0;
+}
+
+std::u32string decodeUtf8(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  Utf8Decoder decoder;
+  for (char byte : text) decoder.take(static_cast<std::uint8_t>(byte), out);
+  decoder.finish(out);
+  return out;
+}
+
+Cp437Text utf8ToCp437(std::string_view text) {
+  Cp437Text result;
+  result.bytes.reserve(text.size());
+  for (char32_t c : decodeUtf8(text)) {
+    if (c < 0x80) {
+      result.bytes += static_cast<char>(c);
+    } else if (std::optional<std::uint8_t> code = unicodeToCp437(c)) {
+      result.bytes += static_cast<char>(*code);
+    } else {
+      result.unheld += c;
+    }
+  }
+  return result;
 }
 
 }  // namespace vocabolo

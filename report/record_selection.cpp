@@ -37,7 +37,7 @@ Place ReportProgram::getByKey() {
   reportPrompt("     Enter the key to get...");
   console_.setColor(14, 0);
   console_.writeText(cursorTo(5, 5) + std::string(kKeyLength, '.') + cursorTo(5, 5));
-  const std::string answer = reportInput(kKeyLength, kGetKeyHelpPage);
+  const std::string answer = reportInput(kKeyLength, kGetKeyHelpPage, Typing::Text);
   if (answer.empty()) return Place::ReportMenu;
 
   indexState_.searchKey = padded(answer, kKeyLength);
@@ -72,7 +72,7 @@ Place ReportProgram::chooseSearch() {
     state_.pageNumber = 0;
     state_.getMode = false;
     reportPrompt("    Type search string: ");
-    state_.searchText = reportInput(kSearchTextWidth, kSearchTextHelpPage);
+    state_.searchText = reportInput(kSearchTextWidth, kSearchTextHelpPage, Typing::Text);
     if (state_.searchText.empty()) return Place::ReportScreen;
     return offerSort();
   }
@@ -98,7 +98,8 @@ Place ReportProgram::walkFields() {
     const FieldDef& field = table_.field(state_.searchField);
     for (;;) {
       console_.locate(field.row + 1, field.column + 1);
-      answer = reportInput(field.width, kFieldWalkHelpPage);
+      answer = reportInput(field.width, kFieldWalkHelpPage,
+                           field.type == "N" ? Typing::Ascii : Typing::Text);
       if (field.type != "N" || checkNumberText(answer)) break;
       // Dots over what was typed, and the same field again.
       console_.writeText(cursorTo(field.row, field.column) + std::string(field.width, '.'));

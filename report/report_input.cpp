@@ -17,7 +17,7 @@ void ReportProgram::reportPrompt(const std::string& text) {
   console_.writeText(text);
 }
 
-std::string ReportProgram::reportInput(int width, int helpContext) {
+std::string ReportProgram::reportInput(int width, int helpContext, Typing typing) {
   state_.helpContext = helpContext;
   console_.locate(std::nullopt, std::nullopt, 0);
   std::string answer;
@@ -56,8 +56,9 @@ std::string ReportProgram::reportInput(int width, int helpContext) {
       writeAt(" ");
       return answer;
     }
-    // Control codes, extended keys (code 0 first) and codes 127 and above.
-    if (key < " " || key > "~") continue;
+    // Control codes, extended keys (code 0 first), and what the answer's
+    // typing leaves out.
+    if (!takesKey(key, typing)) continue;
     if (static_cast<int>(answer.size()) >= width) {
       console_.tone(kRefusalFrequency, 1);
       continue;

@@ -26,6 +26,7 @@
 #include "report/report_state.h"
 #include "screen/editor_state.h"
 #include "screen/help_windows.h"
+#include "screen/typing.h"
 #include "store/field_table.h"
 #include "store/key_index.h"
 #include "store/record_buffer.h"
@@ -59,8 +60,8 @@ class ReportProgram {
   void reportPrompt(const std::string& text);
   // An answer of at most `width` characters typed at the cursor; F1 or
   // Escape shows help page `helpContext`. Backspace on an empty answer
-  // returns "\x08".
-  std::string reportInput(int width, int helpContext);
+  // returns "\x08". Keys are taken as `typing` says (screen/typing.h).
+  std::string reportInput(int width, int helpContext, Typing typing = Typing::Ascii);
 
   // --- choosing the entries (record_selection.cpp) ---
   Place getByKey();

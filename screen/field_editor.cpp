@@ -57,8 +57,8 @@ bool FieldEditor::handleKey(const std::string& key, Insertion& at) {
     console_.writeText(" ");
     return true;
   }
-  // Only codes 32-126 are typed; an extended key begins with code 0.
-  if (key < " " || key > "~") return false;
+  // An extended key begins with code 0 and is never typed.
+  if (!takesKey(key, typing_)) return false;
   if (static_cast<int>(editor_.fieldText.size()) >= editor_.fieldWidth) {
     refusalTone();
     return false;
@@ -69,7 +69,8 @@ bool FieldEditor::handleKey(const std::string& key, Insertion& at) {
   return false;
 }
 
-void FieldEditor::enterField() {
+void FieldEditor::enterField(Typing typing) {
+  typing_ = typing;
   console_.locate(std::nullopt, std::nullopt, 0);
   editor_.fieldText.clear();
   Insertion at{console_.cursorRow(), console_.cursorColumn()};
@@ -80,11 +81,12 @@ void FieldEditor::enterField() {
   }
 }
 
-void FieldEditor::reviseField() {
+void FieldEditor::reviseField(Typing typing) {
   if (editor_.fieldText == std::string(static_cast<std::size_t>(editor_.fieldWidth), ' ')) {
-    enterField();
+    enterField(typing);
     return;
   }
+  typing_ = typing;
   console_.locate(std::nullopt, std::nullopt, 0);
   Insertion at{console_.cursorRow(), console_.cursorColumn()};
   markCounter_ = 0;

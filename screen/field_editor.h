@@ -6,6 +6,10 @@
 // field sounds a short tone. While it waits, the cursor mark ░ is drawn at the
 // insertion cell on every fifth poll.
 //
+// A field takes the characters of its Typing: the one-letter answers and
+// numbers only printable ASCII, words and phrases the letters and signs of
+// code page 437 too (screen/typing.h).
+//
 // It works on the shared EditorState: callers set fieldWidth, helpContext
 // and (for reviseField) fieldText, put the cursor on the field's first cell
 // and choose the colours; the result is in fieldText.
@@ -16,6 +20,7 @@
 #include "console/text_console.h"
 #include "screen/editor_state.h"
 #include "screen/help_windows.h"
+#include "screen/typing.h"
 
 namespace vocabolo {
 
@@ -26,10 +31,10 @@ class FieldEditor {
   FieldEditor(TextConsole& console, EditorState& editor, HelpWindows& help);
 
   // Reads a field from empty.
-  void enterField();
+  void enterField(Typing typing = Typing::Ascii);
   // Shows the current value (fieldText) and keeps it on Enter; any other key
   // clears the field and starts a new value with that key.
-  void reviseField();
+  void reviseField(Typing typing = Typing::Ascii);
   // Sets numericOk: blanks, one leading "-", one ".", "/" and digits pass; a
   // refused text sounds the refusal tone.
   void checkNumericText();
@@ -51,6 +56,7 @@ class FieldEditor {
   EditorState& editor_;
   HelpWindows& help_;
   int markCounter_ = 0;
+  Typing typing_ = Typing::Ascii;  // of the field being read
 };
 
 }  // namespace vocabolo

@@ -22,23 +22,6 @@ namespace {
 using vocabolo::kScreenColumns;
 using vocabolo::kScreenRows;
 
-// The Unicode characters of a UTF-8 line.
-std::optional<std::u32string> decodeUtf8(const std::string& line) {
-  std::u32string out;
-  for (std::size_t i = 0; i < line.size();) {
-    const auto lead = static_cast<unsigned char>(line[i]);
-    const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= line.size()) return std::nullopt;
-    char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      c = (c << 6) | (static_cast<unsigned char>(line[i + static_cast<std::size_t>(k)]) & 0x3F);
-    }
-    out += c;
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return out;
-}
-
 int fail(const std::string& message) {
   std::cerr << "make_screen_image: " << message << "\n";
   return 1;
@@ -79,12 +62,14 @@ int main(int argc, char** argv) {
 
   std::string memory;
   for (int row = 0; row < kScreenRows; ++row) {
-    std::optional<std::u32string> characters = decodeUtf8(text[static_cast<std::size_t>(row)]);
-    if (!characters) return fail("row " + std::to_string(row + 1) + " is not UTF-8");
+    const std::u32string characters = vocabolo::decodeUtf8(text[static_cast<std::size_t>(row)]);
+    if (characters.find(vocabolo::kReplacementCharacter) != std::u32string::npos) {
+      return fail("row " + std::to_string(row + 1) + " is not UTF-8");
+    }
     const std::string& letters = colours[static_cast<std::size_t>(row)];
     for (int column = 0; column < kScreenColumns; ++column) {
       const auto at = static_cast<std::size_t>(column);
-      char32_t c = at < characters->size() ? (*characters)[at] : U' ';
+      char32_t c = at < characters.size() ? characters[at] : U' ';
       std::optional<std::uint8_t> code = vocabolo::unicodeToCp437(c);
       if (!code) return fail("row " + std::to_string(row + 1) + " has a character outside code page 437");
       char letter = at < letters.size() ? letters[at] : letters.empty() ? ' ' : letters.back();

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/text_order.h"
+
 namespace vocabolo {
 
 namespace {
@@ -41,11 +43,49 @@ std::uint64_t numberHead(double value) {
   return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
 }
 
+std::vector<std::int16_t> positionsOf(const std::vector<SortItem>& items) {
+  std::vector<std::int16_t> positions;
+  positions.reserve(items.size());
+  for (const SortItem& item : items) positions.push_back(static_cast<std::int16_t>(item.index + 1));
+  return positions;
+}
+
+// The first eight bytes of a key's bases (text_order.h), as textHead takes
+// a key's own bytes.
+std::uint64_t baseHead(const char* key, std::size_t width) {
+  char head[kHeadBytes + 1] = {};  // a last base of two bytes may run one over
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < width && length < kHeadBytes; ++i) {
+    for (char byte : textOrderBase(static_cast<std::uint8_t>(key[i]))) head[length++] = byte;
+  }
+  return textHead(head, std::min(length, kHeadBytes));
+}
+
+// Text keys with accented letters sort by their bases first, then by their
+// bytes: the head is the start of the bases, and a tie goes on in the whole
+// text order.
+std::vector<std::int16_t> sortByTextOrder(const EntryKeys& keys) {
+  const auto width = static_cast<std::size_t>(keys.width);
+  std::vector<SortItem> items(static_cast<std::size_t>(keys.count));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    items[i] = {baseHead(keys.key(static_cast<int>(i)), width), static_cast<std::uint32_t>(i)};
+  }
+  std::sort(items.begin(), items.end(), [&keys, width](const SortItem& a, const SortItem& b) {
+    if (a.head != b.head) return a.head < b.head;
+    const int order = compareTextOrder({keys.key(static_cast<int>(a.index)), width},
+                                       {keys.key(static_cast<int>(b.index)), width});
+    if (order != 0) return order < 0;
+    return a.index < b.index;
+  });
+  return positionsOf(items);
+}
+
 }  // namespace
 
 std::vector<std::int16_t> sortPositions(const EntryKeys& keys) {
   const auto width = static_cast<std::size_t>(keys.width);
   const bool text = keys.type == KeyType::Text;
+  if (text && !sortsAsBytes(keys.bytes)) return sortByTextOrder(keys);
   std::vector<SortItem> items(static_cast<std::size_t>(keys.count));
   for (std::size_t i = 0; i < items.size(); ++i) {
     const int index = static_cast<int>(i);
@@ -65,10 +105,7 @@ std::vector<std::int16_t> sortPositions(const EntryKeys& keys) {
     }
     return a.index < b.index;
   });
-  std::vector<std::int16_t> positions;
-  positions.reserve(items.size());
-  for (const SortItem& item : items) positions.push_back(static_cast<std::int16_t>(item.index + 1));
-  return positions;
+  return positionsOf(items);
 }
 
 std::string encodeSortedList(const std::vector<std::int16_t>& positions) {

@@ -2,9 +2,11 @@
 // once, in the order of the records' keys, each as a 2-byte little-endian
 // signed integer, with nothing before or after.
 //
-// Order: text keys by their bytes as unsigned codes over the full width
-// (trailing blanks included, so zero bytes, the deleted records, come first);
-// number keys by their value. Equal keys keep record order.
+// Order: text keys in text order (platform/text_order.h) over the full width,
+// trailing blanks included: by their bytes as unsigned codes, except that an
+// accented letter sorts with its base letter; zero bytes, the deleted
+// records, come first. Number keys by their value. Equal keys keep record
+// order.
 #pragma once
 
 #include "store/data_files.h"

@@ -4,6 +4,7 @@
 
 #include "console/text_console.h"
 #include "tests/support/console_fixture.h"
+#include "tests/support/typed_characters.h"
 
 namespace vocabolo::testing {
 namespace {
@@ -92,6 +93,16 @@ TEST_F(KeyboardTest, LineInputEchoesEditsAndEndsOnEnter) {
     EXPECT_EQ(console.cursorColumn(), 1) << c.name;
     EXPECT_FALSE(console.cursorVisible()) << c.name;
     console.setColor(7, 0);
+  }
+}
+
+// The quiz's words and answers take what a text field takes.
+TEST_F(KeyboardTest, LineInputTakesTheLettersOfCodePage437) {
+  for (const TypedCharacter& c : kTypedCharacters) {
+    console.locate(9, 1);
+    script.typeUtf8(std::string("x") + c.utf8 + "y\r");
+    EXPECT_EQ(console.lineInput(), "x" + c.stored + "y") << c.name;
+    EXPECT_EQ(cells(9, 1, static_cast<int>(c.stored.size()) + 2), "x" + c.stored + "y") << c.name;
   }
 }
 

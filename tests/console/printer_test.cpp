@@ -2,6 +2,9 @@
 // counter, tabs, the automatic line end, and a failed flush retried.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "console/printer_charset.h"
 #include "platform/run_time_error.h"
 #include "tests/support/console_fixture.h"
 
@@ -96,6 +99,57 @@ TEST_F(PrinterSideTest, AFailedFlushKeepsTheRestAndARetrySendsItOnce) {
   EXPECT_FALSE(console.printerHasPending());
   EXPECT_EQ(flushErrorCode(console), 0);
   EXPECT_EQ(printer.bytes(), "first line\r\nsecond line\r\n");
+}
+
+// The records' CP437 letters go out in UTF-8 unless the printer is set to
+// CP437; a tab and the width count characters, not bytes.
+TEST_F(PrinterSideTest, LettersGoOutInThePrintersCharsetAndColumnsCountCharacters) {
+  struct Case {
+    PrinterCharset charset;
+    std::string sent;
+  };
+  const Case kCases[] = {
+      {PrinterCharset::Utf8, "citt\u00E0  perch\u00E9\r\nab\u2591\r\nc"},
+      {PrinterCharset::Cp437, "citt\x85  perch\x82\r\nab\xB0\r\nc"},
+  };
+  for (const Case& c : kCases) {
+    console.setPrinterCharset(c.charset);
+    console.setPrinterWidth(132);
+    console.printText("citt\x85");
+    EXPECT_EQ(console.printerColumn(), 6);
+    console.printTab(8);
+    console.printLine("perch\x82");
+    console.setPrinterWidth(3);
+    console.printText("ab\xB0" "c");  // the third character ends the line
+    console.flushPrinter();
+    EXPECT_EQ(printer.bytes(), c.sent);
+    printer.clear();
+    console.discardPrinterOutput();
+  }
+}
+
+TEST_F(PrinterSideTest, ASendCutInsideAUtf8LetterSendsTheRestOnRetry) {
+  console.printText("\x85\x82");  // à é: C3 A0 C3 A9
+  printer.failAfter(3);
+  EXPECT_EQ(flushErrorCode(console), err::kDeviceFault);
+  printer.repair();
+  EXPECT_EQ(flushErrorCode(console), 0);
+  EXPECT_EQ(printer.bytes(), "\u00E0\u00E9");
+}
+
+TEST(PrinterCharsetTest, TheSettingNamesUtf8OrCp437) {
+  struct Case {
+    const char* setting;
+    std::optional<PrinterCharset> charset;
+  };
+  const Case kCases[] = {
+      {"", PrinterCharset::Utf8},        {"UTF-8", PrinterCharset::Utf8},
+      {"utf-8", PrinterCharset::Utf8},   {"CP437", PrinterCharset::Cp437},
+      {"cp437", PrinterCharset::Cp437},  {"UTF8", std::nullopt},
+      {"latin1", std::nullopt},          {"CP437 ", std::nullopt},
+      {"IBM437", std::nullopt},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(parsePrinterCharset(c.setting), c.charset) << c.setting;
 }
 
 TEST_F(PrinterSideTest, DiscardedOutputIsNeverSent) {

@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/terminal_console.h"
+#include "screen/typing.h"
+#include "tests/support/typed_characters.h"
 
 namespace vocabolo {
 namespace {
@@ -97,6 +100,57 @@ TEST(TerminalKeyTest, DecodesEveryKeyOfTheTable) {
 TEST(TerminalKeyTest, KeyCodesAndCharactersDoNotMix) {
   EXPECT_EQ(decodeTerminalKey(false, keyCode(KEY_F(1))), "");  // U+0109 has no CP437 code
   EXPECT_EQ(decodeTerminalKey(true, 'a'), "");
+}
+
+// The keys that reads of the terminal give, one wgetch value after another.
+std::string keysOf(TerminalKeyDecoder& decoder, const std::vector<int>& reads) {
+  std::string keys;
+  for (int value : reads) keys += decoder.take(value);
+  return keys;
+}
+
+std::vector<int> bytesOf(const std::string& text) {
+  std::vector<int> reads;
+  for (char byte : text) reads.push_back(static_cast<unsigned char>(byte));
+  return reads;
+}
+
+// Typed characters reach a text as the table says, each byte of a character
+// in a read of its own, as a slow link or a paste cut in two delivers them.
+TEST(TerminalKeyTest, TypedCharactersByteByByteReachATextAsOneKey) {
+  for (const testing::TypedCharacter& c : testing::kTypedCharacters) {
+    TerminalKeyDecoder decoder;
+    std::string taken;
+    for (int value : bytesOf(std::string("x") + c.utf8 + "y")) {
+      const std::string key = decoder.take(value);
+      if (takesKey(key, Typing::Text)) taken += key;
+    }
+    EXPECT_EQ(taken, "x" + c.stored + "y") << c.name;
+  }
+}
+
+TEST(TerminalKeyTest, BrokenUtf8GivesNoKeyAndSpoilsNothingAfterIt) {
+  struct ReadsCase {
+    const char* name;
+    std::vector<int> reads;
+    std::string expected;
+  };
+  const ReadsCase kReads[] = {
+      {"a continuation byte alone", {0xA9, 'a'}, "a"},
+      {"a character cut off by a letter", {0xC3, 'a', 0xA9}, "a"},
+      {"a character cut off by Enter", {0xE2, 0x82, '\r'}, "\r"},
+      {"a character cut off by a key code", {0xC3, KEY_LEFT, 0xA9, 'b'}, scan(75) + "b"},
+      {"a character cut off by the next one", {0xC3, 0xC3, 0xA9}, one(130)},
+      {"an overlong slash", {0xC0, 0xAF, 'c'}, "c"},
+      {"a surrogate", {0xED, 0xA0, 0x80, 'd'}, "d"},
+      {"past U+10FFFF", {0xF4, 0x90, 0x80, 0x80, 'e'}, "e"},
+      {"no UTF-8 lead", {0xFF, 0xF8, 'f'}, "f"},
+      {"an emoji, then a letter", {0xF0, 0x9F, 0x98, 0x80, 0xC3, 0xA8}, one(138)},
+  };
+  for (const ReadsCase& c : kReads) {
+    TerminalKeyDecoder decoder;
+    EXPECT_EQ(keysOf(decoder, c.reads), c.expected) << c.name;
+  }
 }
 
 }  // namespace

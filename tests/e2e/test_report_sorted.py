@@ -18,12 +18,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from tmux_harness import tmux_available  # noqa: E402
 from vocabolo_e2e import (  # noqa: E402
-    MAIN_MENU, PRINTER_FILE, PROGRAM, REPORT_MENU, ZSORT, VocaboloTest, printed_entry, printed_header)
-
-SORT_QUESTION = "Do you want your Report in sorted order (Y/N)?"
-FIELD_QUESTION = "What Field do you want to Sort on? (1, 2 or 3):"
-DIRECTION_QUESTION = "Print in <F>orward or <R>everse order?"
-COPY_QUESTION = "Do you want to print another copy (Y/N)?"
+    COPY_QUESTION, DIRECTION_QUESTION, FIELD_QUESTION, MAIN_MENU, PRINTER_FILE, PROGRAM,
+    REPORT_MENU, REPORT_SEARCH_KIND, SORT_QUESTION, ZSORT, VocaboloTest, answer_prompts,
+    printed_entry, printed_header)
 
 # In record order. "ca" is in all but bread: casa, because, cat, car.
 ENTRIES = (
@@ -49,18 +46,9 @@ class SortedReportTest(VocaboloTest):
     def test_an_anywhere_search_sorted_on_the_italian_word_in_reverse(self):
         for entry in ENTRIES:
             self.add(*entry)
-        self.tmux.wait_for(MAIN_MENU)
-        self.answer("p")
-        self.tmux.wait_for(REPORT_MENU)
+        answer_prompts(self.tmux, (MAIN_MENU, "p"), (REPORT_MENU, "s"), (REPORT_SEARCH_KIND, "a"),
+                       ("Type search string:", "ca"), (SORT_QUESTION, "y"))
         today = time.strftime("%m/%d/%y")
-
-        self.answer("s")
-        self.tmux.wait_for("Search in a <F>ield, <A>nywhere or <R>etrieve all records?")
-        self.answer("a")
-        self.tmux.wait_for("Type search string:")
-        self.answer("ca")
-        self.tmux.wait_for(SORT_QUESTION)
-        self.answer("y")
         self.tmux.wait_for(FIELD_QUESTION)
         # The sortable fields are numbered in their boxes.
         self.assertEqual(self.tmux.row(6)[5:25], "1" + "." * 19)

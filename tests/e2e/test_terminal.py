@@ -149,6 +149,24 @@ class TerminalTest(unittest.TestCase):
                     status = self.press(tmux, count, lambda: send(tmux))
                     self.assertEqual(status.split(" (key")[0], expected)
 
+    def test_a_character_split_across_two_reads_arrives_whole(self):
+        tmux = self.start()
+        cases = [
+            # bytes sent in turn with a pause between, what the probe reads
+            ("é in two reads", [b"\xc3", b"\xa9"], "KEY 130"),
+            ("è in two reads", [b"\xc3", b"\xa8"], "KEY 138"),
+            ("ß in two reads", [b"\xc3", b"\x9f"], "KEY 225"),
+            ("€ (no CP437 code), then a", [b"\xe2\x82", b"\xac", b"a"], "KEY 97"),
+        ]
+        for count, (name, pieces, expected) in enumerate(cases, start=1):
+            with self.subTest(name):
+                def send():
+                    for piece in pieces:
+                        tmux.send_bytes(piece)
+                        time.sleep(0.15)  # longer than a poll's wait for a key
+                status = self.press(tmux, count, send)
+                self.assertEqual(status.split(" (key")[0], expected)
+
     def test_escape_alone_arrives_without_the_curses_delay(self):
         tmux = self.start()
         fastest = None

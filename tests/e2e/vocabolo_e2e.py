@@ -42,6 +42,11 @@ def programs_in(directory):
 MAIN_MENU = "<A>dd,<G>et Record,<S>earch,<P>rint,<Q>uiz Screen or <E>nd Program:"
 REPORT_MENU = "<G>et Record, <S>earch, Sort, Select, <D>ata Entry Screen or <E>nd:"
 ADD_PROMPT = "Press the BACKSPACE key at the beginning of a field to back up."
+REPORT_SEARCH_KIND = "Search in a <F>ield, <A>nywhere or <R>etrieve all records?"
+SORT_QUESTION = "Do you want your Report in sorted order (Y/N)?"
+FIELD_QUESTION = "What Field do you want to Sort on? (1, 2 or 3):"
+DIRECTION_QUESTION = "Print in <F>orward or <R>everse order?"
+COPY_QUESTION = "Do you want to print another copy (Y/N)?"
 PRINTER_FILE = "LPT1.TXT"
 DATA_FILES = ("VOCABOLO.DAT", "VOCABOLO.ISI", "VOCABOLO.MAP")
 RECORD_LENGTH = 468
@@ -83,10 +88,11 @@ def printed_header(date):
             + b"    " + b"=" * 75 + b"\r\n")
 
 
-def printed_entry(english, italian, sounds_like, *_):
-    """Columns 5, 31 and 57, each field 20 wide, two blanks at the end."""
+def printed_entry(english, italian, sounds_like, *_, charset="utf-8"):
+    """Columns 5, 31 and 57, each field 20 characters wide, two blanks at the
+    end; in the printer's charset, UTF-8 unless told."""
     def field(text):
-        return text.ljust(20).encode("cp437")
+        return text.ljust(20).encode(charset)
     return (b"    " + field(english) + b" " + b" " * 5 + field(italian) + b" " + b" " * 5
             + field(sounds_like) + b"  \r\n")
 
@@ -95,6 +101,13 @@ def answer(tmux, text):
     """Types an answer and Enter."""
     tmux.send_text(text)
     tmux.send_keys("Enter")
+
+
+def answer_prompts(tmux, *steps):
+    """For each (prompt, text): waits for the prompt, then answers it."""
+    for prompt, text in steps:
+        tmux.wait_for(prompt)
+        answer(tmux, text)
 
 
 def add_entry(tmux, *fields):
@@ -123,7 +136,7 @@ class VocaboloTest(unittest.TestCase):
         self.tmux = None
 
     def start(self, argv=None, env=None, term="xterm-256color"):
-        environment = {"LANG": "C.UTF-8", "VOCABOLO_PRINTER": ""}
+        environment = {"LANG": "C.UTF-8", "VOCABOLO_PRINTER": "", "VOCABOLO_PRINTER_CHARSET": ""}
         environment.update(env or {})
         tmux = TmuxSession(report_after(argv or [PROGRAM]), cwd=self.dir, env=environment,
                            term=term)

@@ -220,14 +220,14 @@ TEST(ChangeRecord, TheEntryIsFoundOnlyUnderItsNewKey) {
 
 TEST(AddRecord, KeysThatTypeNothingLeaveTheEntryAndTheFilesWhole) {
   // In every field: Escape and Ctrl+T (each window closed by a key), an
-  // arrow, a code above 126 and a control code, around the typed text.
+  // arrow, a box-drawing code and a control code, around the typed text.
   Scenario s;
   s.type("a\r");
   const EntryTexts typed = {"key", "chiave", "kee", "one", "two", "uno", "due", "tre", "four"};
   for (const std::string& text : typed) {
     s.type("\x1b ").type("\x14 ");
     s.keys().key(extendedKey(scan::kLeft));
-    s.type(text.substr(0, 1) + "\x82\x01" + text.substr(1) + "\r");
+    s.type(text.substr(0, 1) + "\xB3\x01" + text.substr(1) + "\r");
   }
   s.run();
   EXPECT_EQ(s.text(1, 62, 12), "     1 WORDS");

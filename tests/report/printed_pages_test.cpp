@@ -94,6 +94,28 @@ TEST(PrintedPages, AReportThatPrintsNothingSendsNothing) {
   EXPECT_EQ(s.text(23, 1, static_cast<int>(kReportMenuPrompt.size())), kReportMenuPrompt);
 }
 
+// A key with an accent typed at Get finds its entry and not the plain one;
+// the printed line keeps its columns in either charset, one column a letter
+// however many bytes it takes. An accented letter is no menu answer.
+TEST(PrintedPages, AccentedLettersKeepTheColumnsInEitherCharset) {
+  const std::string blanks12 = std::string(12, ' ');
+  const std::string utf8Line = "    caf\u00E9" + std::string(16, ' ') + "      caff\u00E8" +
+                               std::string(15, ' ') + "      kahf-F\u00C9" + blanks12 + "   \r\n";
+  const std::string cp437Line = "    caf\x82" + std::string(16, ' ') + "      caff\x8A" +
+                                std::string(15, ' ') + "      kahf-F\x90" + blanks12 + "   \r\n";
+  ASSERT_EQ(cp437Line, entryLine("caf\x82", "caff\x8A", "kahf-F\x90"));
+  for (const PrinterCharset charset : {PrinterCharset::Utf8, PrinterCharset::Cp437}) {
+    Scenario s;
+    s.console().setPrinterCharset(charset);
+    addEntries({{"cafe", "bar", "KA-fe"}, {"caf\x82", "caff\x8A", "kahf-F\x90"}});
+    s.keys().typeUtf8("\u00E9g\r").wait(kPause).typeUtf8("caf\u00E9\r");
+    ASSERT_TRUE(s.run(Place::EnterReport).scriptEnded);
+    EXPECT_EQ(s.tonesOf(1500), 0);
+    EXPECT_EQ(s.printer().bytes(),
+              firstPageHeader() + (charset == PrinterCharset::Utf8 ? utf8Line : cp437Line));
+  }
+}
+
 TEST(PrintedPages, ANextReportStartsAtPageOneOnTheNextLine) {
   Scenario s;
   addEntries(numberedEntries(2));

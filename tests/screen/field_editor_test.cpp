@@ -4,6 +4,7 @@
 
 #include "screen/console_texts.h"
 #include "tests/support/console_fixture.h"
+#include "tests/support/typed_characters.h"
 
 namespace vocabolo {
 namespace {
@@ -130,6 +131,44 @@ TEST_F(FieldEditorTest, EscapeAndCtrlTOpenWindowsAndKeepTheField) {
       EXPECT_EQ(console.screen().rowText(row), before.rowText(row)) << row;
     }
   }
+}
+
+// A text takes the letters and signs of code page 437, one cell each; a
+// one-letter answer or a number does not. Ignored characters sound nothing.
+TEST_F(FieldEditorTest, TextFieldsTakeTheLettersOfCodePage437) {
+  for (const testing::TypedCharacter& c : testing::kTypedCharacters) {
+    for (const Typing typing : {Typing::Text, Typing::Ascii}) {
+      script.clearRecords();
+      script.typeUtf8(std::string("x") + c.utf8 + "y\r");
+      editor_.fieldWidth = 20;
+      console.locate(kRow, kColumn);
+      fieldEditor_.enterField(typing);
+      const bool ascii = c.stored.size() == 1 && static_cast<unsigned char>(c.stored[0]) < 128;
+      const std::string taken = typing == Typing::Text || ascii ? c.stored : "";
+      EXPECT_EQ(editor_.fieldText, "x" + taken + "y") << c.name;
+      EXPECT_EQ(console.screen().rowText(kRow).substr(kColumn - 1, taken.size() + 2),
+                "x" + taken + "y")
+          << c.name;
+      EXPECT_TRUE(script.tones().empty()) << c.name;
+    }
+  }
+}
+
+TEST_F(FieldEditorTest, AnAccentedLetterFillsOneCellOfTheWidth) {
+  script.typeUtf8("\u00E0\u00E8\u00EC\u00F2\r");
+  editor_.fieldWidth = 3;
+  console.locate(kRow, kColumn);
+  fieldEditor_.enterField(Typing::Text);
+  EXPECT_EQ(editor_.fieldText, "\x85\x8A\x8D");
+  ASSERT_EQ(script.tones().size(), 1u) << "the fourth letter overfills the field";
+  EXPECT_EQ(script.tones()[0].frequency, 1500);
+
+  // Revised, an accented first key starts a new value; Backspace takes it back whole.
+  script.typeUtf8("\u00E9\u00E8\x08\r");
+  editor_.fieldText = "casa";
+  console.locate(kRow, kColumn);
+  fieldEditor_.reviseField(Typing::Text);
+  EXPECT_EQ(editor_.fieldText, "\x82");
 }
 
 struct NumericCase {

@@ -1,5 +1,5 @@
-// zsort's order: every record position once, by the key's bytes or by its
-// number, equal keys in record order, deleted and part records included; the
+// zsort's order: every record position once, in text order (by the key's
+// bytes, accented letters with their base letters) or by its number, equal keys in record order, deleted and part records included; the
 // list's bytes checked exactly, and the list replaced in one step.
 #include <gtest/gtest.h>
 
@@ -15,7 +15,9 @@
 
 #include "store/control_record.h"
 #include "tests/support/scenario.h"
+#include "platform/text_order.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_order_pairs.h"
 #include "tests/tools/zsort_fixture.h"
 #include "tools/sort_job.h"
 #include "tools/sorted_list.h"
@@ -65,7 +67,7 @@ const SortCase kSortCases[] = {
      4,
      0,
      {2, 4, 3, 1}},
-    {"bytes are unsigned codes", "z\x82Za", 1, "A", 1, 0, {3, 4, 1, 2}},
+    {"bytes are unsigned codes", "z\x9CZa", 1, "A", 1, 0, {3, 4, 1, 2}},
     {"trailing blanks are part of the key", "apple apple\tapple!", 6, "A", 6, 0, {2, 1, 3}},
     {"a part record at the end reads as zero-padded", "abc ab  ab", 4, "A", 4, 0, {3, 2, 1}},
     {"a part record that ends before its key", "xxbbxxaax", 4, "A", 2, 2, {3, 2, 1}},
@@ -153,20 +155,20 @@ TEST(ZsortTest, SortsADictionaryOnEachOfTheFirstThreeFields) {
   EXPECT_EQ(dir.read("VOCABOLO.MAP"), control);
 }
 
-// The most records a list can name, in reverse order of their keys: the last
-// position, 32767, is first and is written as FF 7F.
+// The most records a list can name, in reverse order of their keys (five
+// digits, 32767 down to 00001): the last position, 32767, is first and is
+// written as FF 7F.
 TEST(ZsortTest, ListsTheMostRecordsInReverse) {
   TempDir dir;
   std::string entries;
   std::vector<int> expected;
   for (int position = 1; position <= kMaxSortedRecords; ++position) {
-    const int key = kMaxSortedRecords + 1 - position;
-    entries += static_cast<char>(key >> 8);
-    entries += static_cast<char>(key & 0xFF);
+    const std::string key = std::to_string(kMaxSortedRecords + 1 - position);
+    entries += std::string(5 - key.size(), '0') + key;
     expected.insert(expected.begin(), position);
   }
   dir.write("VOCABOLO.DAT", entries);
-  const std::string list = sortedList(dir, jobText("VOCABOLO.DAT", 2, "A", 2, 0));
+  const std::string list = sortedList(dir, jobText("VOCABOLO.DAT", 5, "A", 5, 0));
   ASSERT_EQ(list.size(), 2u * kMaxSortedRecords);
   EXPECT_EQ(list.substr(0, 4), "\xFF\x7F\xFE\x7F"s);
   EXPECT_EQ(list.substr(list.size() - 2), "\x01\x00"s);
@@ -197,6 +199,46 @@ TEST(ZsortTest, LongKeysWithCommonBeginningsAcrossReadBlocks) {
       return static_cast<unsigned char>(l) < static_cast<unsigned char>(r);
     });
   });
+  const std::string list = sortedList(dir, jobText("VOCABOLO.DAT", kLength, "A", kLength, 0));
+  ASSERT_EQ(list.size(), 2u * kRecords);
+  EXPECT_TRUE(list == listBytes(expected));
+}
+
+// Text keys in text order: each pair of the table as two records, in both
+// record orders, blank-padded to the key's width.
+TEST(ZsortTest, OrdersEachPairOfTextsInTextOrder) {
+  for (const TextOrderPair& p : kTextOrderPairs) {
+    SCOPED_TRACE(p.name);
+    TempDir dir;
+    const std::string first = padded(p.first, 20);
+    const std::string second = padded(p.second, 20);
+    dir.write("VOCABOLO.DAT", second + first);
+    EXPECT_EQ(sortedList(dir, jobText("VOCABOLO.DAT", 20, "A", 20, 0)), listBytes({2, 1}));
+    dir.write("VOCABOLO.DAT", first + second);
+    EXPECT_EQ(sortedList(dir, jobText("VOCABOLO.DAT", 20, "A", 20, 0)), listBytes({1, 2}));
+  }
+}
+
+// Many keys of a few letters, accented ones and the two that sort as two
+// letters among them: long equal beginnings of the bases, and equal bases
+// told apart by their bytes. Checked against a plain stable sort in text order.
+TEST(ZsortTest, KeysWithAccentedLettersAgainstAStableSortInTextOrder) {
+  TempDir dir;
+  constexpr int kLength = 10;
+  constexpr int kRecords = 20000;
+  const std::string letters = "aAe E\x85\x82\x8A\x90s\xE1\x91";  // a A e E à é è É s ß æ
+  std::mt19937 random(11);
+  std::string entries(std::size_t(kLength) * kRecords, ' ');
+  for (char& c : entries) c = letters[random() % letters.size()];
+  dir.write("VOCABOLO.DAT", entries);
+
+  std::vector<int> expected(kRecords);
+  std::iota(expected.begin(), expected.end(), 1);
+  const auto key = [&entries](int p) {
+    return std::string_view(entries).substr(std::size_t(p - 1) * kLength, kLength);
+  };
+  std::stable_sort(expected.begin(), expected.end(),
+                   [&key](int a, int b) { return compareTextOrder(key(a), key(b)) < 0; });
   const std::string list = sortedList(dir, jobText("VOCABOLO.DAT", kLength, "A", kLength, 0));
   ASSERT_EQ(list.size(), 2u * kRecords);
   EXPECT_TRUE(list == listBytes(expected));
