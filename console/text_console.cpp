@@ -13,7 +13,6 @@ namespace vocabolo {
 
 namespace {
 
-
 // The function key (1-12) an extended key stands for, or 0.
 int functionKeyOf(const std::string& key) {
   if (key.size() != 2 || key[0] != '\0') return 0;
@@ -304,12 +303,18 @@ void TextConsole::flushPrinter() {
   if (sent > printerPending_.size()) sent = printerPending_.size();
   // What reached the printer is gone from the buffer, so a retry sends only the rest.
   printerPending_.erase(0, sent);
-  if (!printerPending_.empty()) throw RunTimeError(err::kDeviceFault, "printer write failed");
+  if (!printerPending_.empty()) {
+    const PrinterFailure failure = printer_.lastFailure();
+    throw RunTimeError(failure.code, failure.detail);
+  }
 }
 
 void TextConsole::finishPrintJob() {
   flushPrinter();
-  if (!printer_.finish()) throw RunTimeError(err::kDeviceFault, "print job failed");
+  if (!printer_.finish()) {
+    const PrinterFailure failure = printer_.lastFailure();
+    throw RunTimeError(failure.code, failure.detail);
+  }
 }
 
 }  // namespace vocabolo
