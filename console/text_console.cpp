@@ -257,7 +257,9 @@ void TextConsole::saveScreenImage(const std::string& file, int offset, int lengt
 
 void TextConsole::loadScreenImage(const std::string& file, std::optional<int> offset) {
   if (offset) requireRange(*offset, 0, 0xFFFF);
-  ScreenImage image = decodeScreenImage(readWholeFile(files_, file));
+  // No more than the screen holds is read, however long the file is.
+  std::unique_ptr<RandomFile> in = files_.openForReading(file);
+  ScreenImage image = readScreenImage(*in, static_cast<std::size_t>(kScreenBytes));
   int place = offset ? *offset : image.offset;
   // Bytes that fall past the visible screen have nowhere to go.
   for (std::size_t i = 0; i < image.bytes.size(); ++i) {
