@@ -33,8 +33,8 @@ double leadingNumber(std::string_view text) {
     }
   }
   if (!digits) return 0.0;
-  if (i < compact.size() &&
-      (compact[i] == 'E' || compact[i] == 'e' || compact[i] == 'D' || compact[i] == 'd')) {
+  if (i < compact.size() && (compact[i] == 'E' || compact[i] == 'e' || compact[i] == 'D' ||
+                             compact[i] == 'd')) {
     std::size_t j = i + 1;
     int exponentSign = 1;
     if (j < compact.size() && (compact[j] == '+' || compact[j] == '-')) {
