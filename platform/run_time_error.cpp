@@ -14,37 +14,25 @@ struct ErrnoCode {
 
 // Kept in one place so that every file, printer and process step reports the
 // same failure with the same code.
+// clang-format off
 constexpr ErrnoCode kErrnoCodes[] = {
-    {ENOENT, err::kFileNotFound},
-    {ENOSPC, err::kDiskFull},
-    {EDQUOT, err::kDiskFull},
-    {EFBIG, err::kDiskFull},
-    {EIO, err::kDeviceIo},
-    {ENXIO, err::kDeviceFault},
-    {ENODEV, err::kDeviceFault},
-    {EPIPE, err::kDeviceFault},
-    {ENAMETOOLONG, err::kBadFileName},
-    {EINVAL, err::kBadFileName},
-    {EILSEQ, err::kBadFileName},
-    {EMFILE, err::kTooManyFiles},
-    {ENFILE, err::kTooManyFiles},
-    {ENOTDIR, err::kPathNotFound},
-    {ELOOP, err::kPathNotFound},
-    {EACCES, err::kPermissionDenied},
-    {EPERM, err::kPermissionDenied},
-    {EROFS, err::kPermissionDenied},
-    {ETXTBSY, err::kPermissionDenied},
-    {EISDIR, err::kPathFileAccess},
-    {EEXIST, err::kFileExists},
-    {EBADF, err::kBadFileNumber},
-    {ENOMEM, err::kOutOfMemory},
-    {EAGAIN, err::kDeviceTimeout},
-    {ETIMEDOUT, err::kDeviceTimeout},
-    {EBUSY, err::kDeviceUnavailable},
-    {ENOMEDIUM, err::kDiskNotReady},
+    {ENOENT, err::kFileNotFound},      {ENOSPC, err::kDiskFull},
+    {EDQUOT, err::kDiskFull},          {EFBIG, err::kDiskFull},
+    {EIO, err::kDeviceIo},             {ENXIO, err::kDeviceFault},
+    {ENODEV, err::kDeviceFault},       {EPIPE, err::kDeviceFault},
+    {ENAMETOOLONG, err::kBadFileName}, {EINVAL, err::kBadFileName},
+    {EILSEQ, err::kBadFileName},       {EMFILE, err::kTooManyFiles},
+    {ENFILE, err::kTooManyFiles},      {ENOTDIR, err::kPathNotFound},
+    {ELOOP, err::kPathNotFound},       {EACCES, err::kPermissionDenied},
+    {EPERM, err::kPermissionDenied},   {EROFS, err::kPermissionDenied},
+    {ETXTBSY, err::kPermissionDenied}, {EISDIR, err::kPathFileAccess},
+    {ESPIPE, err::kPathFileAccess},    {EEXIST, err::kFileExists},
+    {EBADF, err::kBadFileNumber},      {ENOMEM, err::kOutOfMemory},
+    {EAGAIN, err::kDeviceTimeout},     {ETIMEDOUT, err::kDeviceTimeout},
+    {EBUSY, err::kDeviceUnavailable},  {ENOMEDIUM, err::kDiskNotReady},
     {EOVERFLOW, err::kOverflow},
-    {ESPIPE, err::kPathFileAccess},
 };
+// clang-format on
 
 }  // namespace
 
