@@ -129,10 +129,10 @@ const Case kCases[] = {
        // "C" unlinked, then the stop: still active, counted, its record full.
        setNode(f, 1, nodeBytes(2, 0, "B"));
        f.journal = encodeJournal({
-           {JournalFile::Index, 1, nodeBytes(2, 0, "B")},
-           {JournalFile::Index, 3, nodeBytes(0, 0, "C", kNodeDeleted)},
-           {JournalFile::Control, 1, controlBytes(1, 3, 2)},
-           {JournalFile::Entry, 3, kZero},
+           {JournalFile::Index, 1, nodeBytes(2, 0, "B"), 0, nodeBytes(2, 3, "B")},
+           {JournalFile::Index, 3, nodeBytes(0, 0, "C", kNodeDeleted), 0, nodeBytes(0, 0, "C")},
+           {JournalFile::Control, 1, controlBytes(1, 3, 2), 0, controlBytes(1, 3, 3)},
+           {JournalFile::Entry, 3, kZero, 0, entry("C")},
        });
      },
      "", 2},
