@@ -152,7 +152,7 @@ TEST(JournalMismatch, EachRecordMustHoldItsOldOrOneOfItsNewContents) {
     bool belongs;
   };
   const Case kCases[] = {
-      {a, a, true}, {b, a, true},  {a, b, true},  {b, c, true},
+      {a, a, true},  {b, a, true},  {a, b, true},  {b, c, true},
       {x, a, false}, {a, x, false}, {c, a, false},
   };
   for (const Case& t : kCases) {
