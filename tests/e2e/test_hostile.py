@@ -93,13 +93,25 @@ class HostileTest(VocaboloTest):
         checked = subprocess.run([CHECKER, self.dir], capture_output=True, text=True, timeout=30)
         self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
 
-    def get_in_report(self, tmux, key):
+    def report(self, tmux):
         tmux.wait_for(MAIN_MENU)
         answer(tmux, "p")
         tmux.wait_for(REPORT_MENU)
+
+    def get_in_report(self, tmux, key):
+        self.report(tmux)
         answer(tmux, "g")
         tmux.wait_for("Enter the key to get...")
         answer(tmux, key)
+
+    def retrieve_all(self, tmux, sort):
+        """S, R and the answer to the sort question."""
+        self.report(tmux)
+        answer(tmux, "s")
+        tmux.wait_for("Search in a <F>ield, <A>nywhere or <R>etrieve all records?")
+        answer(tmux, "r")
+        tmux.wait_for("Do you want your Report in sorted order (Y/N)?")
+        answer(tmux, sort)
 
     def test_a_printer_fifo_that_nobody_reads(self):
         self.write_dictionary(["cat", "dog"])
@@ -120,14 +132,7 @@ class HostileTest(VocaboloTest):
     def test_a_print_command_that_never_reads_3000_entries(self):
         self.write_dictionary([f"word{n:05}" for n in range(3000)])
         tmux = self.start(env={"VOCABOLO_PRINTER": "|" + NEVER_ENDS})
-        tmux.wait_for(MAIN_MENU)
-        answer(tmux, "p")
-        tmux.wait_for(REPORT_MENU)
-        answer(tmux, "s")
-        tmux.wait_for("Search in a <F>ield, <A>nywhere or <R>etrieve all records?")
-        answer(tmux, "r")
-        tmux.wait_for("Do you want your Report in sorted order (Y/N)?")
-        answer(tmux, "n")
+        self.retrieve_all(tmux, "n")
         children = self.pids()
         tmux.wait_for("<S>top -")
         time.sleep(0.5)  # the pipe is full by now
@@ -144,14 +149,7 @@ class HostileTest(VocaboloTest):
         os.chmod(zsort, os.stat(zsort).st_mode | stat.S_IXUSR)
         self.write_dictionary(["cat", "dog"])
         tmux = self.start([os.path.join(bin_dir, "vocabolo")])
-        tmux.wait_for(MAIN_MENU)
-        answer(tmux, "p")
-        tmux.wait_for(REPORT_MENU)
-        answer(tmux, "s")
-        tmux.wait_for("Search in a <F>ield, <A>nywhere or <R>etrieve all records?")
-        answer(tmux, "r")
-        tmux.wait_for("Do you want your Report in sorted order (Y/N)?")
-        answer(tmux, "y")
+        self.retrieve_all(tmux, "y")
         tmux.wait_for("What Field do you want to Sort on? (1, 2 or 3):")
         answer(tmux, "1")
         tmux.wait_for("Loading Sort Routine")
