@@ -76,14 +76,20 @@ OpeningCheck checkBeforeOpening(FileSystem& files, RecordFile* entryFile) {
     check.writes = readJournal(files, journal.length, whole);
     check.journal = whole ? OpeningCheck::Journal::ToFinish : OpeningCheck::Journal::NotWhole;
     if (whole) {
+      // Each file opened once, for reading, however many records are looked at.
+      std::unique_ptr<RecordFile> open[3];
       const auto current = [&](JournalFile file, std::int32_t n) {
         const int length = journalRecordLength(file);
-        if (file == JournalFile::Entry && entryFile != nullptr) {
-          std::string record;
-          entryFile->read(n, record);
-          return record;
+        std::string record(static_cast<std::size_t>(length), '\0');
+        RecordFile* from = file == JournalFile::Entry ? entryFile : nullptr;
+        std::unique_ptr<RecordFile>& mine = open[static_cast<int>(file)];
+        if (from == nullptr && mine == nullptr &&
+            files.status(journalFileName(file)).kind != FileKind::Missing) {
+          mine = std::make_unique<RecordFile>(files.openForReading(journalFileName(file)), length);
         }
-        return recordOnDisk(files, journalFileName(file), length, n);
+        if (from == nullptr) from = mine.get();
+        if (from != nullptr) from->read(n, record);
+        return record;
       };
       if (const auto mismatch = journalMismatch(check.writes, current)) {
         throw RunTimeError(err::kInternal, std::string(kJournalFileName) +
