@@ -89,10 +89,11 @@ const char* fileKindText(FileKind kind);
 // "VOCABOLO.JNL is a FIFO, not a file".
 RunTimeError notAFileError(const std::string& name, FileKind kind);
 
-// Reads a whole (small) file; error 53 when it is missing.
+// Reads a whole file known to be small; error 53 when it is missing. A file
+// that may be anything is read only as far as its format goes instead.
 std::string readWholeFile(FileSystem& files, const std::string& name);
 
-// Replaces a whole file with `data`.
+// Makes the file afresh (createEmpty), holding `data`.
 void writeWholeFile(FileSystem& files, const std::string& name, std::string_view data);
 
 }  // namespace vocabolo
