@@ -1,5 +1,7 @@
 #include "console/screen_image_file.h"
 
+#include <algorithm>
+
 #include "platform/run_time_error.h"
 
 namespace vocabolo {
@@ -36,21 +38,43 @@ std::string encodeScreenImage(const ScreenImage& image) {
   return out;
 }
 
-ScreenImage decodeScreenImage(std::string_view file) {
-  if (!file.empty() && static_cast<std::uint8_t>(file[0]) != kScreenImageSignature) {
+namespace {
+
+// The header of a file `fileLength` bytes long, which `head` begins; the
+// stretch's length is left in `length`.
+ScreenImage decodeHeader(std::string_view head, std::uint64_t fileLength, std::size_t& length) {
+  if (!head.empty() && static_cast<std::uint8_t>(head[0]) != kScreenImageSignature) {
     throw RunTimeError(err::kBadFileMode, "not a screen image");
   }
-  if (file.size() < kScreenImageHeaderBytes) {
+  if (head.size() < kScreenImageHeaderBytes) {
     throw RunTimeError(err::kInputPastEnd, "screen image header cut short");
   }
   ScreenImage image;
-  image.segment = wordAt(file, kSegmentAt);
-  image.offset = wordAt(file, kOffsetAt);
-  auto length = static_cast<std::size_t>(wordAt(file, kLengthAt));
-  if (file.size() - kScreenImageHeaderBytes < length) {
+  image.segment = wordAt(head, kSegmentAt);
+  image.offset = wordAt(head, kOffsetAt);
+  length = static_cast<std::size_t>(wordAt(head, kLengthAt));
+  if (fileLength - kScreenImageHeaderBytes < length) {
     throw RunTimeError(err::kInputPastEnd, "screen image shorter than its header says");
   }
+  return image;
+}
+
+}  // namespace
+
+ScreenImage decodeScreenImage(std::string_view file) {
+  std::size_t length = 0;
+  ScreenImage image = decodeHeader(file, file.size(), length);
   image.bytes = std::string(file.substr(kScreenImageHeaderBytes, length));
+  return image;
+}
+
+ScreenImage readScreenImage(RandomFile& file, std::size_t most) {
+  std::string head(kScreenImageHeaderBytes, '\0');
+  head.resize(file.readAt(0, head.data(), head.size()));
+  std::size_t length = 0;
+  ScreenImage image = decodeHeader(head, file.length(), length);
+  image.bytes.assign(std::min(length, most), '\0');
+  image.bytes.resize(file.readAt(kScreenImageHeaderBytes, image.bytes.data(), image.bytes.size()));
   return image;
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
+
 namespace vocabolo {
 
 inline constexpr std::uint8_t kScreenImageSignature = 0xFD;
@@ -33,5 +35,10 @@ std::string encodeScreenImage(const ScreenImage& image);
 // header says is RunTimeError 62 (input past end). Bytes after the stretch
 // are ignored.
 ScreenImage decodeScreenImage(std::string_view file);
+
+// The image in an open file, read no further than its header and the first
+// `most` bytes of its stretch (what a screen can hold), however long the
+// file is; checked as decodeScreenImage checks, against the file's length.
+ScreenImage readScreenImage(RandomFile& file, std::size_t most);
 
 }  // namespace vocabolo

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/trap.h"
+#include "platform/end_request.h"
 
 namespace vocabolo {
 
@@ -131,8 +131,7 @@ void TerminalConsole::armCrashReset() {
 }
 
 void TerminalConsole::throwOnSignal() const {
-  int signalNumber = TerminalRestore::pendingSignal();
-  if (signalNumber != 0) throw ProgramEnd{128 + signalNumber, {}};
+  endIfRequested();
 }
 
 bool TerminalConsole::windowBigEnough() const {

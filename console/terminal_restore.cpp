@@ -11,6 +11,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/end_request.h"
+
 namespace vocabolo {
 
 namespace {
@@ -20,7 +22,6 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // What the signal handlers may touch: plain data, set up before they are
 // installed and only read by them.
-volatile std::sig_atomic_t gPendingSignal = 0;
 volatile std::sig_atomic_t gCrashResetArmed = 0;
 int gInputFd = -1;
 int gOutputFd = -1;
@@ -32,7 +33,7 @@ std::size_t gCrashResetLength = 0;
 TerminalRestore* gLive = nullptr;
 
 void recordSignal(int signalNumber) {
-  gPendingSignal = signalNumber;
+  recordEndRequest(signalNumber);
 }
 
 void restoreAndDie(int signalNumber) {
@@ -79,7 +80,7 @@ TerminalRestore::TerminalRestore(int inputFd, int outputFd) {
   gLive = this;
   gInputFd = inputFd;
   gOutputFd = outputFd;
-  gPendingSignal = 0;
+  clearEndRequest();
   gHaveSavedModes = ::tcgetattr(inputFd, &gSavedModes) == 0;
   if (gHaveSavedModes) {
     onUndo([] { ::tcsetattr(gInputFd, TCSANOW, &gSavedModes); });
@@ -122,7 +123,7 @@ void TerminalRestore::restoreNow() noexcept {
 }
 
 int TerminalRestore::pendingSignal() {
-  return static_cast<int>(gPendingSignal);
+  return endRequested();
 }
 
 }  // namespace vocabolo

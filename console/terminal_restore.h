@@ -4,7 +4,8 @@
 // the program leaves through exit(), by an atexit hook.
 //
 // While it lives it also watches the signals. SIGINT, SIGTERM and SIGHUP are
-// only recorded (pendingSignal), so that the key poll can end the program
+// only recorded, as a request to end (platform/end_request.h), so that the
+// key poll, or whatever else the program waits for, can end the program
 // through its normal path, which closes the files. A crash signal (SIGSEGV,
 // SIGBUS, SIGFPE, SIGILL, SIGABRT) writes the crash reset sequence to the
 // terminal, puts back the terminal modes saved at construction and dies of the

@@ -14,7 +14,6 @@ namespace vocabolo {
 
 namespace {
 
-
 // The function key (1-12) an extended key stands for, or 0.
 int functionKeyOf(const std::string& key) {
   if (key.size() != 2 || key[0] != '\0') return 0;
@@ -259,7 +258,9 @@ void TextConsole::saveScreenImage(const std::string& file, int offset, int lengt
 
 void TextConsole::loadScreenImage(const std::string& file, std::optional<int> offset) {
   if (offset) requireRange(*offset, 0, 0xFFFF);
-  ScreenImage image = decodeScreenImage(readWholeFile(files_, file));
+  // No more than the screen holds is read, however long the file is.
+  std::unique_ptr<RandomFile> in = files_.openForReading(file);
+  ScreenImage image = readScreenImage(*in, static_cast<std::size_t>(kScreenBytes));
   int place = offset ? *offset : image.offset;
   // Bytes that fall past the visible screen have nowhere to go.
   for (std::size_t i = 0; i < image.bytes.size(); ++i) {
@@ -308,12 +309,18 @@ void TextConsole::flushPrinter() {
   if (sent > printerPending_.size()) sent = printerPending_.size();
   // What reached the printer is gone from the buffer, so a retry sends only the rest.
   printerPending_.erase(0, sent);
-  if (!printerPending_.empty()) throw RunTimeError(err::kDeviceFault, "printer write failed");
+  if (!printerPending_.empty()) {
+    const PrinterFailure failure = printer_.lastFailure();
+    throw RunTimeError(failure.code, failure.detail);
+  }
 }
 
 void TextConsole::finishPrintJob() {
   flushPrinter();
-  if (!printer_.finish()) throw RunTimeError(err::kDeviceFault, "print job failed");
+  if (!printer_.finish()) {
+    const PrinterFailure failure = printer_.lastFailure();
+    throw RunTimeError(failure.code, failure.detail);
+  }
 }
 
 }  // namespace vocabolo

@@ -133,16 +133,20 @@ class TextConsole {
   // still given in CP437.
   void setPrinterCharset(PrinterCharset charset) { printerCharset_ = charset; }
   // Sends what was composed; on a failure what did not get through stays to be
-  // sent by the next flush, and a RunTimeError (device fault) is thrown.
+  // sent by the next flush, and the printer's failure is thrown (a device
+  // fault, or a device timeout when it took nothing for its timeout).
   void flushPrinter();
-  // Drops what was composed but not sent (a printout given up); the next
+  // Drops what was composed but not sent (a printout given up), and the job
+  // under way with it (a print command still running is stopped); the next
   // line starts at column 1.
   void discardPrinterOutput() {
     printerPending_.clear();
     printerColumn_ = 1;
+    printer_.abandonJob();
   }
   bool printerHasPending() const { return !printerPending_.empty(); }
-  // Ends the print job (a print command prints it); a failure is a device fault.
+  // Ends the print job (a print command prints it); a failure is thrown as
+  // for a flush.
   void finishPrintJob();
 
   // Shows the screen now (the program otherwise presents when it polls keys).

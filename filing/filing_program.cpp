@@ -3,6 +3,7 @@
 #include "filing/filing_locations.h"
 #include "store/data_files.h"
 #include "store/entry_file_check.h"
+#include "store/opening_check.h"
 
 namespace vocabolo {
 
@@ -65,6 +66,8 @@ Place FilingProgram::restartFilingProgram() {
   table_ = FieldTable(kVocabularyFields);
   recordBuffer_ = RecordBuffer(table_);
   env_.trap.step(loc::kStartUp, [&] {
+    // Files that cannot be opened are refused before a missing one is made.
+    checkBeforeOpening(env_.files);
     entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
                                               table_.recordLength());
     checkEntryFileLength(*entryFile_);

@@ -1,10 +1,10 @@
 #include "platform/file_system.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/run_time_error.h"
 
@@ -40,8 +40,8 @@ class PosixFile : public RandomFile {
     const std::uint64_t before = length();
     std::size_t done = 0;
     while (done < data.size()) {
-      ssize_t put = ::pwrite(fd_, data.data() + done, data.size() - done,
-                             static_cast<off_t>(offset + done));
+      ssize_t put =
+          ::pwrite(fd_, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
       if (put < 0) {
         if (errno == EINTR) continue;
         const int failure = errno;
@@ -71,35 +71,116 @@ class PosixFile : public RandomFile {
   std::string name_;
 };
 
-std::unique_ptr<RandomFile> openWith(const std::string& name, int flags, const char* doing) {
-  if (name.empty()) throw RunTimeError(err::kBadFileName, std::string(doing) + ": empty name");
-  int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0644);
-  if (fd < 0) throwErrno(errno, std::string(doing) + " " + name);
+FileKind kindOf(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::Regular;
+  if (S_ISDIR(mode)) return FileKind::Directory;
+  if (S_ISFIFO(mode)) return FileKind::Fifo;
+  if (S_ISCHR(mode)) return FileKind::CharacterDevice;
+  if (S_ISBLK(mode)) return FileKind::BlockDevice;
+  if (S_ISSOCK(mode)) return FileKind::Socket;
+  return FileKind::Other;
+}
+
+std::unique_ptr<RandomFile> takeRegular(int fd, const std::string& name, const std::string& doing) {
   struct stat status {};
-  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+  if (::fstat(fd, &status) != 0) {
+    const int failure = errno;
     ::close(fd);
-    throw RunTimeError(err::kPathFileAccess, name + " is a directory");
+    throwErrno(failure, doing + " " + name);
   }
+  if (!S_ISREG(status.st_mode)) {
+    ::close(fd);
+    throw notAFileError(name, kindOf(status.st_mode));
+  }
+  // Opened without blocking; on a regular file the flag changes nothing,
+  // and it is taken off so that no read or write can ever come back early.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   return std::make_unique<PosixFile>(fd, name);
+}
+
+std::unique_ptr<RandomFile> openWith(PosixFileSystem& files, const std::string& name, int flags,
+                                     const char* doing) {
+  if (name.empty()) throw RunTimeError(err::kBadFileName, std::string(doing) + ": empty name");
+  // Refused before it is opened: opening a device or a FIFO is itself an act.
+  const FileStatus before = files.status(name);
+  if (before.kind != FileKind::Missing && before.kind != FileKind::Regular) {
+    throw notAFileError(name, before.kind);
+  }
+  const int fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+  if (fd < 0) {
+    const int failure = errno;
+    if (failure == EISDIR) throw notAFileError(name, FileKind::Directory);
+    throwErrno(failure, std::string(doing) + " " + name);
+  }
+  return takeRegular(fd, name, doing);
 }
 
 }  // namespace
 
+const char* fileKindText(FileKind kind) {
+  switch (kind) {
+    case FileKind::Missing:
+      return "missing";
+    case FileKind::Regular:
+      return "a file";
+    case FileKind::Directory:
+      return "a directory";
+    case FileKind::Fifo:
+      return "a FIFO";
+    case FileKind::CharacterDevice:
+      return "a character device";
+    case FileKind::BlockDevice:
+      return "a block device";
+    case FileKind::Socket:
+      return "a socket";
+    case FileKind::Other:
+      break;
+  }
+  return "not a file of any known kind";
+}
+
+RunTimeError notAFileError(const std::string& name, FileKind kind) {
+  return RunTimeError(err::kPathFileAccess, name + " is " + fileKindText(kind) + ", not a file");
+}
+
 std::unique_ptr<RandomFile> PosixFileSystem::openOrCreate(const std::string& name) {
-  return openWith(name, O_RDWR | O_CREAT, "opening");
+  return openWith(*this, name, O_RDWR | O_CREAT, "opening");
 }
 
 std::unique_ptr<RandomFile> PosixFileSystem::openForReading(const std::string& name) {
-  return openWith(name, O_RDONLY, "opening");
+  return openWith(*this, name, O_RDONLY, "opening");
 }
 
 std::unique_ptr<RandomFile> PosixFileSystem::createEmpty(const std::string& name) {
-  return openWith(name, O_RDWR | O_CREAT | O_TRUNC, "creating");
+  if (name.empty()) throw RunTimeError(err::kBadFileName, "creating: empty name");
+  // Whatever stands under the name goes first: a link planted there is
+  // removed, not written through, and the new file is made where none is.
+  if (::unlink(name.c_str()) != 0 && errno != ENOENT) {
+    const int failure = errno;
+    if (failure == EISDIR) throw notAFileError(name, FileKind::Directory);
+    throwErrno(failure, "replacing " + name);
+  }
+  const int fd =
+      ::open(name.c_str(),
+             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+  if (fd < 0) throwErrno(errno, "creating " + name);
+  return takeRegular(fd, name, "creating");
 }
 
 bool PosixFileSystem::exists(const std::string& name) {
   struct stat status {};
   return ::stat(name.c_str(), &status) == 0;
+}
+
+FileStatus PosixFileSystem::status(const std::string& name) {
+  struct stat status {};
+  if (::stat(name.c_str(), &status) != 0) {
+    if (errno == ENOENT) return {};
+    throwErrno(errno, "looking up " + name);
+  }
+  return {kindOf(status.st_mode),
+          S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0};
 }
 
 void PosixFileSystem::remove(const std::string& name) {

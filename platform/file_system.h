@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/run_time_error.h"
+
 namespace vocabolo {
 
 // An open file read and written at byte offsets.
@@ -26,6 +28,27 @@ class RandomFile {
   virtual const std::string& name() const = 0;
 };
 
+// What stands under a name, after following symbolic links.
+enum class FileKind {
+  Missing,
+  Regular,
+  Directory,
+  Fifo,
+  CharacterDevice,
+  BlockDevice,
+  Socket,
+  Other
+};
+
+struct FileStatus {
+  FileKind kind = FileKind::Missing;
+  std::uint64_t length = 0;  // of a regular file
+};
+
+// Every open below is made so that it cannot block (a FIFO without a writer,
+// a device), and only a regular file is taken, after following links:
+// anything else is error 75, "VOCABOLO.JNL is a FIFO, not a file", the same
+// handling as for a file that cannot be opened.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -33,9 +56,14 @@ class FileSystem {
   virtual std::unique_ptr<RandomFile> openOrCreate(const std::string& name) = 0;
   // Opens for reading only; a missing file is error 53.
   virtual std::unique_ptr<RandomFile> openForReading(const std::string& name) = 0;
-  // Creates the file empty, replacing one of that name.
+  // Creates the file empty and fresh: whatever stood under the name is
+  // removed first (a link is removed, never followed), and the new file is
+  // made where no file was. For the files the program makes for itself.
   virtual std::unique_ptr<RandomFile> createEmpty(const std::string& name) = 0;
   virtual bool exists(const std::string& name) = 0;
+  // What the name stands for; a name that cannot be looked up (a loop of
+  // links, a path through a file) is the error of the lookup.
+  virtual FileStatus status(const std::string& name) = 0;
   // Deletes the file; a missing file is error 53.
   virtual void remove(const std::string& name) = 0;
   // Puts `from` in the place of `to`, in one step.
@@ -49,14 +77,23 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<RandomFile> openForReading(const std::string& name) override;
   std::unique_ptr<RandomFile> createEmpty(const std::string& name) override;
   bool exists(const std::string& name) override;
+  FileStatus status(const std::string& name) override;
   void remove(const std::string& name) override;
   void rename(const std::string& from, const std::string& to) override;
 };
 
-// Reads a whole (small) file; error 53 when it is missing.
+// "a FIFO", "a directory", ... for the messages that refuse a name.
+const char* fileKindText(FileKind kind);
+
+// Error 75 for a name that stands for something other than a regular file:
+// "VOCABOLO.JNL is a FIFO, not a file".
+RunTimeError notAFileError(const std::string& name, FileKind kind);
+
+// Reads a whole file known to be small; error 53 when it is missing. A file
+// that may be anything is read only as far as its format goes instead.
 std::string readWholeFile(FileSystem& files, const std::string& name);
 
-// Replaces a whole file with `data`.
+// Makes the file afresh (createEmpty), holding `data`.
 void writeWholeFile(FileSystem& files, const std::string& name, std::string_view data);
 
 }  // namespace vocabolo

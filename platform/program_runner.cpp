@@ -1,13 +1,14 @@
 #include "platform/program_runner.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <climits>
 #include <utility>
 
+#include "platform/child_process.h"
 #include "platform/run_time_error.h"
 
 extern char** environ;
@@ -38,12 +39,12 @@ void PosixProgramRunner::run(const std::string& path) {
   const int failed = posix_spawn(&child, path.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) {
-    throw RunTimeError(failed == ENOMEM || failed == EAGAIN ? err::kOutOfMemory : err::kArgumentRange,
-                       "starting " + path);
+    throw RunTimeError(
+        failed == ENOMEM || failed == EAGAIN ? err::kOutOfMemory : err::kArgumentRange,
+        "starting " + path);
   }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  // A request to end the program while the sort runs stops the sort first.
+  waitForChild({child, false});
 }
 
 }  // namespace vocabolo

@@ -17,7 +17,8 @@ class ProgramRunner {
   // Starts the program at `path` with no arguments in the current directory,
   // without a shell, and waits until it has ended. A failure to start it is
   // RunTimeError 7 when memory is short, 5 otherwise; how it ends is not
-  // looked at.
+  // looked at. A request to end the program (SIGINT, SIGTERM, SIGHUP) while
+  // it runs stops it and ends the program (ProgramEnd).
   virtual void run(const std::string& path) = 0;
 };
 

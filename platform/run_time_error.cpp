@@ -14,6 +14,7 @@ struct ErrnoCode {
 
 // Kept in one place so that every file, printer and process step reports the
 // same failure with the same code.
+// clang-format off
 constexpr ErrnoCode kErrnoCodes[] = {
     {ENOENT, err::kFileNotFound},      {ENOSPC, err::kDiskFull},
     {EDQUOT, err::kDiskFull},          {EFBIG, err::kDiskFull},
@@ -25,11 +26,13 @@ constexpr ErrnoCode kErrnoCodes[] = {
     {ELOOP, err::kPathNotFound},       {EACCES, err::kPermissionDenied},
     {EPERM, err::kPermissionDenied},   {EROFS, err::kPermissionDenied},
     {ETXTBSY, err::kPermissionDenied}, {EISDIR, err::kPathFileAccess},
-    {EEXIST, err::kFileExists},        {EBADF, err::kBadFileNumber},
-    {ENOMEM, err::kOutOfMemory},       {EAGAIN, err::kDeviceTimeout},
-    {ETIMEDOUT, err::kDeviceTimeout},  {EBUSY, err::kDeviceUnavailable},
-    {ENOMEDIUM, err::kDiskNotReady},   {EOVERFLOW, err::kOverflow},
+    {ESPIPE, err::kPathFileAccess},    {EEXIST, err::kFileExists},
+    {EBADF, err::kBadFileNumber},      {ENOMEM, err::kOutOfMemory},
+    {EAGAIN, err::kDeviceTimeout},     {ETIMEDOUT, err::kDeviceTimeout},
+    {EBUSY, err::kDeviceUnavailable},  {ENOMEDIUM, err::kDiskNotReady},
+    {EOVERFLOW, err::kOverflow},
 };
+// clang-format on
 
 }  // namespace
 

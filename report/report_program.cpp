@@ -6,6 +6,7 @@
 #include "report/report_locations.h"
 #include "screen/console_texts.h"
 #include "store/data_files.h"
+#include "store/opening_check.h"
 
 namespace vocabolo {
 
@@ -55,6 +56,8 @@ Place ReportProgram::openReportFiles() {
 void ReportProgram::openEntryFileAndIndex() {
   env_.trap.step(loc::kReportOpenEntryFile, [&] {
     entryFile_.reset();
+    // Files that cannot be opened are refused before a missing one is made.
+    checkBeforeOpening(env_.files);
     entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
                                               table_.recordLength());
   });

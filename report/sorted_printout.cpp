@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "screen/answers.h"
 #include "report/report_locations.h"
 #include "report/report_program.h"
 #include "report/sort_files.h"
+#include "screen/answers.h"
 #include "store/data_files.h"
 
 namespace vocabolo {
@@ -29,12 +29,16 @@ Place ReportProgram::printSortedList() {
   std::uint64_t listBytes = 0;
   env_.trap.step(loc::kSortedListOpen, [&] {
     sortedList_.reset();
-    sortedList_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kSortedListName),
+    listBytes = 0;
+    // The list is only read: one that zsort did not leave is empty, and
+    // nothing is made in its place (a link planted there stays unfollowed).
+    if (env_.files.status(kSortedListName).kind == FileKind::Missing) return;
+    sortedList_ = std::make_unique<RecordFile>(env_.files.openForReading(kSortedListName),
                                                kSortedListEntryBytes);
     listBytes = sortedList_->length();
   });
   // zsort wrote nothing (or failed): nothing to print.
-  if (listBytes == 0) return restartReport();
+  if (listBytes == 0 || sortedList_ == nullptr) return restartReport();
   env_.trap.step(loc::kSortedOpenEntryFile, [&] {
     entryFile_.reset();
     entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
@@ -120,7 +124,9 @@ ReportProgram::PassEnd ReportProgram::printSortedPass() {
 
 Place ReportProgram::restartReport() {
   closeReportFiles();
-  env_.trap.step(loc::kSortedListDelete, [&] { env_.files.remove(kSortedListName); });
+  env_.trap.step(loc::kSortedListDelete, [&] {
+    if (env_.files.exists(kSortedListName)) env_.files.remove(kSortedListName);
+  });
   env_.trap.install(handler_);
   state_.selectionMode = selection::kAnywhere;
   return Place::OpenReportFiles;

@@ -6,6 +6,7 @@
 
 #include "platform/run_time_error.h"
 #include "store/data_files.h"
+#include "store/opening_check.h"
 #include "store/store_locations.h"
 
 namespace vocabolo {
@@ -14,9 +15,12 @@ namespace {
 
 // A control record that cannot describe the index file it came with.
 void checkControlValues(const ControlValues& values, std::int64_t nodesInFile) {
+  // An empty tree (root 0) has no active entries: counted ones would be lost
+  // to the next insertion, which numbers the nodes from 1 again.
   const bool fits = values.rootNode >= 0 && values.nodesUsed >= 0 && values.activeCount >= 0 &&
                     values.rootNode <= values.nodesUsed && values.nodesUsed <= nodesInFile &&
-                    values.activeCount <= values.nodesUsed;
+                    values.activeCount <= values.nodesUsed &&
+                    (values.rootNode != 0 || values.activeCount == 0);
   if (!fits) {
     throw RunTimeError(err::kInternal, "control record (" + std::to_string(values.rootNode) + ", " +
                                            std::to_string(values.nodesUsed) + ", " +
@@ -43,12 +47,14 @@ void KeyIndex::openIndex(ControlFileUse use) {
     state_.foundRight = 0;
     state_.nextNode = 1;
     controlBuffer_.assign(kControlRecordLength, '\0');
+    // What is refused is refused before a missing file is created.
+    const OpeningCheck check = checkBeforeOpening(files_, entryFile_);
     if (use == ControlFileUse::KeepOpen) {
       control_ = openControlFile();
     }
     index_ = std::make_unique<RecordFile>(files_.openOrCreate(kIndexFileName), kNodeLength);
     cache_.resize(nodeCacheSize_);
-    finishInterruptedOperation();
+    finishInterruptedOperation(check);
 
     const std::int64_t cached = std::min<std::int64_t>(nodeCacheSize_, nodesInFile());
     for (std::int32_t n = 1; n <= cached; ++n) {
@@ -130,9 +136,11 @@ KeyIndex::Commit KeyIndex::commit(std::vector<JournalWrite> writes) {
     });
     return made ? Commit::Done : Commit::NotWritten;
   }
-  const std::string journal = encodeJournal(writes);
   bool journaled = false;
   trap_.step(loc::kWriteJournal, [&] {
+    // What each record holds now ties the journal to these files.
+    for (JournalWrite& write : writes) write.old = currentRecord(write.file, write.record);
+    const std::string journal = encodeJournal(writes);
     std::unique_ptr<RandomFile> file = files_.createEmpty(kJournalFileName);
     file->writeAt(0, journal);
     // On the disk before any record in use changes, or a power cut could
@@ -172,14 +180,46 @@ bool KeyIndex::finishPending() {
   return true;
 }
 
-void KeyIndex::finishInterruptedOperation() {
+void KeyIndex::finishInterruptedOperation(const OpeningCheck& check) {
   pending_.clear();
-  if (!files_.exists(kJournalFileName)) return;
-  if (const auto writes = decodeJournal(readWholeFile(files_, kJournalFileName))) {
-    for (const JournalWrite& write : *writes) apply(write);
+  if (check.journal == OpeningCheck::Journal::None) return;
+  if (check.journal == OpeningCheck::Journal::ToFinish) {
+    for (const JournalWrite& write : check.writes) apply(write);
     syncFiles();
   }
   files_.remove(kJournalFileName);
+}
+
+std::string KeyIndex::currentRecord(JournalFile file, std::int32_t n) {
+  std::string record;
+  switch (file) {
+    case JournalFile::Entry:
+      if (entryFile_ != nullptr) {
+        entryFile_->read(n, record);
+      } else {
+        record = recordOnDisk(files_, kEntryFileName, journalRecordLength(file), n);
+      }
+      break;
+    case JournalFile::Index:
+      indexFile().read(n, record);
+      break;
+    case JournalFile::Control:
+      if (control_ != nullptr) {
+        control_->read(n, record);
+      } else {
+        openControlFile()->read(n, record);
+      }
+      break;
+  }
+  return record;
+}
+
+void KeyIndex::requireFreeEntryRecord(std::int32_t n) {
+  const std::string record = currentRecord(JournalFile::Entry, n);
+  if (record.find_first_not_of('\0') == std::string::npos) return;
+  throw RunTimeError(err::kInternal, "entry record " + std::to_string(n) + " of " + kEntryFileName +
+                                         " holds an entry that the index does not count; "
+                                         "nothing is written");
 }
 
 void KeyIndex::apply(const JournalWrite& write) {

@@ -12,9 +12,12 @@
 //
 // Every file step runs inside the trap with its location code, and so do the
 // checks against damaged files: a walk longer than the tree can be (links in
-// a circle), a link outside 1..nodesUsed, or a control record that cannot
-// belong to the index file is an internal error (code 51), never a hang. A
-// walk that the handler skips writes nothing.
+// a circle), a link outside 1..nodesUsed, a control record that cannot
+// belong to the index file (an empty tree that counts active entries among
+// them), or an entry record that a new entry would fill but that already
+// holds one, is an internal error (code 51), never a hang or a lost entry.
+// A walk that the handler skips writes nothing. What openIndex refuses is
+// refused before a missing file is created (store/opening_check.h).
 //
 // A stop at any point leaves a whole dictionary. insertKey first writes what
 // is new beyond the nodes in use (the node, and a blank entry record when it
@@ -22,8 +25,9 @@
 // that lengthen a file, so a full disk refuses the operation before anything
 // in use has changed. Then the writes to records in use (the control record,
 // the parent's link, the entry) and all of deleteKey's are put down together
-// in the journal (store/write_journal.h) before the first of them is made;
-// a stop among them is finished by the next openIndex. A single write is
+// in the journal (store/write_journal.h), with what each record held
+// before, ahead of the first of them; a stop among them is finished by the
+// next openIndex, on these files only. A single write is
 // made without the journal: it is whole or not made. Should the handler skip
 // one of the journal's writes, the index makes them again before its next
 // operation and does nothing else until they are all made.
@@ -40,6 +44,7 @@
 #include "store/control_record.h"
 #include "store/index_node.h"
 #include "store/node_cache.h"
+#include "store/opening_check.h"
 #include "store/record_file.h"
 #include "store/store_locations.h"
 #include "store/write_journal.h"
@@ -134,7 +139,13 @@ class KeyIndex {
   bool settled() { return pending_.empty() || finishPending(); }
   // At opening: makes the writes of a journal left by a stopped operation,
   // or drops one that is not whole.
-  void finishInterruptedOperation();
+  void finishInterruptedOperation(const OpeningCheck& check);
+  // Record n of a file as it stands now (zero bytes past its end).
+  std::string currentRecord(JournalFile file, std::int32_t n);
+  // The entry record a new entry is about to fill must be blank (zero
+  // bytes, or past the end of the file): anything else is an entry that
+  // the index cannot account for, code 51, and nothing is written.
+  void requireFreeEntryRecord(std::int32_t n);
   void apply(const JournalWrite& write);
   void syncFiles();
   std::string controlImage(const ControlValues& values) const;

@@ -63,6 +63,17 @@ bool KeyIndex::insertKey(std::string_view entryRecord, int entryLocation) {
   });
   if (!walked) return false;  // a skipped walk writes nothing
 
+  // The record the new entry will fill holds nothing yet, or the index has
+  // lost count of an entry there (a root zeroed, an index cut short), and
+  // the entry would be written over it.
+  const std::int32_t planned = state_.rootNode == 0 ? 1 : state_.nextNode;
+  bool free = false;
+  trap_.step(loc::kInsertWalk, [&] {
+    requireFreeEntryRecord(planned);
+    free = true;
+  });
+  if (!free) return false;
+
   if (state_.rootNode == 0) {
     // An empty tree numbers its nodes from 1 again, over old deleted ones.
     // The control record first counts no node in use, so that the new node

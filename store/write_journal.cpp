@@ -3,6 +3,7 @@
 #include <array>
 
 #include "store/control_record.h"
+#include "store/data_files.h"
 #include "store/field_table.h"
 #include "store/index_node.h"
 
@@ -57,16 +58,40 @@ int journalRecordLength(JournalFile file) {
   return 0;
 }
 
+const char* journalFileName(JournalFile file) {
+  switch (file) {
+    case JournalFile::Entry:
+      return kEntryFileName;
+    case JournalFile::Index:
+      return kIndexFileName;
+    case JournalFile::Control:
+      return kControlFileName;
+  }
+  return "";
+}
+
+std::uint64_t maxJournalBytes() {
+  const auto write = [](JournalFile file) {
+    return kWriteHeaderLength + 2 * static_cast<std::uint64_t>(journalRecordLength(file));
+  };
+  constexpr std::uint64_t kRecords = 32767;
+  return kHeaderLength + kChecksumLength + kRecords * write(JournalFile::Entry) +
+         kRecords * write(JournalFile::Index) + 2 * write(JournalFile::Control);
+}
+
 std::string encodeJournal(const std::vector<JournalWrite>& writes) {
   std::string out(kJournalSignature);
   putUint16(out, static_cast<std::uint32_t>(writes.size()));
   for (const JournalWrite& write : writes) {
+    const auto length = static_cast<std::size_t>(journalRecordLength(write.file));
     out += static_cast<char>(write.file);
     putUint16(out, static_cast<std::uint32_t>(write.record));
-    std::string record = write.bytes;
-    record.resize(static_cast<std::size_t>(journalRecordLength(write.file)), '\0');
-    putUint16(out, static_cast<std::uint32_t>(record.size()));
-    out += record;
+    putUint16(out, static_cast<std::uint32_t>(length));
+    for (const std::string* record : {&write.old, &write.bytes}) {
+      std::string bytes = *record;
+      bytes.resize(length, '\0');
+      out += bytes;
+    }
   }
   const std::uint32_t checksum = crc32(out);
   putUint16(out, checksum & 0xFFFF);
@@ -95,14 +120,34 @@ std::optional<std::vector<JournalWrite>> decodeJournal(std::string_view bytes) {
     if (record < 1 || record > 32767) return std::nullopt;
     if (length != static_cast<std::uint32_t>(journalRecordLength(write.file))) return std::nullopt;
     at += kWriteHeaderLength;
-    if (at + length > body) return std::nullopt;
+    if (at + 2 * length > body) return std::nullopt;
     write.record = static_cast<std::int32_t>(record);
-    write.bytes = std::string(bytes.substr(at, length));
-    at += length;
+    write.old = std::string(bytes.substr(at, length));
+    write.bytes = std::string(bytes.substr(at + length, length));
+    at += 2 * length;
     writes.push_back(std::move(write));
   }
   if (at != body) return std::nullopt;
   return writes;
+}
+
+std::optional<std::string> journalMismatch(const std::vector<JournalWrite>& writes,
+                                           const CurrentRecord& current) {
+  for (const JournalWrite& write : writes) {
+    const std::string now = current(write.file, write.record);
+    // A record the journal writes more than once may stand at any of the
+    // steps between: before the first write or after any of them.
+    bool fits = false;
+    for (const JournalWrite& other : writes) {
+      if (other.file != write.file || other.record != write.record) continue;
+      if (now == other.old || now == other.bytes) fits = true;
+    }
+    if (!fits) {
+      return "record " + std::to_string(write.record) + " of " + journalFileName(write.file) +
+             " holds neither what the journal found there nor what it wrote";
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace vocabolo

@@ -7,16 +7,23 @@
 // does no harm. A journal that is not whole (the stop came while it was being
 // written, before any of its writes was made) is removed unused.
 //
-//   offset 0   8 bytes  signature "VOCJRNL1"
+// Each write also holds the record as it was before the operation, so that
+// the journal says which files it belongs to: it is finished only on files
+// whose every record it writes holds either that old contents or what one of
+// its writes leaves there. Put beside other files it is not applied.
+//
+//   offset 0   8 bytes  signature "VOCJRNL2"
 //   offset 8   2 bytes  number of writes W, 16-bit little-endian
 //   W times:   1 byte   file: 0 entry file, 1 index file, 2 control file
 //              2 bytes  record number, 16-bit little-endian, 1..32767
 //              2 bytes  length L, 16-bit little-endian: the file's record length
-//              L bytes  the record
+//              L bytes  the record before the operation
+//              L bytes  the record as the write leaves it
 //   last       4 bytes  CRC-32 (IEEE) of every byte before it, little-endian
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,19 +32,26 @@
 namespace vocabolo {
 
 inline constexpr const char* kJournalFileName = "VOCABOLO.JNL";
-inline constexpr std::string_view kJournalSignature = "VOCJRNL1";
+inline constexpr std::string_view kJournalSignature = "VOCJRNL2";
 
 enum class JournalFile : std::uint8_t { Entry = 0, Index = 1, Control = 2 };
 
 struct JournalWrite {
   JournalFile file = JournalFile::Index;
   std::int32_t record = 0;
-  std::string bytes;
-  int location = 0;  // the step's location code while it is made; not on disk
+  std::string bytes;  // what the write leaves
+  int location = 0;   // the step's location code while it is made; not on disk
+  std::string old{};  // the record before the operation, filled in by the commit
 };
 
 // The record length of each file, which every write of it must have.
 int journalRecordLength(JournalFile file);
+
+// The longest journal one operation can write: one write of every entry
+// record and every node and two of the control record (a change of key is a
+// deletion and an insertion). Anything longer is no journal of this program,
+// and is never read.
+std::uint64_t maxJournalBytes();
 
 std::string encodeJournal(const std::vector<JournalWrite>& writes);
 
@@ -45,6 +59,19 @@ std::string encodeJournal(const std::vector<JournalWrite>& writes);
 // another signature, lengths that do not add up, a record number or length
 // that cannot be, or a checksum that does not match).
 std::optional<std::vector<JournalWrite>> decodeJournal(std::string_view bytes);
+
+// Reads a record as the files hold it now, zero bytes past a file's end.
+using CurrentRecord = std::function<std::string(JournalFile file, std::int32_t record)>;
+
+// Whether the journal belongs to the files: nothing when every record it
+// writes holds its contents from before the operation or what one of the
+// journal's writes of it leaves; else a sentence naming the first record
+// that holds neither.
+std::optional<std::string> journalMismatch(const std::vector<JournalWrite>& writes,
+                                           const CurrentRecord& current);
+
+// "VOCABOLO.DAT", "VOCABOLO.ISI", "VOCABOLO.MAP".
+const char* journalFileName(JournalFile file);
 
 std::uint32_t crc32(std::string_view bytes);
 

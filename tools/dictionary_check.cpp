@@ -1,5 +1,6 @@
 #include "tools/dictionary_check.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,8 @@ constexpr std::size_t kRecordBytes = 468;
 constexpr std::size_t kNodeBytes = 25;
 constexpr std::size_t kControlBytes = 56;
 constexpr std::size_t kKeyBytes = 20;
+constexpr int kMostRecords = 32767;  // of an entry file, and nodes of an index
+constexpr int kBlockRecords = 256;   // entry records read at a time
 
 int int16At(std::string_view bytes, std::size_t at) {
   if (at + 2 > bytes.size()) return 0;
@@ -47,6 +50,66 @@ int compareKeys(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+// The entry records: from the file on the disk a block at a time, or from
+// the bytes a test holds; a journal's entry writes stand over them.
+class EntryRecords {
+ public:
+  explicit EntryRecords(const DictionaryFiles& files)
+      : file_(files.entryFile), bytes_(files.entries.value_or("")) {
+    length_ = file_ != nullptr ? file_->length() : bytes_.size();
+    present_ = file_ != nullptr || files.entries.has_value();
+  }
+
+  bool present() const { return present_; }
+  // As the journal leaves it: a write past the end lengthens the file.
+  std::uint64_t length() const { return length_; }
+
+  // Record n as it will be; empty past the end of the file.
+  std::string record(int n) {
+    const auto over = overlay_.find(n);
+    if (over != overlay_.end()) return over->second;
+    const std::uint64_t at = static_cast<std::uint64_t>(n - 1) * kRecordBytes;
+    if (at >= length_) return {};
+    std::string bytes = stored(n);
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kRecordBytes, length_ - at)));
+    return bytes;
+  }
+
+  // Record n as the file holds it now, zero bytes past its end.
+  std::string stored(int n) {
+    std::string record(kRecordBytes, '\0');
+    const std::uint64_t at = static_cast<std::uint64_t>(n - 1) * kRecordBytes;
+    if (file_ == nullptr) {
+      if (at < bytes_.size()) {
+        bytes_.copy(record.data(), kRecordBytes, static_cast<std::size_t>(at));
+      }
+      return record;
+    }
+    if (blockFirst_ == 0 || n < blockFirst_ || n >= blockFirst_ + kBlockRecords) {
+      block_.assign(kBlockRecords * kRecordBytes, '\0');
+      block_.resize(file_->readAt(at, block_.data(), block_.size()));
+      blockFirst_ = n;
+    }
+    const std::size_t from = static_cast<std::size_t>(n - blockFirst_) * kRecordBytes;
+    if (from < block_.size()) block_.copy(record.data(), kRecordBytes, from);
+    return record;
+  }
+
+  void write(int n, const std::string& bytes) {
+    overlay_[n] = bytes;
+    length_ = std::max(length_, static_cast<std::uint64_t>(n) * kRecordBytes);
+  }
+
+ private:
+  std::shared_ptr<RandomFile> file_;
+  std::string bytes_;
+  std::uint64_t length_ = 0;
+  bool present_ = false;
+  std::map<int, std::string> overlay_;
+  std::string block_;
+  int blockFirst_ = 0;  // the first record in block_, 0 before the first read
+};
+
 struct Node {
   int left = 0, right = 0;
   std::string_view key;
@@ -55,18 +118,31 @@ struct Node {
 
 class Checker {
  public:
-  Checker(const DictionaryFiles& files, CheckResult& result) : result_(result) {
-    entries_ = files.entries.value_or("");
+  Checker(const DictionaryFiles& files, CheckResult& result)
+      : result_(result), entries_(files), tooLong_(files.tooLong) {
     index_ = files.index.value_or("");
     control_ = files.control.value_or("");
     controlMissing_ = !files.control.has_value();
   }
 
+  // Record n of a file as it stands, zero bytes past its end.
+  std::string current(JournalFile file, std::int32_t n) {
+    if (file == JournalFile::Entry) return entries_.stored(n);
+    const std::string& bytes = file == JournalFile::Index ? index_ : control_;
+    const std::size_t length = file == JournalFile::Index ? kNodeBytes : kControlBytes;
+    std::string record(length, '\0');
+    const std::size_t at = static_cast<std::size_t>(n - 1) * length;
+    if (at < bytes.size()) bytes.copy(record.data(), length, at);
+    return record;
+  }
+
   void applyJournal(const std::vector<JournalWrite>& writes) {
     for (const JournalWrite& write : writes) {
-      std::string& file = write.file == JournalFile::Entry   ? entries_
-                          : write.file == JournalFile::Index ? index_
-                                                             : control_;
+      if (write.file == JournalFile::Entry) {
+        entries_.write(write.record, write.bytes);
+        continue;
+      }
+      std::string& file = write.file == JournalFile::Index ? index_ : control_;
       const std::size_t at = static_cast<std::size_t>(write.record - 1) * write.bytes.size();
       if (file.size() < at + write.bytes.size()) file.resize(at + write.bytes.size(), '\0');
       file.replace(at, write.bytes.size(), write.bytes);
@@ -75,10 +151,11 @@ class Checker {
   }
 
   void run() {
+    checkSizes();
     checkLengths();
     if (index_.empty()) {
       note("The index is empty: the dictionary holds no entries.");
-      checkUnused(0);
+      checkEntries(0);
       return;
     }
     if (controlMissing_ || control_.size() < kControlBytes) {
@@ -115,7 +192,7 @@ class Checker {
               std::to_string(reachedCount_) + " are reached from the root.");
     }
     note(std::to_string(reachedCount_) + " entries are reached from the root.");
-    checkUnused(nodesUsed_);
+    checkEntries(nodesUsed_);
   }
 
  private:
@@ -125,32 +202,51 @@ class Checker {
   void problem(std::string text) { result_.problems.push_back(std::move(text)); }
   void note(std::string text) { result_.notes.push_back(std::move(text)); }
 
+  std::uint64_t lengthOf(const char* name, std::uint64_t held) const {
+    const auto found = tooLong_.find(name);
+    return found != tooLong_.end() ? found->second : held;
+  }
+
+  // Files longer than their format can be are checked only as far as it goes.
+  void checkSizes() {
+    const std::uint64_t entries = entries_.length();
+    if (entries > static_cast<std::uint64_t>(kMostRecords) * kRecordBytes) {
+      problem("VOCABOLO.DAT is " + std::to_string(entries) +
+              " bytes long, longer than the 32767 records an entry file can hold; only those "
+              "are checked.");
+    }
+    const std::uint64_t index = lengthOf("VOCABOLO.ISI", index_.size());
+    if (index > static_cast<std::uint64_t>(kMostRecords) * kNodeBytes) {
+      problem("VOCABOLO.ISI is " + std::to_string(index) +
+              " bytes long, longer than the 32767 nodes an index can hold; only those are "
+              "checked.");
+      index_.resize(std::min(index_.size(), static_cast<std::size_t>(kMostRecords) * kNodeBytes));
+    }
+  }
+
   void checkLengths() {
-    if (entries_.size() % kRecordBytes != 0) {
-      problem("VOCABOLO.DAT is " + std::to_string(entries_.size()) +
+    const std::uint64_t entries = entries_.length();
+    const std::uint64_t index = lengthOf("VOCABOLO.ISI", index_.size());
+    const std::uint64_t control = lengthOf("VOCABOLO.MAP", control_.size());
+    if (entries % kRecordBytes != 0) {
+      problem("VOCABOLO.DAT is " + std::to_string(entries) +
               " bytes long, not a whole number of 468-byte records.");
     }
-    if (index_.size() % kNodeBytes != 0) {
-      problem("VOCABOLO.ISI is " + std::to_string(index_.size()) +
+    if (index % kNodeBytes != 0) {
+      problem("VOCABOLO.ISI is " + std::to_string(index) +
               " bytes long, not a whole number of 25-byte nodes.");
     }
-    if (!index_.empty() && control_.size() > kControlBytes) {
-      problem("VOCABOLO.MAP is " + std::to_string(control_.size()) + " bytes long, not 56.");
+    if (!index_.empty() && control > kControlBytes) {
+      problem("VOCABOLO.MAP is " + std::to_string(control) + " bytes long, not 56.");
     }
-    note("VOCABOLO.DAT holds " + std::to_string(entries_.size() / kRecordBytes) +
-         " records, VOCABOLO.ISI " + std::to_string(index_.size() / kNodeBytes) + " nodes.");
+    note("VOCABOLO.DAT holds " + std::to_string(entries / kRecordBytes) +
+         " records, VOCABOLO.ISI " + std::to_string(index / kNodeBytes) + " nodes.");
   }
 
   Node node(int n) const {
     const std::string_view bytes =
         std::string_view(index_).substr(static_cast<std::size_t>(n - 1) * kNodeBytes, kNodeBytes);
     return {int16At(bytes, 0), int16At(bytes, 2), bytes.substr(4, kKeyBytes), bytes[24]};
-  }
-
-  std::string_view record(int n) const {
-    const std::size_t at = static_cast<std::size_t>(n - 1) * kRecordBytes;
-    if (at >= entries_.size()) return {};
-    return std::string_view(entries_).substr(at, kRecordBytes);
   }
 
   // Depth first with a stack of its own, so a list-shaped tree of 32767
@@ -186,7 +282,6 @@ class Checker {
           (visit.hasHigh && compareKeys(x.key, visit.high) >= 0)) {
         problem(name + " is out of key order under node " + std::to_string(visit.from) + ".");
       }
-      checkEntry(n, x);
       for (const bool right : {true, false}) {
         const int link = right ? x.right : x.left;
         if (link == 0) continue;
@@ -209,8 +304,41 @@ class Checker {
     }
   }
 
-  void checkEntry(int n, const Node& x) {
-    const std::string_view bytes = record(n);
+  void checkUnreached() {
+    for (int n = 1; n <= nodesUsed_; ++n) {
+      if (reached_[static_cast<std::size_t>(n)] != 0) continue;
+      const Node x = node(n);
+      if (x.status != 'D') {
+        problem("Node " + std::to_string(n) + " " + quoted(x.key) +
+                " is not reached from the root but is not marked deleted.");
+      }
+    }
+  }
+
+  // One pass over the entry records, in file order: the record of a node
+  // reached holds its key; that of a node not reached is blank; and so is
+  // every record past the nodes in use, which is unused space that the
+  // search reads all the same (any other would show an entry no key finds).
+  void checkEntries(int used) {
+    const auto records =
+        static_cast<int>(std::min<std::uint64_t>(entries_.length() / kRecordBytes, kMostRecords));
+    const int last = std::max(records, used);
+    for (int n = 1; n <= last; ++n) {
+      const std::string bytes = n <= records ? entries_.record(n) : std::string();
+      if (n <= used && reached_[static_cast<std::size_t>(n)] != 0) {
+        checkEntry(n, node(n), bytes);
+      } else if (!allZero(bytes)) {
+        problem("Entry record " + std::to_string(n) + " " +
+                quoted(std::string_view(bytes).substr(0, kKeyBytes)) +
+                (n <= used ? " belongs to a deleted node but is not blank: the search still shows "
+                             "it."
+                           : " lies beyond the nodes in use but is not blank: the search shows "
+                             "it, no key finds it."));
+      }
+    }
+  }
+
+  void checkEntry(int n, const Node& x, std::string_view bytes) {
     if (bytes.empty()) {
       problem("Entry record " + std::to_string(n) + " of the active node " + std::to_string(n) +
               " is missing: VOCABOLO.DAT ends before it.");
@@ -223,39 +351,10 @@ class Checker {
     }
   }
 
-  void checkUnreached() {
-    for (int n = 1; n <= nodesUsed_; ++n) {
-      if (reached_[static_cast<std::size_t>(n)] != 0) continue;
-      const Node x = node(n);
-      if (x.status != 'D') {
-        problem("Node " + std::to_string(n) + " " + quoted(x.key) +
-                " is not reached from the root but is not marked deleted.");
-      }
-      const std::string_view bytes = record(n);
-      if (!allZero(bytes)) {
-        problem("Entry record " + std::to_string(n) + " " + quoted(bytes.substr(0, kKeyBytes)) +
-                " belongs to a deleted node but is not blank: the search still shows it.");
-      }
-    }
-  }
-
-  // Records past the nodes in use are unused space; the search reads them
-  // all the same, so any that is not blank would show an entry that no key
-  // finds.
-  void checkUnused(int used) {
-    const int records = static_cast<int>(entries_.size() / kRecordBytes);
-    for (int n = used + 1; n <= records; ++n) {
-      const std::string_view bytes = record(n);
-      if (!allZero(bytes)) {
-        problem("Entry record " + std::to_string(n) + " " + quoted(bytes.substr(0, kKeyBytes)) +
-                " lies beyond the nodes in use but is not blank: the search shows it, no key "
-                "finds it.");
-      }
-    }
-  }
-
   CheckResult& result_;
-  std::string entries_, index_, control_;
+  EntryRecords entries_;
+  std::map<std::string, std::uint64_t> tooLong_;
+  std::string index_, control_;
   bool controlMissing_ = false;
   int root_ = 0, nodesUsed_ = 0, reachedCount_ = 0;
   std::vector<int> reached_;  // per node: 0 not reached, else the parent + 1
@@ -266,13 +365,26 @@ class Checker {
 CheckResult checkDictionary(const DictionaryFiles& files) {
   CheckResult result;
   Checker checker(files, result);
-  if (files.journal) {
+  const auto tooLong = files.tooLong.find(kJournalFileName);
+  if (tooLong != files.tooLong.end()) {
+    result.problems.push_back("VOCABOLO.JNL is " + std::to_string(tooLong->second) +
+                              " bytes long, longer than any operation writes: it is not read, "
+                              "and vocabolo will not open the dictionary while it is there.");
+  } else if (files.journal) {
     if (const auto writes = decodeJournal(*files.journal)) {
-      result.notes.push_back(
-          "An operation was stopped before all its writes were made; they are in VOCABOLO.JNL, "
-          "and vocabolo makes them when it next opens the dictionary. The files are checked as "
-          "they will be then.");
-      checker.applyJournal(*writes);
+      const auto mismatch = journalMismatch(
+          *writes, [&](JournalFile file, std::int32_t n) { return checker.current(file, n); });
+      if (mismatch) {
+        result.problems.push_back("VOCABOLO.JNL belongs to other files: " + *mismatch +
+                                  ". None of its writes is made; vocabolo will not open the "
+                                  "dictionary while it is there.");
+      } else {
+        result.notes.push_back(
+            "An operation was stopped before all its writes were made; they are in "
+            "VOCABOLO.JNL, and vocabolo makes them when it next opens the dictionary. The files "
+            "are checked as they will be then.");
+        checker.applyJournal(*writes);
+      }
     } else {
       result.notes.push_back(
           "VOCABOLO.JNL was not finished when its operation stopped, so none of its writes was "

@@ -17,13 +17,24 @@
 //
 // A journal left by an operation that was stopped halfway is taken into
 // account: its writes are what the program makes when it next opens the
-// files, so the files are checked as they will be then.
+// files, so the files are checked as they will be then. A journal that
+// belongs to other files, or is longer than any operation writes, is damage:
+// vocabolo will not open the files while it is there.
+//
+// No file is read whole beyond what its format allows: the entry file is
+// read a block at a time, and a file longer than its format can be is
+// reported by its length and checked only as far as the format goes.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/file_system.h"
 
 namespace vocabolo {
 
@@ -32,6 +43,11 @@ struct DictionaryFiles {
   std::optional<std::string> index;    // VOCABOLO.ISI
   std::optional<std::string> control;  // VOCABOLO.MAP
   std::optional<std::string> journal;  // VOCABOLO.JNL
+  // VOCABOLO.DAT on the disk, read as the check goes, in place of `entries`.
+  std::shared_ptr<RandomFile> entryFile{};
+  // The lengths of files longer than their format can be, by name; of them
+  // only what the format allows is held (of a journal, nothing).
+  std::map<std::string, std::uint64_t> tooLong{};
 };
 
 struct CheckResult {
@@ -46,7 +62,8 @@ struct CheckResult {
 CheckResult checkDictionary(const DictionaryFiles& files);
 
 // Reads the files of `directory`; throws std::runtime_error when one that is
-// there cannot be read.
+// there cannot be read or is not a regular file ("... is a FIFO, not a file").
+// Every open is made so that it cannot block.
 DictionaryFiles readDictionaryFiles(const std::filesystem::path& directory);
 
 // The report in plain words, ending with the verdict.

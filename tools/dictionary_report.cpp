@@ -1,9 +1,7 @@
 // Reading a dictionary's files for the checker, and its report in words.
-#include <fstream>
-#include <iterator>
 #include <sstream>
-#include <stdexcept>
 
+#include "store/write_journal.h"
 #include "tools/dictionary_check.h"
 
 namespace vocabolo {
@@ -11,26 +9,45 @@ namespace vocabolo {
 namespace {
 
 constexpr std::size_t kProblemsShown = 100;
+constexpr std::uint64_t kMostIndexBytes = 32767 * 25;
+constexpr std::uint64_t kControlBytes = 56;
 
-std::optional<std::string> readIfThere(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error("cannot read " + path.string());
+enum class TooLong { ReadThePart, ReadNothing };
+
+// The first `most` bytes of a file that is there (none when it is missing);
+// a longer file's length goes into `tooLong`, and of it the first `most`
+// bytes are read or nothing.
+std::optional<std::string> readUpTo(FileSystem& files, const std::filesystem::path& path,
+                                    std::uint64_t most, DictionaryFiles& into,
+                                    TooLong tooLong = TooLong::ReadThePart) {
+  const FileStatus status = files.status(path.string());
+  if (status.kind == FileKind::Missing) return std::nullopt;
+  std::unique_ptr<RandomFile> file = files.openForReading(path.string());
+  const std::uint64_t length = file->length();
+  if (length > most) {
+    into.tooLong[path.filename().string()] = length;
+    if (tooLong == TooLong::ReadNothing) return std::nullopt;
+  }
+  std::string bytes(static_cast<std::size_t>(std::min(length, most)), '\0');
+  bytes.resize(file->readAt(0, bytes.data(), bytes.size()));
   return bytes;
 }
 
 }  // namespace
 
 DictionaryFiles readDictionaryFiles(const std::filesystem::path& directory) {
-  DictionaryFiles files;
-  files.entries = readIfThere(directory / "VOCABOLO.DAT");
-  files.index = readIfThere(directory / "VOCABOLO.ISI");
-  files.control = readIfThere(directory / "VOCABOLO.MAP");
-  files.journal = readIfThere(directory / "VOCABOLO.JNL");
-  return files;
+  PosixFileSystem files;
+  DictionaryFiles dictionary;
+  const std::filesystem::path entries = directory / "VOCABOLO.DAT";
+  if (files.status(entries.string()).kind != FileKind::Missing) {
+    dictionary.entryFile = files.openForReading(entries.string());
+  }
+  dictionary.index = readUpTo(files, directory / "VOCABOLO.ISI", kMostIndexBytes, dictionary);
+  dictionary.control = readUpTo(files, directory / "VOCABOLO.MAP", kControlBytes, dictionary);
+  // A journal longer than any operation writes is not read at all.
+  dictionary.journal = readUpTo(files, directory / kJournalFileName, maxJournalBytes(), dictionary,
+                                TooLong::ReadNothing);
+  return dictionary;
 }
 
 std::string describe(const CheckResult& result) {

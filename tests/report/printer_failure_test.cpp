@@ -3,7 +3,13 @@
 // and an abort that gives the printout up and returns to the menu.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+
 #include "tests/report/report_harness.h"
+#include "tests/support/end_signals.h"
 
 namespace vocabolo::testing {
 namespace {
@@ -69,6 +75,30 @@ TEST(PrinterFailure, AGetRetriedPrintsEachEntryOnce) {
   h.type("g\r").pause().type("dog\r").pause(0.01).type("r");
   ASSERT_TRUE(h.run().scriptEnded);
   EXPECT_EQ(printer.bytes(), firstPageHeader() + entryLine("dog", "cane", "dog"));
+}
+
+// A printer that takes nothing, or a print command that does not end, for
+// the printer timeout (made short here) is a device timeout: the same
+// question, and Abort gives the printout up and stops the command.
+TEST(PrinterFailure, ATimeoutAsksTheQuestionAndAbortStopsThePrintCommand) {
+  const char* const kSettings[] = {"fifo", "|sleep 600 & echo $$ $! > pids; wait"};
+  for (const char* setting : kSettings) {
+    SCOPED_TRACE(setting);
+    std::unique_ptr<PrinterPort> port = makePrinterPort(setting, std::chrono::milliseconds(100));
+    ReportHarness h(kVocabularyFields, port.get());
+    ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+    addEntries(kEntries);
+    h.type("g\r").pause().type("dog\r").pause(0.01).type("a");
+    ASSERT_TRUE(h.run().scriptEnded);
+    EXPECT_EQ(h.keys().tones().size(), 6u) << "one alarm, for the question";
+    EXPECT_EQ(h.row(23).substr(0, kReportMenuPrompt.size()), kReportMenuPrompt);
+    std::ifstream pids("pids");
+    std::vector<int> started;
+    for (int pid; pids >> pid;) started.push_back(pid);
+    EXPECT_EQ(started.size(), setting[0] == '|' ? 2u : 0u);
+    for (int pid : started) EXPECT_TRUE(processStops(pid)) << pid;
+    EXPECT_TRUE(noChildLeft());
+  }
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(ReportScreen, PFromTheMainMenuDrawsThePrintScreenWithItsColours) {
 // active: the count line reads only the control record.
 void writeCountedIndex(int count) {
   std::string control;
-  encodeControlRecord({0, static_cast<std::int16_t>(count), static_cast<std::int16_t>(count)},
+  encodeControlRecord({1, static_cast<std::int16_t>(count), static_cast<std::int16_t>(count)},
                       control);
   std::ofstream(kIndexFileName, std::ios::binary)
       << std::string(static_cast<std::size_t>(count) * 25, '\0');

@@ -4,6 +4,8 @@
 // printed unsorted when there is nothing to sort or no zsort to sort with.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/report/report_harness.h"
 #include "tests/report/sort_programs.h"
 
@@ -193,6 +195,37 @@ TEST(SortJob, HoldsTheEntryFileAndTheKeyFieldAndReplacesAnEarlierJob) {
     EXPECT_EQ(openWhileSorting, std::vector<std::string>{}) << c.field;
     EXPECT_EQ(zsort.runs, std::vector<std::string>{"/companions/zsort"}) << c.field;
   }
+}
+
+// Links planted as the job file and the sorted list are replaced, never
+// written through, and a link left as the list makes no file where it points.
+TEST(SortJob, PlantedLinksAreReplacedNotFollowed) {
+  ReportHarness h;
+  FakeSortProgram zsort = realSort();
+  h.setPrograms(&zsort);
+  addEntries(kEntries);
+  h.dir().write("precious", "keep me");
+  std::filesystem::create_symlink(h.dir().path() / "precious", "ZSORTJOB.CMD");
+  std::filesystem::create_symlink(h.dir().path() / "nowhere", "SRTDLIST.FW3");
+  h.type("s\rr\ry\r1\rf\r");
+  ASSERT_TRUE(h.run().scriptEnded);
+  EXPECT_EQ(h.dir().read("precious"), "keep me");
+  EXPECT_FALSE(std::filesystem::is_symlink("ZSORTJOB.CMD"));
+  EXPECT_EQ(h.dir().read("ZSORTJOB.CMD"), "VOCABOLO.DAT\r\n 468 \r\nA\r\n 20 \r\n 0 \r\n");
+  EXPECT_FALSE(std::filesystem::exists(h.dir().path() / "nowhere"));
+
+  // A sort that leaves the link there: the list is only read, so nothing is
+  // made where it points, and the report starts afresh as for an empty list.
+  ReportHarness again;
+  FakeSortProgram idle([] {});
+  again.setPrograms(&idle);
+  addEntries(kEntries);
+  std::filesystem::create_symlink(again.dir().path() / "nowhere", "SRTDLIST.FW3");
+  again.type("s\rr\ry\r1\r");
+  ASSERT_TRUE(again.run().scriptEnded);
+  EXPECT_EQ(idle.runs.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(again.dir().path() / "nowhere"));
+  EXPECT_NE(again.row(2).find("DICTIONARY PRINT SCREEN"), std::string::npos);
 }
 
 TEST(SortJob, TheLoadingNoticeStandsWhileZsortRuns) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/cp437.h"
 #include "tests/support/console_fixture.h"
 
@@ -76,6 +78,19 @@ TEST_F(HelpWindowsTest, FilingPageStandsOnRowsTenToFifteenAndTheScreenComesBack)
   EXPECT_EQ(console.cursorColumn(), 73);
   EXPECT_TRUE(console.cursorVisible());
   EXPECT_EQ(console.currentAttribute(), attributeOf(14, 0));
+}
+
+TEST_F(HelpWindowsTest, ALinkPlantedAsTheSaveFileIsReplacedNotWrittenThrough) {
+  dir.write("precious", "keep me");
+  std::filesystem::create_symlink(dir.path() / "precious", kScreenSaveFile);
+  const Screen before = console.screen();
+  editor_.helpContext = 100;
+  script.type("xy");
+  help_.showHelp();
+  help_.showReportHelp(editor_.helpContext);
+  EXPECT_EQ(dir.read("precious"), "keep me");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(kScreenSaveFile)));
+  EXPECT_TRUE(console.screen().memory() == before.memory()) << "the screen came back";
 }
 
 TEST_F(HelpWindowsTest, ContextWithoutPageShowsTheDefaultPage) {

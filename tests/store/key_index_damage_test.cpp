@@ -9,6 +9,7 @@
 #include <string>
 
 #include "store/key_index.h"
+#include "store/record_file.h"
 #include "store/store_locations.h"
 #include "tests/store/index_fixture.h"
 
@@ -69,6 +70,8 @@ const DamageCase kDamageCases[] = {
      loc::kOpenIndex},
     {"NegativeCount", kOneNode, controlBytes(1, 1, -1), std::nullopt, Operation::Open, "", 0,
      loc::kOpenIndex},
+    {"EmptyTreeThatCountsEntries", kOneNode, controlBytes(0, 1, 1), std::nullopt, Operation::Open,
+     "", 0, loc::kOpenIndex},
     {"ControlFileSpoiledBeforeADelete", kOneNode, controlBytes(1, 1, 1), controlBytes(1, 5, 1),
      Operation::Delete, "A", 1, loc::kDeleteWalk},
 };
@@ -148,6 +151,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamageTest,
                                   std::to_string(std::get<0>(test.param)) +
                                   (std::get<1>(test.param) ? "_Handled" : "_Unhandled");
                          });
+
+// The index has lost count of the entries (cut to nothing, or its root and
+// count zeroed): the record a new entry would fill holds one already. It is
+// an internal error, and not a byte is written, whether the index writes the
+// entry itself or its caller does.
+TEST(LostCount, AnEntryRecordAlreadyFilledIsNeverWrittenOver) {
+  struct Case {
+    const char* name;
+    std::string index, control;
+    bool entryFileAttached;
+  };
+  const std::string twoNodes = nodeBytes(0, 2, "A") + nodeBytes(0, 0, "B");
+  const Case kCases[] = {
+      {"IndexCutToNothing", "", controlBytes(1, 2, 2), true},
+      {"RootAndCountZeroed", twoNodes, controlBytes(0, 2, 0), true},
+      {"RootAndCountZeroedCallerWrites", twoNodes, controlBytes(0, 2, 0), false},
+      {"NodesUsedBelowTheEntries", twoNodes.substr(0, 25), controlBytes(1, 1, 1), true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    IndexFixture f;
+    const std::string entries = padded("A", 468) + padded("B", 468);
+    f.dir.write(kEntryFileName, entries);
+    f.dir.write(kIndexFileName, c.index);
+    f.dir.write(kControlFileName, c.control);
+    RecordingHandler handler;
+    f.trap.install(handler);
+    RecordFile entryFile(f.files.openOrCreate(kEntryFileName), 468);
+    f.index = std::make_unique<KeyIndex>(f.files, f.trap, f.state, kFilingNodeCacheSize);
+    if (c.entryFileAttached) f.index->attachEntryFile(&entryFile);
+    f.index->openIndex();
+    ASSERT_TRUE(handler.seen.empty());
+
+    f.state.searchKey = padded("C", kKeyLength);
+    EXPECT_FALSE(f.index->insertKey(padded("C", 468)));
+    EXPECT_EQ(handler.seen, (std::vector<std::pair<int, int>>{{err::kInternal, loc::kInsertWalk}}));
+    EXPECT_TRUE(f.dir.read(kEntryFileName) == entries);
+    EXPECT_TRUE(f.dir.read(kIndexFileName) == c.index);
+    EXPECT_TRUE(f.dir.read(kControlFileName) == c.control);
+  }
+}
 
 // An index of 32766 nodes: the root "M" alone, the rest never used.
 class FullIndexTest : public ::testing::TestWithParam<bool>, public IndexFixture {

@@ -43,6 +43,7 @@ class FaultyFileSystem : public FileSystem {
   std::unique_ptr<RandomFile> openForReading(const std::string& name) override;
   std::unique_ptr<RandomFile> createEmpty(const std::string& name) override;
   bool exists(const std::string& name) override { return real_.exists(name); }
+  FileStatus status(const std::string& name) override { return real_.status(name); }
   void remove(const std::string& name) override;
   void rename(const std::string& from, const std::string& to) override;
 

@@ -3,10 +3,14 @@
 // exit status and its refusal while a vocabolo holds the directory.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -129,13 +133,22 @@ const Case kCases[] = {
        // "C" unlinked, then the stop: still active, counted, its record full.
        setNode(f, 1, nodeBytes(2, 0, "B"));
        f.journal = encodeJournal({
-           {JournalFile::Index, 1, nodeBytes(2, 0, "B")},
-           {JournalFile::Index, 3, nodeBytes(0, 0, "C", kNodeDeleted)},
-           {JournalFile::Control, 1, controlBytes(1, 3, 2)},
-           {JournalFile::Entry, 3, kZero},
+           {JournalFile::Index, 1, nodeBytes(2, 0, "B"), 0, nodeBytes(2, 3, "B")},
+           {JournalFile::Index, 3, nodeBytes(0, 0, "C", kNodeDeleted), 0, nodeBytes(0, 0, "C")},
+           {JournalFile::Control, 1, controlBytes(1, 3, 2), 0, controlBytes(1, 3, 3)},
+           {JournalFile::Entry, 3, kZero, 0, entry("C")},
        });
      },
      "", 2},
+    {"JournalOfOtherFiles",
+     [](DictionaryFiles& f) {
+       f.journal = encodeJournal({
+           {JournalFile::Index, 3, nodeBytes(0, 0, "C", kNodeDeleted), 0, nodeBytes(0, 0, "Q")},
+           {JournalFile::Control, 1, controlBytes(1, 3, 2), 0, controlBytes(1, 3, 3)},
+       });
+     },
+     "VOCABOLO.JNL belongs to other files: record 3 of VOCABOLO.ISI holds neither what the "
+     "journal found there nor what it wrote. None of its writes is made"},
     {"HalfWrittenJournalIsNotUsed",
      [](DictionaryFiles& f) {
        std::string journal = encodeJournal({{JournalFile::Control, 1, controlBytes(0, 0, 0)},
@@ -237,6 +250,55 @@ TEST_F(CheckProgram, ExitsZeroWhenWholeOneWhenDamagedTwoWhenMisused) {
   EXPECT_NE(output.find("Usage: vocabolo-check [--help | --version] [DIRECTORY]"),
             std::string::npos);
   EXPECT_EQ(run("no-such-directory", output), 2) << output;
+}
+
+// Files that are not files are refused by name and never waited for; files
+// longer than their format can be are damage named by their length, and are
+// not read whole.
+TEST_F(CheckProgram, HostileFilesAreNamedAndNeverWaitedFor) {
+  struct Hostile {
+    const char* name;
+    std::function<void()> plant;
+    int status;
+    const char* said;
+  };
+  const Hostile kHostile[] = {
+      {"a FIFO as the journal", [] { ::mkfifo("VOCABOLO.JNL", 0600); }, 2,
+       "VOCABOLO.JNL is a FIFO, not a file"},
+      {"a FIFO as the entry file",
+       [] {
+         std::remove("VOCABOLO.DAT");
+         ::mkfifo("VOCABOLO.DAT", 0600);
+       },
+       2, "VOCABOLO.DAT is a FIFO, not a file"},
+      {"a directory as the index",
+       [] {
+         std::remove("VOCABOLO.ISI");
+         ::mkdir("VOCABOLO.ISI", 0700);
+       },
+       2, "VOCABOLO.ISI is a directory, not a file"},
+      {"a huge sparse entry file", [] { ::truncate("VOCABOLO.DAT", 42'000'000'000); }, 1,
+       "VOCABOLO.DAT is 42000000000 bytes long, longer than the 32767 records"},
+      {"a huge sparse index", [] { ::truncate("VOCABOLO.ISI", std::int64_t{1} << 33); }, 1,
+       "VOCABOLO.ISI is 8589934592 bytes long, longer than the 32767 nodes"},
+      {"a huge sparse journal",
+       [] {
+         std::ofstream("VOCABOLO.JNL") << "VOCJRNL2";
+         ::truncate("VOCABOLO.JNL", std::int64_t{1} << 36);
+       },
+       1, "VOCABOLO.JNL is 68719476736 bytes long, longer than any operation writes"},
+  };
+  for (const Hostile& c : kHostile) {
+    SCOPED_TRACE(c.name);
+    write(threeEntries());
+    std::remove("VOCABOLO.JNL");
+    c.plant();
+    std::string output;
+    EXPECT_EQ(run(".", output), c.status) << output;
+    EXPECT_NE(output.find(c.said), std::string::npos) << output;
+    std::filesystem::remove_all("VOCABOLO.ISI");
+    std::filesystem::remove_all("VOCABOLO.DAT");
+  }
 }
 
 TEST_F(CheckProgram, WaitsForAVocaboloAtWork) {

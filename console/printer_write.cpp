@@ -1,0 +1,100 @@
+#include "console/printer_write.h"
+
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/end_request.h"
+
+namespace vocabolo {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Writes to a pipe whose reader has gone would raise SIGPIPE and end the
+// program; while a write runs the signal is held back, and one it raised is
+// taken off again before it is let through, so the write just fails (EPIPE).
+class SigpipeHeld {
+ public:
+  SigpipeHeld() {
+    sigemptyset(&pipeOnly_);
+    sigaddset(&pipeOnly_, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    alreadyPending_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipeOnly_, &previous_);
+  }
+  ~SigpipeHeld() {
+    if (!alreadyPending_) {
+      sigset_t pending;
+      sigpending(&pending);
+      if (sigismember(&pending, SIGPIPE) == 1) {
+        timespec noWait{0, 0};
+        sigtimedwait(&pipeOnly_, nullptr, &noWait);
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  SigpipeHeld(const SigpipeHeld&) = delete;
+  SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+
+ private:
+  sigset_t pipeOnly_{};
+  sigset_t previous_{};
+  bool alreadyPending_ = false;
+};
+
+}  // namespace
+
+std::string timeoutText(std::chrono::milliseconds timeout) {
+  const long ms = static_cast<long>(timeout.count());
+  std::string text = std::to_string(ms / 1000);
+  if (ms % 1000 != 0) {
+    std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
+    while (fraction.back() == '0') fraction.pop_back();
+    text += "." + fraction;
+  }
+  return text + (ms == 1000 ? " second" : " seconds");
+}
+
+PrinterWrite sendToPrinter(int fd, std::string_view bytes, std::chrono::milliseconds timeout) {
+  SigpipeHeld held;
+  PrinterWrite result;
+  auto lastProgress = Clock::now();
+  while (result.sent < bytes.size()) {
+    if (endRequested() != 0) {
+      result.ending = true;
+      return result;
+    }
+    const ssize_t put = ::write(fd, bytes.data() + result.sent, bytes.size() - result.sent);
+    if (put > 0) {
+      result.sent += static_cast<std::size_t>(put);
+      lastProgress = Clock::now();
+      continue;
+    }
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // Busy: wait for room, a slice at a time.
+      const auto waited = Clock::now() - lastProgress;
+      if (waited >= timeout) {
+        result.timedOut = true;
+        return result;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(timeout - waited);
+      pollfd room{fd, POLLOUT, 0};
+      ::poll(&room, 1,
+             static_cast<int>(std::max<long>(1, std::min(left, kPrinterWaitSlice).count())));
+      continue;
+    }
+    result.error = put < 0 ? errno : EIO;
+    return result;
+  }
+  return result;
+}
+
+}  // namespace vocabolo

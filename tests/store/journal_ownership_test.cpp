@@ -1,0 +1,188 @@
+// A journal is finished only on the files it was made on: each record it
+// writes must hold what the journal found there or what it wrote. Beside
+// other files, or grown past what any operation writes, it is refused as
+// damage (51) at the opening, left in place, and nothing is written.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/data_files.h"
+#include "store/key_index.h"
+#include "store/write_journal.h"
+#include "tests/store/index_fixture.h"
+#include "tests/support/faulty_file_system.h"
+
+namespace vocabolo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kDictionaryFiles[] = {kEntryFileName, kIndexFileName, kControlFileName};
+
+// A dictionary of the keys in the current directory, each entry its key.
+struct Dictionary {
+  explicit Dictionary(FileSystem& files)
+      : entries(files.openOrCreate(kEntryFileName), 468),
+        index(files, trap, state, kFilingNodeCacheSize) {
+    index.attachEntryFile(&entries);
+    index.openIndex();
+  }
+  void add(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+      state.searchKey = padded(key, kKeyLength);
+      ASSERT_TRUE(index.insertKey(padded(key, 468)));
+    }
+  }
+  bool remove(const std::string& key) {
+    state.searchKey = padded(key, kKeyLength);
+    index.findKey();
+    return state.keyFound && index.deleteKey();
+  }
+  Trap trap;
+  IndexState state;
+  RecordFile entries;
+  KeyIndex index;
+};
+
+class JournalOwnership : public ::testing::Test {
+ protected:
+  JournalOwnership() {
+    fs::create_directory("A");
+    fs::create_directory("B");
+  }
+  ~JournalOwnership() override { fs::current_path(dir.path()); }
+
+  // Folder A: a deletion stopped right after its journal was written.
+  void leaveAJournalInA() {
+    fs::current_path(dir.path() / "A");
+    PosixFileSystem real;
+    FaultyFileSystem layer(real);
+    Dictionary a(layer);
+    a.add({"M", "F", "T", "B", "H"});
+    layer.stopAfterChange(2);  // 1 the journal created, 2 written
+    EXPECT_THROW(a.remove("M"), ProgramStopped);
+    ASSERT_TRUE(fs::exists(kJournalFileName));
+  }
+
+  // Opens the dictionary of the current directory; the code it fails with.
+  std::string openFailure() {
+    PosixFileSystem files;
+    try {
+      Dictionary opened(files);
+    } catch (const RunTimeError& error) {
+      EXPECT_EQ(error.code(), err::kInternal);
+      return error.what();
+    }
+    return "";
+  }
+
+  std::vector<std::string> filesOfB() {
+    std::vector<std::string> bytes;
+    for (const char* name : kDictionaryFiles) bytes.push_back(dir.read("B/" + std::string(name)));
+    return bytes;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(JournalOwnership, AJournalBesideOtherFilesIsRefusedAndLeftForTheUser) {
+  leaveAJournalInA();
+  fs::current_path(dir.path() / "B");
+  {
+    PosixFileSystem files;
+    Dictionary b(files);
+    b.add({"X", "M", "Y", "Z", "A", "Q"});
+  }
+  fs::copy_file(dir.path() / "A" / kJournalFileName, kJournalFileName);
+  const std::vector<std::string> before = filesOfB();
+
+  const std::string failure = openFailure();
+  EXPECT_EQ(failure.rfind("VOCABOLO.JNL belongs to other files: record ", 0), 0u) << failure;
+  EXPECT_NE(failure.find("it is left in place"), std::string::npos) << failure;
+  EXPECT_TRUE(filesOfB() == before) << "nothing of the journal was written";
+  EXPECT_TRUE(fs::exists(kJournalFileName));
+  EXPECT_EQ(openFailure(), failure) << "and so at every start";
+
+  // Its own files finish it.
+  fs::current_path(dir.path() / "A");
+  PosixFileSystem files;
+  Dictionary a(files);
+  EXPECT_FALSE(fs::exists(kJournalFileName));
+  a.state.searchKey = padded("M", kKeyLength);
+  a.index.findKey();
+  EXPECT_FALSE(a.state.keyFound) << "the deletion was finished";
+  EXPECT_EQ(a.state.activeCount, 4);
+}
+
+TEST_F(JournalOwnership, AJournalLongerThanAnyOperationWritesIsNeverRead) {
+  fs::current_path(dir.path() / "B");
+  {
+    PosixFileSystem files;
+    Dictionary b(files);
+    b.add({"X", "Y"});
+  }
+  const std::vector<std::string> before = filesOfB();
+  // 64 GiB, sparse: read whole it would take all the memory there is.
+  dir.write("B/VOCABOLO.JNL", std::string(kJournalSignature));
+  ASSERT_EQ(::truncate(kJournalFileName, std::int64_t{64} << 30), 0);
+
+  const std::string failure = openFailure();
+  EXPECT_EQ(failure,
+            "VOCABOLO.JNL is 68719476736 bytes long, longer than any operation writes; it is "
+            "left in place");
+  EXPECT_TRUE(filesOfB() == before);
+  EXPECT_EQ(fs::file_size(kJournalFileName), std::uint64_t{64} << 30);
+}
+
+TEST(JournalMismatch, EachRecordMustHoldItsOldOrOneOfItsNewContents) {
+  const std::string a(25, 'a'), b(25, 'b'), c(25, 'c'), x(25, 'x');
+  // Node 1 written once (a to b); node 2 twice (a to b, then b to c).
+  const std::vector<JournalWrite> writes = {
+      {JournalFile::Index, 1, b, 0, a},
+      {JournalFile::Index, 2, b, 0, a},
+      {JournalFile::Index, 2, c, 0, b},
+  };
+  struct Case {
+    std::string node1, node2;
+    bool belongs;
+  };
+  const Case kCases[] = {
+      {a, a, true},  {b, a, true},  {a, b, true},  {b, c, true},
+      {x, a, false}, {a, x, false}, {c, a, false},
+  };
+  for (const Case& t : kCases) {
+    const auto current = [&](JournalFile, std::int32_t n) { return n == 1 ? t.node1 : t.node2; };
+    const std::optional<std::string> mismatch = journalMismatch(writes, current);
+    EXPECT_EQ(!mismatch.has_value(), t.belongs) << t.node1[0] << t.node2[0];
+  }
+  const auto foreign = [&](JournalFile, std::int32_t) { return x; };
+  EXPECT_EQ(journalMismatch(writes, foreign).value_or(""),
+            "record 1 of VOCABOLO.ISI holds neither what the journal found there nor what it "
+            "wrote");
+}
+
+TEST(JournalFormat, EachWriteKeepsTheRecordAsItWasBefore) {
+  const std::vector<JournalWrite> writes = {
+      {JournalFile::Control, 1, std::string(56, 'n'), 0, std::string(56, 'o')},
+      {JournalFile::Entry, 7, std::string(), 0, std::string(468, 'e')},
+  };
+  const std::string bytes = encodeJournal(writes);
+  EXPECT_EQ(bytes.size(), 10 + (5 + 2 * 56) + (5 + 2 * 468) + 4u);
+  const auto decoded = decodeJournal(bytes);
+  ASSERT_TRUE(decoded.has_value());
+  ASSERT_EQ(decoded->size(), 2u);
+  EXPECT_EQ((*decoded)[0].old, std::string(56, 'o'));
+  EXPECT_EQ((*decoded)[0].bytes, std::string(56, 'n'));
+  EXPECT_EQ((*decoded)[1].old, std::string(468, 'e'));
+  EXPECT_EQ((*decoded)[1].bytes, std::string(468, '\0'));
+  EXPECT_FALSE(decodeJournal("VOCJRNL1" + bytes.substr(8)).has_value())
+      << "a journal that does not say what it found is not one of ours";
+}
+
+}  // namespace
+}  // namespace vocabolo::testing
