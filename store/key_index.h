@@ -110,6 +110,24 @@ class KeyIndex {
   bool deleteKey(int entryLocation = loc::kDeleteWriteNode);
   void saveControlRecord();
 
+  // Adds whole entry records (CP437 bytes, the key in field 1) as new active
+  // entries, numbered in their own order as Add numbers them: the first gets
+  // nextNode (1 when the tree is empty), the next one more. Only the links
+  // differ from adding them one by one: they are made as if the middle of
+  // the sorted new keys came first, then the middle of each half, each
+  // walking the tree as it stands, so that a sorted list makes a shallow
+  // tree; equal keys are linked one after the other in their own order.
+  // Needs an attached entry file. All or nothing, as insertKey: the blank
+  // records and the new nodes first go beyond the nodes in use, then the
+  // entries, the old nodes' new links and the control record go through one
+  // journal. More entries than the index can number is a numeric overflow
+  // (code 6) and nothing is written. False when the handler skipped a step
+  // before the entries were stored.
+  bool importEntries(const std::vector<std::string>& records);
+  // Every node reached from the root, in key order: equal keys in the order
+  // findKey and findKeyFrom step through them.
+  std::vector<std::int16_t> nodesInKeyOrder();
+
   // Nodes in the index file: its length / 25, rounded to the nearest whole.
   std::int64_t nodesInFile();
   const NodeCache& nodeCache() const { return cache_; }

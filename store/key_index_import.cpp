@@ -1,0 +1,194 @@
+// importEntries: a whole word list added to the key index in one operation.
+// The tree is linked in memory first, with every node in use loaded from the
+// index file (at most 32767 nodes of 25 bytes); then the writes are made in
+// the order that keeps a stop harmless, as insertKey makes them.
+#include <algorithm>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "platform/run_time_error.h"
+#include "store/key_index.h"
+#include "store/record_buffer.h"
+#include "store/store_locations.h"
+
+namespace vocabolo {
+
+namespace {
+
+// The order in which to link the new keys (positions in `keys`) so that a
+// sorted list still makes a shallow tree: the keys are sorted, equal ones
+// forming one group in their own order; the middle group comes first, then
+// the middle group of each half, and so on. A group's keys follow one
+// another, so they chain along right links in their own order.
+std::vector<std::size_t> shallowLinkOrder(const std::vector<std::string>& keys) {
+  std::vector<std::size_t> sorted(keys.size());
+  std::iota(sorted.begin(), sorted.end(), std::size_t{0});
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [&](std::size_t a, std::size_t b) { return compareKeys(keys[a], keys[b]) < 0; });
+  // groupStart[g] is where group g begins in `sorted`; one more marks the end.
+  std::vector<std::size_t> groupStart;
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    if (i == 0 || compareKeys(keys[sorted[i - 1]], keys[sorted[i]]) != 0) groupStart.push_back(i);
+  }
+  groupStart.push_back(sorted.size());
+
+  std::vector<std::size_t> order;
+  order.reserve(keys.size());
+  // Ranges of groups still to place, the next one on top.
+  std::vector<std::pair<std::size_t, std::size_t>> ranges = {{0, groupStart.size() - 1}};
+  while (!ranges.empty()) {
+    const auto [low, high] = ranges.back();
+    ranges.pop_back();
+    if (low >= high) continue;
+    const std::size_t middle = low + (high - low) / 2;
+    for (std::size_t i = groupStart[middle]; i < groupStart[middle + 1]; ++i) {
+      order.push_back(sorted[i]);
+    }
+    ranges.emplace_back(middle + 1, high);
+    ranges.emplace_back(low, middle);
+  }
+  return order;
+}
+
+[[noreturn]] void brokenLinks(const std::string& what) {
+  throw RunTimeError(err::kInternal, what);
+}
+
+}  // namespace
+
+bool KeyIndex::importEntries(const std::vector<std::string>& records) {
+  if (!settled()) return false;
+  if (records.empty()) return true;
+  if (entryFile_ == nullptr) {
+    throw RunTimeError(err::kBadFileNumber, "no entry file to import the entries into");
+  }
+  // An empty tree numbers its nodes from 1 again, over old deleted ones.
+  const bool restart = state_.rootNode == 0;
+  const std::int32_t kept = restart ? 0 : state_.nodesUsed;
+  const std::int64_t wanted = static_cast<std::int64_t>(kept) + std::int64_t(records.size());
+  const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(wanted, kMaxNodeNumber));
+  std::vector<std::string> keys;
+  keys.reserve(records.size());
+  for (const std::string& record : records) {
+    keys.push_back(padded(std::string_view(record).substr(0, kKeyLength), kKeyLength));
+  }
+
+  // nodes[n] is node n (nodes[0] unused); changed[n]: an old node that links
+  // a new one.
+  std::vector<IndexNode> nodes;
+  std::vector<bool> changed;
+  std::int32_t root = 0;
+  bool linked = false;
+  trap_.step(loc::kInsertWalk, [&] {
+    if (wanted > kMaxNodeNumber) throw RunTimeError(err::kOverflow, "the index is full");
+    nodes.assign(static_cast<std::size_t>(last) + 1, IndexNode{});
+    changed.assign(static_cast<std::size_t>(last) + 1, false);
+    for (std::int32_t n = 1; n <= kept; ++n) readNode(n, true, nodes[std::size_t(n)]);
+    for (std::size_t i = 0; i < keys.size(); ++i) nodes[std::size_t(kept) + 1 + i].key = keys[i];
+    // A link leads to an old node, or to a new one already linked.
+    std::vector<bool> reachable(static_cast<std::size_t>(last) + 1, false);
+    std::fill(reachable.begin(), reachable.begin() + kept + 1, true);
+    root = restart ? 0 : state_.rootNode;
+    checkLink(root);
+    for (const std::size_t i : shallowLinkOrder(keys)) {
+      const auto number = static_cast<std::int32_t>(std::size_t(kept) + 1 + i);
+      if (root == 0) {
+        root = number;
+        reachable[std::size_t(number)] = true;
+        continue;
+      }
+      std::int32_t current = root;
+      // No walk in a tree is longer than its nodes: one more is a circle.
+      for (std::int32_t steps = 0;; ++steps) {
+        if (steps > last) brokenLinks("index links run in a circle");
+        IndexNode& node = nodes[std::size_t(current)];
+        // Equal keys go right, so they stay in the list's order.
+        std::int16_t& link = compareKeys(keys[i], node.key) >= 0 ? node.right : node.left;
+        if (link == 0) {
+          link = static_cast<std::int16_t>(number);
+          if (current <= kept) changed[std::size_t(current)] = true;
+          break;
+        }
+        if (link < 0 || link > last || !reachable[std::size_t(link)]) {
+          brokenLinks("index link " + std::to_string(link) + " outside 0.." + std::to_string(kept));
+        }
+        current = link;
+      }
+      reachable[std::size_t(number)] = true;
+    }
+    linked = true;
+  });
+  if (!linked) return false;  // nothing is written
+
+  if (restart) {
+    // The control record first counts no node in use, as for insertKey: the
+    // new nodes and records then lie beyond the nodes in use.
+    bool restarted = false;
+    const std::string reset = controlImage({0, 0, 0});
+    trap_.step(loc::kInsertRestartNumbering, [&] {
+      apply({JournalFile::Control, 1, reset, loc::kInsertRestartNumbering});
+      restarted = true;
+    });
+    if (!restarted) return false;
+  }
+
+  // Beyond the nodes in use nothing reaches the new nodes or their records,
+  // and a blank record is a deleted one to the search. These writes lengthen
+  // the files, the entry file first: a full disk refuses them before
+  // anything in use has changed.
+  const std::int32_t first = kept + 1;
+  const std::size_t recordLength =
+      static_cast<std::size_t>(journalRecordLength(JournalFile::Entry));
+  bool placed = false;
+  trap_.step(loc::kInsertWriteNode, [&] {
+    entryFile_->writeRecords(first, std::string(records.size() * recordLength, '\0'));
+    placed = true;
+  });
+  if (!placed) return false;
+  std::string images;
+  images.reserve(records.size() * kNodeLength);
+  for (std::int32_t n = first; n <= last; ++n) images += encodeIndexNode(nodes[std::size_t(n)]);
+  placed = false;
+  trap_.step(loc::kInsertWriteNode, [&] {
+    indexFile().writeRecords(first, images);
+    for (std::int32_t n = first; n <= last && cache_.covers(n); ++n) {
+      cache_.store(n, std::string_view(images).substr(std::size_t(n - first) * kNodeLength));
+    }
+    // Unlike the blank records, the journal does not write the new nodes
+    // again: they must be on the disk before anything links them.
+    indexFile().sync();
+    placed = true;
+  });
+  if (!placed) return false;
+
+  // Stored when the records hold the entries, the old nodes link the new ones
+  // and the control record counts them: all, or none.
+  const auto active =
+      static_cast<std::int16_t>((restart ? 0 : state_.activeCount) + std::int32_t(records.size()));
+  std::vector<JournalWrite> writes;
+  writes.reserve(records.size() + 2);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    writes.push_back({JournalFile::Entry, first + static_cast<std::int32_t>(i), records[i],
+                      loc::kInsertWriteNode});
+  }
+  for (std::int32_t n = 1; n <= kept; ++n) {
+    if (!changed[std::size_t(n)]) continue;
+    writes.push_back(
+        {JournalFile::Index, n, encodeIndexNode(nodes[std::size_t(n)]), loc::kInsertWalk});
+  }
+  const auto rootNode = static_cast<std::int16_t>(root);
+  const auto used = static_cast<std::int16_t>(last);
+  writes.push_back(
+      {JournalFile::Control, 1, controlImage({rootNode, used, active}), loc::kSaveControlRecord});
+  if (commit(std::move(writes)) == Commit::NotWritten) return false;
+
+  state_.rootNode = rootNode;
+  state_.nodesUsed = used;
+  state_.activeCount = active;
+  state_.currentNode = used;
+  state_.nextNode = last + 1;
+  return true;
+}
+
+}  // namespace vocabolo

@@ -1,0 +1,204 @@
+#include "tools/word_list_parser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <utility>
+
+namespace vocabolo {
+
+namespace {
+
+// No row of a word list comes near these: nine cells of at most 68
+// characters of at most 4 bytes, doubled by quoting. Past them the file is
+// something else, or a quote was left open, and memory stays bounded.
+constexpr std::size_t kMaxLineBytes = 1 << 20;
+constexpr std::size_t kMaxCellBytes = 1 << 16;
+
+void* cappedRealloc(void* block, std::size_t size) {
+  return size > kMaxCellBytes ? nullptr : std::realloc(block, size);
+}
+
+// No blank is trimmed from a cell: leading blanks are part of a word.
+int noBlanks(unsigned char) {
+  return 0;
+}
+
+std::string_view withoutLineEnd(std::string_view line) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+std::string lowered(std::string_view text) {
+  std::string out;
+  for (char c : text) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::optional<unsigned char> separatorNamed(std::string_view value) {
+  const std::string name = lowered(value);
+  if (name == "tab" || name == "\t") return '\t';
+  if (name == "comma" || name == ",") return ',';
+  if (name == "semicolon" || name == ";") return ';';
+  return std::nullopt;
+}
+
+}  // namespace
+
+WordListParser::WordListParser(ListFormat format, RowSink sink)
+    : format_(format), sink_(std::move(sink)) {}
+
+WordListParser::~WordListParser() {
+  if (parserReady_) csv_free(&parser_);
+}
+
+void WordListParser::feed(std::string_view bytes) {
+  while (!bytes.empty() && !fault_) {
+    const std::size_t end = bytes.find('\n');
+    if (end == std::string_view::npos) {
+      pending_.append(bytes);
+      if (pending_.size() > kMaxLineBytes) {
+        fail(line_ + 1, "a line of more than " + std::to_string(kMaxLineBytes) +
+                            " bytes: this is not a word list");
+      }
+      return;
+    }
+    if (pending_.empty()) {
+      takeLine(bytes.substr(0, end + 1));
+    } else {
+      pending_.append(bytes.substr(0, end + 1));
+      std::string line = std::move(pending_);
+      pending_.clear();
+      takeLine(line);
+    }
+    bytes.remove_prefix(end + 1);
+  }
+}
+
+void WordListParser::finish() {
+  if (fault_) return;
+  if (!pending_.empty()) {
+    std::string line = std::move(pending_);
+    pending_.clear();
+    takeLine(line);
+  }
+  if (fault_ || !parserReady_) return;
+  if (csv_fini(&parser_, onCell, onRowEnd, this) != 0 || csv_error(&parser_) != CSV_SUCCESS) {
+    fail(line_, "a quoted cell is not closed before the end of the file");
+  }
+}
+
+void WordListParser::takeLine(std::string_view line) {
+  if (fault_) return;
+  ++line_;
+  if (atStart_) {
+    atStart_ = false;
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+      line.remove_prefix(kByteOrderMark.size());
+    }
+  }
+  if (inHeader_) {
+    if (takeHeaderLine(line)) return;
+    inHeader_ = false;
+    startRows();
+    if (fault_) return;
+  }
+  if (quoted_) {
+    parseQuotedLine(line);
+  } else {
+    splitPlainLine(line);
+  }
+}
+
+bool WordListParser::takeHeaderLine(std::string_view line) {
+  line = withoutLineEnd(line);
+  const std::size_t colon = line.find(':');
+  if (line.empty() || line.front() != '#' || colon == std::string_view::npos) return false;
+  quoted_ = true;  // a file with Anki's lines is written as Anki writes it
+  const std::string key = lowered(line.substr(1, colon - 1));
+  const std::string_view value = line.substr(colon + 1);
+  if (key == "separator") {
+    chosenSeparator_ = separatorNamed(value);
+    if (!chosenSeparator_) {
+      fail(line_,
+           "the separator \"" + std::string(value) + "\" is not one of tab, comma and semicolon");
+    }
+  }
+  return true;
+}
+
+void WordListParser::startRows() {
+  separator_ = chosenSeparator_.value_or(format_ == ListFormat::Csv ? ',' : '\t');
+  if (format_ == ListFormat::Csv) quoted_ = true;
+  if (!quoted_) return;
+  if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0) {
+    fail(line_, "out of memory");
+    return;
+  }
+  parserReady_ = true;
+  csv_set_delim(&parser_, separator_);
+  csv_set_space_func(&parser_, noBlanks);
+  csv_set_realloc_func(&parser_, cappedRealloc);
+}
+
+void WordListParser::splitPlainLine(std::string_view line) {
+  line = withoutLineEnd(line);
+  if (line.empty()) return;
+  row_.line = line_;
+  row_.cells.clear();
+  for (;;) {
+    const std::size_t end = line.find(static_cast<char>(separator_));
+    row_.cells.emplace_back(line.substr(0, end));
+    if (end == std::string_view::npos) break;
+    line.remove_prefix(end + 1);
+  }
+  sink_(row_);
+}
+
+void WordListParser::parseQuotedLine(std::string_view line) {
+  const std::size_t taken = csv_parse(&parser_, line.data(), line.size(), onCell, onRowEnd, this);
+  if (taken == line.size()) return;
+  switch (csv_error(&parser_)) {
+    case CSV_EPARSE:
+      fail(line_,
+           "a quote out of place: a cell with quotes must be quoted whole, its quotes "
+           "doubled");
+      break;
+    case CSV_ENOMEM:
+    case CSV_ETOOBIG:
+      fail(line_, "a cell of more than " + std::to_string(kMaxCellBytes) +
+                      " bytes: is a quote left open?");
+      break;
+    default:
+      fail(line_, csv_strerror(csv_error(&parser_)));
+  }
+}
+
+void WordListParser::onCell(void* cell, std::size_t size, void* self) {
+  auto& parser = *static_cast<WordListParser*>(self);
+  parser.row_.cells.emplace_back(static_cast<const char*>(cell), size);
+}
+
+void WordListParser::onRowEnd(int, void* self) {
+  static_cast<WordListParser*>(self)->endRow();
+}
+
+void WordListParser::endRow() {
+  // The row ends on the line being read; the line ends inside its quoted
+  // cells tell where it began.
+  std::size_t inside = 0;
+  for (const std::string& cell : row_.cells) {
+    inside += static_cast<std::size_t>(std::count(cell.begin(), cell.end(), '\n'));
+  }
+  row_.line = line_ - static_cast<int>(inside);
+  sink_(row_);
+  row_.cells.clear();
+}
+
+void WordListParser::fail(int line, std::string what) {
+  if (!fault_) fault_ = ListFault{line, std::move(what)};
+}
+
+}  // namespace vocabolo
