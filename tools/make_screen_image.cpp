@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "console/screen.h"
 #include "console/screen_image_file.h"
 #include "console/text_console.h"
-#include "platform/cp437.h"
 
 namespace {
 
@@ -27,11 +27,7 @@ std::optional<std::u32string> decodeUtf8(const std::string& line) {
   std::u32string out;
   for (std::size_t i = 0; i < line.size();) {
     const auto lead = static_cast<unsigned char>(line[i]);
-    const int extra = lead < 0x80         ? 0
-                      : (lead >> 5) == 6  ? 1
-                      : (lead >> 4) == 14 ? 2
-                      : (lead >> 3) == 30 ? 3
-                                          : -1;
+    const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
     if (extra < 0 || i + static_cast<std::size_t>(extra) >= line.size()) return std::nullopt;
     char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
     for (int k = 1; k <= extra; ++k) {
@@ -90,13 +86,11 @@ int main(int argc, char** argv) {
       const auto at = static_cast<std::size_t>(column);
       char32_t c = at < characters->size() ? (*characters)[at] : U' ';
       std::optional<std::uint8_t> code = vocabolo::unicodeToCp437(c);
-      if (!code)
-        return fail("row " + std::to_string(row + 1) + " has a character outside code page 437");
+      if (!code) return fail("row " + std::to_string(row + 1) + " has a character outside code page 437");
       char letter = at < letters.size() ? letters[at] : letters.empty() ? ' ' : letters.back();
       auto colour = palette.find(letter);
       if (colour == palette.end()) {
-        return fail("row " + std::to_string(row + 1) + ": colour letter '" + letter +
-                    "' is not in the palette");
+        return fail("row " + std::to_string(row + 1) + ": colour letter '" + letter + "' is not in the palette");
       }
       memory += static_cast<char>(*code);
       memory += static_cast<char>(colour->second);
