@@ -153,13 +153,11 @@ KeyIndex::Commit KeyIndex::commit(std::vector<JournalWrite> writes) {
 }
 
 bool KeyIndex::finishPending() {
-  for (const JournalWrite& write : pending_) {
-    bool made = false;
-    trap_.step(write.location, [&] {
-      apply(write);
-      made = true;
-    });
-    if (!made) return false;
+  for (std::size_t i = 0; i < pending_.size();) {
+    std::size_t next = i;
+    trap_.step(pending_[i].location, [&] { next = applyRun(pending_, i); });
+    if (next == i) return false;
+    i = next;
   }
   bool cleared = false;
   trap_.step(loc::kClearJournal, [&] {
@@ -176,7 +174,7 @@ void KeyIndex::finishInterruptedOperation() {
   pending_.clear();
   if (!files_.exists(kJournalFileName)) return;
   if (const auto writes = decodeJournal(readWholeFile(files_, kJournalFileName))) {
-    for (const JournalWrite& write : *writes) apply(write);
+    for (std::size_t i = 0; i < writes->size();) i = applyRun(*writes, i);
     syncFiles();
   }
   files_.remove(kJournalFileName);

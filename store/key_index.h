@@ -154,6 +154,11 @@ class KeyIndex {
   // or drops one that is not whole.
   void finishInterruptedOperation();
   void apply(const JournalWrite& write);
+  // Makes writes[from] and those right after it that go to the records
+  // that follow it in the same file, in one write; returns where the run
+  // ends. An import's thousands of records cost one system call, not one
+  // each.
+  std::size_t applyRun(const std::vector<JournalWrite>& writes, std::size_t from);
   void syncFiles();
   std::string controlImage(const ControlValues& values) const;
   void closeIndexFiles();

@@ -63,23 +63,23 @@ void EntryRows::take(const ListRow& row) {
   bool hasEnglish = false;
   std::string text, what;
   for (std::size_t c = 0; c < row.cells.size(); ++c) {
-    const std::string column = "column " + columns_.name(c) + ": ";
+    const auto column = [&] { return "column " + columns_.name(c) + ": "; };
     if (c >= columns_.fields.size()) {
       fault(row.line,
-            column + "more cells than columns (" + std::to_string(columns_.fields.size()) + ")");
+            column() + "more cells than columns (" + std::to_string(columns_.fields.size()) + ")");
       whole = false;
       break;
     }
     const int field = columns_.fields[c];
     if (field < 1) continue;  // a wrong name, refused with the header
     if (!convert(row.cells[c], text, what)) {
-      fault(row.line, column + what);
+      fault(row.line, column() + what);
       whole = false;
       continue;
     }
     const int width = table_.field(field).width;
     if (static_cast<int>(text.size()) > width) {
-      fault(row.line, column + std::to_string(text.size()) + " characters, more than the " +
+      fault(row.line, column() + std::to_string(text.size()) + " characters, more than the " +
                           std::to_string(width) + " of the field");
       whole = false;
       continue;
@@ -97,6 +97,13 @@ void EntryRows::take(const ListRow& row) {
 bool EntryRows::convert(std::string_view cell, std::string& out, std::string& what) const {
   out.clear();
   for (std::size_t at = 0; at < cell.size();) {
+    // Most of a word list is printable ASCII, which is itself in code page 437.
+    const auto lead = static_cast<unsigned char>(cell[at]);
+    if (lead >= 0x20 && lead < 0x7F) {
+      out += static_cast<char>(lead);
+      ++at;
+      continue;
+    }
     const Utf8Character next = decodeUtf8At(cell, at);
     if (!next.valid) {
       char byte[8];
