@@ -123,7 +123,7 @@ class KeyIndex {
   // journal. More entries than the index can number is a numeric overflow
   // (code 6) and nothing is written. False when the handler skipped a step
   // before the entries were stored.
-  bool importEntries(const std::vector<std::string>& records);
+  bool importEntries(std::vector<std::string> records);
   // Every node reached from the root, in key order: equal keys in the order
   // findKey and findKeyFrom step through them.
   std::vector<std::int16_t> nodesInKeyOrder();
@@ -155,9 +155,9 @@ class KeyIndex {
   void finishInterruptedOperation();
   void apply(const JournalWrite& write);
   // Makes writes[from] and those right after it that go to the records
-  // that follow it in the same file, in one write; returns where the run
-  // ends. An import's thousands of records cost one system call, not one
-  // each.
+  // that follow it in the same file, up to a megabyte, in one write;
+  // returns where the run ends. An import's thousands of records cost a
+  // few system calls, not one each.
   std::size_t applyRun(const std::vector<JournalWrite>& writes, std::size_t from);
   void syncFiles();
   std::string controlImage(const ControlValues& values) const;

@@ -21,7 +21,7 @@ namespace {
 // forming one group in their own order; the middle group comes first, then
 // the middle group of each half, and so on. A group's keys follow one
 // another, so they chain along right links in their own order.
-std::vector<std::size_t> shallowLinkOrder(const std::vector<std::string>& keys) {
+std::vector<std::size_t> shallowLinkOrder(const std::vector<std::string_view>& keys) {
   std::vector<std::size_t> sorted(keys.size());
   std::iota(sorted.begin(), sorted.end(), std::size_t{0});
   std::stable_sort(sorted.begin(), sorted.end(),
@@ -51,13 +51,15 @@ std::vector<std::size_t> shallowLinkOrder(const std::vector<std::string>& keys) 
   return order;
 }
 
+constexpr std::size_t kBlankPieceBytes = 1 << 20;
+
 [[noreturn]] void brokenLinks(const std::string& what) {
   throw RunTimeError(err::kInternal, what);
 }
 
 }  // namespace
 
-bool KeyIndex::importEntries(const std::vector<std::string>& records) {
+bool KeyIndex::importEntries(std::vector<std::string> records) {
   if (!settled()) return false;
   if (records.empty()) return true;
   if (entryFile_ == nullptr) {
@@ -68,11 +70,14 @@ bool KeyIndex::importEntries(const std::vector<std::string>& records) {
   const std::int32_t kept = restart ? 0 : state_.nodesUsed;
   const std::int64_t wanted = static_cast<std::int64_t>(kept) + std::int64_t(records.size());
   const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(wanted, kMaxNodeNumber));
-  std::vector<std::string> keys;
-  keys.reserve(records.size());
-  for (const std::string& record : records) {
-    keys.push_back(padded(std::string_view(record).substr(0, kKeyLength), kKeyLength));
+  // Every key is 20 characters, blank-padded, as insertKey takes it.
+  for (std::string& record : records) {
+    if (record.size() < std::size_t(kKeyLength)) record.resize(kKeyLength, ' ');
   }
+  std::vector<std::string_view> keys;
+  keys.reserve(records.size());
+  for (const std::string& record : records)
+    keys.push_back(std::string_view(record).substr(0, kKeyLength));
 
   // nodes[n] is node n (nodes[0] unused); changed[n]: an old node that links
   // a new one.
@@ -85,7 +90,8 @@ bool KeyIndex::importEntries(const std::vector<std::string>& records) {
     nodes.assign(static_cast<std::size_t>(last) + 1, IndexNode{});
     changed.assign(static_cast<std::size_t>(last) + 1, false);
     for (std::int32_t n = 1; n <= kept; ++n) readNode(n, true, nodes[std::size_t(n)]);
-    for (std::size_t i = 0; i < keys.size(); ++i) nodes[std::size_t(kept) + 1 + i].key = keys[i];
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      nodes[std::size_t(kept) + 1 + i].key.assign(keys[i]);
     // A link leads to an old node, or to a new one already linked.
     std::vector<bool> reachable(static_cast<std::size_t>(last) + 1, false);
     std::fill(reachable.begin(), reachable.begin() + kept + 1, true);
@@ -142,7 +148,14 @@ bool KeyIndex::importEntries(const std::vector<std::string>& records) {
       static_cast<std::size_t>(journalRecordLength(JournalFile::Entry));
   bool placed = false;
   trap_.step(loc::kInsertWriteNode, [&] {
-    entryFile_->writeRecords(first, std::string(records.size() * recordLength, '\0'));
+    // In pieces of a bounded size, so that memory does not grow with the list.
+    const std::size_t perPiece = std::max<std::size_t>(1, kBlankPieceBytes / recordLength);
+    const std::string blanks(std::min(perPiece, records.size()) * recordLength, '\0');
+    for (std::size_t done = 0; done < records.size(); done += perPiece) {
+      const std::size_t count = std::min(perPiece, records.size() - done);
+      entryFile_->writeRecords(first + static_cast<std::int32_t>(done),
+                               std::string_view(blanks).substr(0, count * recordLength));
+    }
     placed = true;
   });
   if (!placed) return false;
@@ -164,13 +177,14 @@ bool KeyIndex::importEntries(const std::vector<std::string>& records) {
 
   // Stored when the records hold the entries, the old nodes link the new ones
   // and the control record counts them: all, or none.
-  const auto active =
-      static_cast<std::int16_t>((restart ? 0 : state_.activeCount) + std::int32_t(records.size()));
+  const auto active = static_cast<std::int16_t>((restart ? 0 : state_.activeCount) +
+                                                static_cast<std::int32_t>(records.size()));
   std::vector<JournalWrite> writes;
   writes.reserve(records.size() + 2);
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    writes.push_back({JournalFile::Entry, first + static_cast<std::int32_t>(i), records[i],
-                      loc::kInsertWriteNode});
+  const std::size_t count = records.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    writes.push_back({JournalFile::Entry, first + static_cast<std::int32_t>(i),
+                      std::move(records[i]), loc::kInsertWriteNode});
   }
   for (std::int32_t n = 1; n <= kept; ++n) {
     if (!changed[std::size_t(n)]) continue;

@@ -8,18 +8,18 @@ namespace vocabolo {
 
 std::size_t KeyIndex::applyRun(const std::vector<JournalWrite>& writes, std::size_t from) {
   const JournalWrite& head = writes[from];
+  const auto length = static_cast<std::size_t>(journalRecordLength(head.file));
+  // A run of at most a megabyte: few system calls, and little memory.
+  const std::size_t most = head.file == JournalFile::Control ? 1 : (1 << 20) / length;
   std::size_t end = from + 1;
-  if (head.file != JournalFile::Control) {
-    while (end < writes.size() && writes[end].file == head.file &&
-           writes[end].record == head.record + static_cast<std::int32_t>(end - from)) {
-      ++end;
-    }
+  while (end < writes.size() && end - from < most && writes[end].file == head.file &&
+         writes[end].record == head.record + static_cast<std::int32_t>(end - from)) {
+    ++end;
   }
   if (end - from == 1) {
     apply(head);
     return end;
   }
-  const auto length = static_cast<std::size_t>(journalRecordLength(head.file));
   std::string run;
   run.reserve((end - from) * length);
   for (std::size_t i = from; i < end; ++i) {

@@ -14,14 +14,25 @@ constexpr std::size_t kHeaderLength = 10;
 constexpr std::size_t kWriteHeaderLength = 5;
 constexpr std::size_t kChecksumLength = 4;
 
-std::array<std::uint32_t, 256> makeCrcTable() {
-  std::array<std::uint32_t, 256> table{};
+// Eight tables for a CRC taken eight bytes at a step ("slicing by 8"):
+// table k gives the CRC of a byte followed by k zero bytes. An import's
+// journal is megabytes long; a byte at a time would cost more than its writes.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+CrcTables makeCrcTables() {
+  CrcTables tables{};
   for (std::uint32_t n = 0; n < 256; ++n) {
     std::uint32_t c = n;
     for (int bit = 0; bit < 8; ++bit) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
+    tables[0][n] = c;
   }
-  return table;
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    for (std::size_t k = 1; k < tables.size(); ++k) {
+      const std::uint32_t previous = tables[k - 1][n];
+      tables[k][n] = tables[0][previous & 0xFF] ^ (previous >> 8);
+    }
+  }
+  return tables;
 }
 
 void putUint16(std::string& out, std::uint32_t value) {
@@ -37,9 +48,20 @@ std::uint32_t uint16At(std::string_view bytes, std::size_t at) {
 }  // namespace
 
 std::uint32_t crc32(std::string_view bytes) {
-  static const std::array<std::uint32_t, 256> kTable = makeCrcTable();
+  static const CrcTables kTables = makeCrcTables();
+  const auto byteAt = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
+  };
   std::uint32_t c = 0xFFFFFFFFu;
-  for (char byte : bytes) c = kTable[(c ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (c >> 8);
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    const std::uint32_t low =
+        c ^ (byteAt(at) | byteAt(at + 1) << 8 | byteAt(at + 2) << 16 | byteAt(at + 3) << 24);
+    c = kTables[7][low & 0xFF] ^ kTables[6][(low >> 8) & 0xFF] ^ kTables[5][(low >> 16) & 0xFF] ^
+        kTables[4][low >> 24] ^ kTables[3][byteAt(at + 4)] ^ kTables[2][byteAt(at + 5)] ^
+        kTables[1][byteAt(at + 6)] ^ kTables[0][byteAt(at + 7)];
+  }
+  for (; at < bytes.size(); ++at) c = kTables[0][(c ^ byteAt(at)) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
@@ -58,15 +80,22 @@ int journalRecordLength(JournalFile file) {
 }
 
 std::string encodeJournal(const std::vector<JournalWrite>& writes) {
+  std::size_t size = kHeaderLength + kChecksumLength;
+  for (const JournalWrite& write : writes) {
+    size += kWriteHeaderLength + static_cast<std::size_t>(journalRecordLength(write.file));
+  }
   std::string out(kJournalSignature);
+  out.reserve(size);
   putUint16(out, static_cast<std::uint32_t>(writes.size()));
   for (const JournalWrite& write : writes) {
+    const auto length = static_cast<std::size_t>(journalRecordLength(write.file));
     out += static_cast<char>(write.file);
     putUint16(out, static_cast<std::uint32_t>(write.record));
-    std::string record = write.bytes;
-    record.resize(static_cast<std::size_t>(journalRecordLength(write.file)), '\0');
-    putUint16(out, static_cast<std::uint32_t>(record.size()));
-    out += record;
+    putUint16(out, static_cast<std::uint32_t>(length));
+    // The record cut or zero-padded to its length.
+    const std::size_t at = out.size();
+    out += std::string_view(write.bytes).substr(0, length);
+    out.resize(at + length, '\0');
   }
   const std::uint32_t checksum = crc32(out);
   putUint16(out, checksum & 0xFFFF);

@@ -144,7 +144,7 @@ int runImport(const ImportOptions& options, const ByteSource& input, FileSystem&
       return 0;
     }
     progress.show("vocabolo-import: storing " + entries(records.size()) + "...");
-    const bool stored = dictionary.index().importEntries(records);
+    const bool stored = dictionary.index().importEntries(std::move(records));
     progress.clear();
     if (!stored) return refuse(handler.failure.value_or("the import was not made"));
     if (dictionary.index().hasUnfinishedWrites()) {
