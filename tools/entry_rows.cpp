@@ -17,6 +17,10 @@ std::string codePoint(char32_t c) {
   return text;
 }
 
+bool isPrintableAscii(char c) {
+  return c >= 0x20 && c < 0x7F;
+}
+
 bool isControl(char32_t c) {
   return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);
 }
@@ -24,7 +28,10 @@ bool isControl(char32_t c) {
 }  // namespace
 
 EntryRows::EntryRows(const FieldTable& table, std::string fileName)
-    : table_(table), fileName_(std::move(fileName)), columns_(tableOrderColumns()) {}
+    : table_(table),
+      fileName_(std::move(fileName)),
+      columns_(tableOrderColumns()),
+      record_(table) {}
 
 void EntryRows::fault(int line, const std::string& what) {
   ++faultCount_;
@@ -57,11 +64,12 @@ void EntryRows::take(const ListRow& row) {
     }
   }
   ++rows_;
-  RecordBuffer record(table_);
+  RecordBuffer& record = record_;
   record.clearToBlanks();
   bool whole = true;
   bool hasEnglish = false;
-  std::string text, what;
+  std::string& text = text_;
+  std::string& what = what_;
   for (std::size_t c = 0; c < row.cells.size(); ++c) {
     const auto column = [&] { return "column " + columns_.name(c) + ": "; };
     if (c >= columns_.fields.size()) {
@@ -91,17 +99,18 @@ void EntryRows::take(const ListRow& row) {
     fault(row.line, "column English: the English word is blank");
     whole = false;
   }
-  if (whole && faultCount_ == 0) records_.push_back(std::move(record.bytes()));
+  if (whole && faultCount_ == 0) records_.push_back(record.bytes());
 }
 
 bool EntryRows::convert(std::string_view cell, std::string& out, std::string& what) const {
   out.clear();
   for (std::size_t at = 0; at < cell.size();) {
     // Most of a word list is printable ASCII, which is itself in code page 437.
-    const auto lead = static_cast<unsigned char>(cell[at]);
-    if (lead >= 0x20 && lead < 0x7F) {
-      out += static_cast<char>(lead);
-      ++at;
+    std::size_t plain = at;
+    while (plain < cell.size() && isPrintableAscii(cell[plain])) ++plain;
+    if (plain > at) {
+      out.append(cell.substr(at, plain - at));
+      at = plain;
       continue;
     }
     const Utf8Character next = decodeUtf8At(cell, at);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "store/field_table.h"
+#include "store/record_buffer.h"
 #include "tools/word_columns.h"
 #include "tools/word_list_parser.h"
 
@@ -54,6 +55,8 @@ class EntryRows {
   std::vector<std::string> records_;
   std::vector<std::string> faults_;
   std::size_t faultCount_ = 0;
+  RecordBuffer record_;      // used again for every row
+  std::string text_, what_;  // and for every cell
 };
 
 }  // namespace vocabolo

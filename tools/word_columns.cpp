@@ -39,7 +39,7 @@ ColumnMap tableOrderColumns() {
   return map;
 }
 
-bool looksLikeHeader(const std::vector<std::string>& cells) {
+bool looksLikeHeader(std::span<const std::string> cells) {
   std::size_t named = 0;
   for (const std::string& cell : cells) {
     if (fieldOfColumnName(cell)) ++named;
@@ -47,8 +47,7 @@ bool looksLikeHeader(const std::vector<std::string>& cells) {
   return named > 0 && (named == cells.size() || named >= 2);
 }
 
-ColumnMap columnsFromHeader(const std::vector<std::string>& cells,
-                            std::vector<std::string>& faults) {
+ColumnMap columnsFromHeader(std::span<const std::string> cells, std::vector<std::string>& faults) {
   ColumnMap map;
   map.fromHeader = true;
   std::array<bool, kFieldCount + 1> seen{};

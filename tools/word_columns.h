@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,12 +37,11 @@ ColumnMap tableOrderColumns();
 
 // When `cells` is a header row: every cell names a field, or at least two
 // do (the others are then wrong names). Nothing when it is a row of words.
-bool looksLikeHeader(const std::vector<std::string>& cells);
+bool looksLikeHeader(std::span<const std::string> cells);
 
 // The columns a header row names; `faults` gets one sentence per cell that
 // names no field or a field named before ("column 3: \"Notes\" is not a
 // column of the dictionary").
-ColumnMap columnsFromHeader(const std::vector<std::string>& cells,
-                            std::vector<std::string>& faults);
+ColumnMap columnsFromHeader(std::span<const std::string> cells, std::vector<std::string>& faults);
 
 }  // namespace vocabolo

@@ -42,7 +42,7 @@ std::string entries(std::size_t count) {
 void readList(const ImportOptions& options, const ByteSource& input, EntryRows& rows,
               ProgressLine& progress) {
   const ListFormat format = options.format.value_or(formatOfName(options.inputName));
-  WordListParser parser(format, [&](ListRow& row) {
+  WordListParser parser(format, [&](const ListRow& row) {
     rows.take(row);
     if ((rows.rowCount() & 1023) == 0) {
       progress.show("vocabolo-import: checking row " + withThousands(rows.rowCount()) + "...");

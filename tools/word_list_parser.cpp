@@ -146,15 +146,13 @@ void WordListParser::startRows() {
 void WordListParser::splitPlainLine(std::string_view line) {
   line = withoutLineEnd(line);
   if (line.empty()) return;
-  row_.line = line_;
-  row_.cells.clear();
   for (;;) {
     const std::size_t end = line.find(static_cast<char>(separator_));
-    row_.cells.emplace_back(line.substr(0, end));
+    addCell(line.substr(0, end));
     if (end == std::string_view::npos) break;
     line.remove_prefix(end + 1);
   }
-  sink_(row_);
+  endRow();
 }
 
 void WordListParser::parseQuotedLine(std::string_view line) {
@@ -177,24 +175,35 @@ void WordListParser::parseQuotedLine(std::string_view line) {
 }
 
 void WordListParser::onCell(void* cell, std::size_t size, void* self) {
-  auto& parser = *static_cast<WordListParser*>(self);
-  parser.row_.cells.emplace_back(static_cast<const char*>(cell), size);
+  static_cast<WordListParser*>(self)->addCell(
+      std::string_view(static_cast<const char*>(cell), size));
 }
 
 void WordListParser::onRowEnd(int, void* self) {
   static_cast<WordListParser*>(self)->endRow();
 }
 
+void WordListParser::addCell(std::string_view text) {
+  if (cellCount_ < cells_.size()) {
+    cells_[cellCount_].assign(text);
+  } else {
+    cells_.emplace_back(text);
+  }
+  ++cellCount_;
+}
+
 void WordListParser::endRow() {
+  ListRow row;
+  row.cells = std::span<const std::string>(cells_.data(), cellCount_);
   // The row ends on the line being read; the line ends inside its quoted
   // cells tell where it began.
   std::size_t inside = 0;
-  for (const std::string& cell : row_.cells) {
+  for (const std::string& cell : row.cells) {
     inside += static_cast<std::size_t>(std::count(cell.begin(), cell.end(), '\n'));
   }
-  row_.line = line_ - static_cast<int>(inside);
-  sink_(row_);
-  row_.cells.clear();
+  row.line = line_ - static_cast<int>(inside);
+  cellCount_ = 0;
+  sink_(row);
 }
 
 void WordListParser::fail(int line, std::string what) {

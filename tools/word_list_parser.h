@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +28,10 @@ namespace vocabolo {
 
 enum class ListFormat { Tsv, Csv };
 
+// Valid while the sink that is handed it runs.
 struct ListRow {
   int line = 0;  // the line it begins on, from 1
-  std::vector<std::string> cells;
+  std::span<const std::string> cells;
 };
 
 struct ListFault {
@@ -39,7 +41,7 @@ struct ListFault {
 
 class WordListParser {
  public:
-  using RowSink = std::function<void(ListRow&)>;
+  using RowSink = std::function<void(const ListRow&)>;
 
   WordListParser(ListFormat format, RowSink sink);
   ~WordListParser();
@@ -59,6 +61,9 @@ class WordListParser {
   void startRows();
   void splitPlainLine(std::string_view line);
   void parseQuotedLine(std::string_view line);
+  // Cells are kept in strings used again row after row, so that reading
+  // costs no memory allocation a cell.
+  void addCell(std::string_view text);
   void endRow();
   void fail(int line, std::string what);
 
@@ -76,7 +81,8 @@ class WordListParser {
   std::optional<unsigned char> chosenSeparator_;
   csv_parser parser_{};
   bool parserReady_ = false;
-  ListRow row_;
+  std::vector<std::string> cells_;
+  std::size_t cellCount_ = 0;
   std::optional<ListFault> fault_;
 };
 
