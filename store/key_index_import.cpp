@@ -9,12 +9,24 @@
 
 #include "platform/run_time_error.h"
 #include "store/key_index.h"
-#include "store/record_buffer.h"
 #include "store/store_locations.h"
 
 namespace vocabolo {
 
 namespace {
+
+constexpr std::size_t kBlankPieceBytes = 1 << 20;
+
+// A node as the linking sees it: its links and a view of its key.
+struct LinkNode {
+  std::int16_t left = 0;
+  std::int16_t right = 0;
+  std::string_view key;
+};
+
+[[noreturn]] void brokenLinks(const std::string& what) {
+  throw RunTimeError(err::kInternal, what);
+}
 
 // The order in which to link the new keys (positions in `keys`) so that a
 // sorted list still makes a shallow tree: the keys are sorted, equal ones
@@ -51,10 +63,43 @@ std::vector<std::size_t> shallowLinkOrder(const std::vector<std::string_view>& k
   return order;
 }
 
-constexpr std::size_t kBlankPieceBytes = 1 << 20;
-
-[[noreturn]] void brokenLinks(const std::string& what) {
-  throw RunTimeError(err::kInternal, what);
+// Links nodes kept+1 .. into the tree of `nodes` (nodes[0] unused), each
+// walking down from the root as insertKey walks; returns the root.
+// changed[n] is set for each old node that gets a new link.
+std::int32_t linkNewNodes(std::vector<LinkNode>& nodes, std::int32_t kept, std::int32_t root,
+                          std::vector<bool>& changed) {
+  const auto last = static_cast<std::int32_t>(nodes.size()) - 1;
+  std::vector<std::string_view> keys;
+  for (std::int32_t n = kept + 1; n <= last; ++n) keys.push_back(nodes[std::size_t(n)].key);
+  // A link leads to an old node, or to a new one already linked.
+  std::vector<bool> reachable(nodes.size(), false);
+  std::fill(reachable.begin(), reachable.begin() + kept + 1, true);
+  for (const std::size_t i : shallowLinkOrder(keys)) {
+    const auto number = static_cast<std::int32_t>(std::size_t(kept) + 1 + i);
+    if (root == 0) {
+      root = number;
+    } else {
+      std::int32_t current = root;
+      // No walk in a tree is longer than its nodes: one more is a circle.
+      for (std::int32_t steps = 0;; ++steps) {
+        if (steps > last) brokenLinks("index links run in a circle");
+        LinkNode& node = nodes[std::size_t(current)];
+        // Equal keys go right, so they stay in the list's order.
+        std::int16_t& link = compareKeys(keys[i], node.key) >= 0 ? node.right : node.left;
+        if (link == 0) {
+          link = static_cast<std::int16_t>(number);
+          if (current <= kept) changed[std::size_t(current)] = true;
+          break;
+        }
+        if (link < 0 || link > last || !reachable[std::size_t(link)]) {
+          brokenLinks("index link " + std::to_string(link) + " outside 0.." + std::to_string(kept));
+        }
+        current = link;
+      }
+    }
+    reachable[std::size_t(number)] = true;
+  }
+  return root;
 }
 
 }  // namespace
@@ -68,61 +113,35 @@ bool KeyIndex::importEntries(std::vector<std::string> records) {
   // An empty tree numbers its nodes from 1 again, over old deleted ones.
   const bool restart = state_.rootNode == 0;
   const std::int32_t kept = restart ? 0 : state_.nodesUsed;
-  const std::int64_t wanted = static_cast<std::int64_t>(kept) + std::int64_t(records.size());
+  const std::int32_t first = kept + 1;
+  const std::int64_t wanted = std::int64_t(kept) + std::int64_t(records.size());
   const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(wanted, kMaxNodeNumber));
-  // Every key is 20 characters, blank-padded, as insertKey takes it.
+  // Each key is the record's first 20 characters, as insertKey takes it.
   for (std::string& record : records) {
     if (record.size() < std::size_t(kKeyLength)) record.resize(kKeyLength, ' ');
   }
-  std::vector<std::string_view> keys;
-  keys.reserve(records.size());
-  for (const std::string& record : records)
-    keys.push_back(std::string_view(record).substr(0, kKeyLength));
 
-  // nodes[n] is node n (nodes[0] unused); changed[n]: an old node that links
-  // a new one.
-  std::vector<IndexNode> nodes;
+  std::vector<IndexNode> oldNodes;  // oldNodes[n] is node n, n <= kept
+  std::vector<LinkNode> nodes;
   std::vector<bool> changed;
   std::int32_t root = 0;
   bool linked = false;
   trap_.step(loc::kInsertWalk, [&] {
     if (wanted > kMaxNodeNumber) throw RunTimeError(err::kOverflow, "the index is full");
-    nodes.assign(static_cast<std::size_t>(last) + 1, IndexNode{});
-    changed.assign(static_cast<std::size_t>(last) + 1, false);
-    for (std::int32_t n = 1; n <= kept; ++n) readNode(n, true, nodes[std::size_t(n)]);
-    for (std::size_t i = 0; i < keys.size(); ++i)
-      nodes[std::size_t(kept) + 1 + i].key.assign(keys[i]);
-    // A link leads to an old node, or to a new one already linked.
-    std::vector<bool> reachable(static_cast<std::size_t>(last) + 1, false);
-    std::fill(reachable.begin(), reachable.begin() + kept + 1, true);
-    root = restart ? 0 : state_.rootNode;
-    checkLink(root);
-    for (const std::size_t i : shallowLinkOrder(keys)) {
-      const auto number = static_cast<std::int32_t>(std::size_t(kept) + 1 + i);
-      if (root == 0) {
-        root = number;
-        reachable[std::size_t(number)] = true;
-        continue;
-      }
-      std::int32_t current = root;
-      // No walk in a tree is longer than its nodes: one more is a circle.
-      for (std::int32_t steps = 0;; ++steps) {
-        if (steps > last) brokenLinks("index links run in a circle");
-        IndexNode& node = nodes[std::size_t(current)];
-        // Equal keys go right, so they stay in the list's order.
-        std::int16_t& link = compareKeys(keys[i], node.key) >= 0 ? node.right : node.left;
-        if (link == 0) {
-          link = static_cast<std::int16_t>(number);
-          if (current <= kept) changed[std::size_t(current)] = true;
-          break;
-        }
-        if (link < 0 || link > last || !reachable[std::size_t(link)]) {
-          brokenLinks("index link " + std::to_string(link) + " outside 0.." + std::to_string(kept));
-        }
-        current = link;
-      }
-      reachable[std::size_t(number)] = true;
+    oldNodes.assign(std::size_t(kept) + 1, IndexNode{});
+    nodes.assign(std::size_t(last) + 1, LinkNode{});
+    changed.assign(std::size_t(kept) + 1, false);
+    for (std::int32_t n = 1; n <= kept; ++n) {
+      IndexNode& old = oldNodes[std::size_t(n)];
+      readNode(n, true, old);
+      nodes[std::size_t(n)] = {old.left, old.right, old.key};
     }
+    for (std::int32_t n = first; n <= last; ++n) {
+      nodes[std::size_t(n)].key =
+          std::string_view(records[std::size_t(n - first)]).substr(0, kKeyLength);
+    }
+    checkLink(state_.rootNode);
+    root = linkNewNodes(nodes, kept, restart ? 0 : state_.rootNode, changed);
     linked = true;
   });
   if (!linked) return false;  // nothing is written
@@ -143,25 +162,31 @@ bool KeyIndex::importEntries(std::vector<std::string> records) {
   // and a blank record is a deleted one to the search. These writes lengthen
   // the files, the entry file first: a full disk refuses them before
   // anything in use has changed.
-  const std::int32_t first = kept + 1;
-  const std::size_t recordLength =
-      static_cast<std::size_t>(journalRecordLength(JournalFile::Entry));
+  const std::size_t count = records.size();
+  const auto recordLength = static_cast<std::size_t>(journalRecordLength(JournalFile::Entry));
   bool placed = false;
   trap_.step(loc::kInsertWriteNode, [&] {
     // In pieces of a bounded size, so that memory does not grow with the list.
     const std::size_t perPiece = std::max<std::size_t>(1, kBlankPieceBytes / recordLength);
-    const std::string blanks(std::min(perPiece, records.size()) * recordLength, '\0');
-    for (std::size_t done = 0; done < records.size(); done += perPiece) {
-      const std::size_t count = std::min(perPiece, records.size() - done);
-      entryFile_->writeRecords(first + static_cast<std::int32_t>(done),
-                               std::string_view(blanks).substr(0, count * recordLength));
+    const std::string blanks(std::min(perPiece, count) * recordLength, '\0');
+    for (std::size_t done = 0; done < count; done += perPiece) {
+      entryFile_->writeRecords(
+          first + static_cast<std::int32_t>(done),
+          std::string_view(blanks).substr(0, std::min(perPiece, count - done) * recordLength));
     }
     placed = true;
   });
   if (!placed) return false;
   std::string images;
-  images.reserve(records.size() * kNodeLength);
-  for (std::int32_t n = first; n <= last; ++n) images += encodeIndexNode(nodes[std::size_t(n)]);
+  images.reserve(count * kNodeLength);
+  IndexNode fresh;
+  for (std::int32_t n = first; n <= last; ++n) {
+    const LinkNode& node = nodes[std::size_t(n)];
+    fresh.left = node.left;
+    fresh.right = node.right;
+    fresh.key.assign(node.key);
+    images += encodeIndexNode(fresh);
+  }
   placed = false;
   trap_.step(loc::kInsertWriteNode, [&] {
     indexFile().writeRecords(first, images);
@@ -178,21 +203,22 @@ bool KeyIndex::importEntries(std::vector<std::string> records) {
   // Stored when the records hold the entries, the old nodes link the new ones
   // and the control record counts them: all, or none.
   const auto active = static_cast<std::int16_t>((restart ? 0 : state_.activeCount) +
-                                                static_cast<std::int32_t>(records.size()));
+                                                static_cast<std::int32_t>(count));
+  const auto rootNode = static_cast<std::int16_t>(root);
+  const auto used = static_cast<std::int16_t>(last);
   std::vector<JournalWrite> writes;
-  writes.reserve(records.size() + 2);
-  const std::size_t count = records.size();
+  writes.reserve(count + 2);
   for (std::size_t i = 0; i < count; ++i) {
     writes.push_back({JournalFile::Entry, first + static_cast<std::int32_t>(i),
                       std::move(records[i]), loc::kInsertWriteNode});
   }
   for (std::int32_t n = 1; n <= kept; ++n) {
     if (!changed[std::size_t(n)]) continue;
-    writes.push_back(
-        {JournalFile::Index, n, encodeIndexNode(nodes[std::size_t(n)]), loc::kInsertWalk});
+    IndexNode& old = oldNodes[std::size_t(n)];
+    old.left = nodes[std::size_t(n)].left;
+    old.right = nodes[std::size_t(n)].right;
+    writes.push_back({JournalFile::Index, n, encodeIndexNode(old), loc::kInsertWalk});
   }
-  const auto rootNode = static_cast<std::int16_t>(root);
-  const auto used = static_cast<std::int16_t>(last);
   writes.push_back(
       {JournalFile::Control, 1, controlImage({rootNode, used, active}), loc::kSaveControlRecord});
   if (commit(std::move(writes)) == Commit::NotWritten) return false;

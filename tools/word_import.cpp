@@ -143,17 +143,18 @@ int runImport(const ImportOptions& options, const ByteSource& input, FileSystem&
           << ". Nothing was written (dry run).\n";
       return 0;
     }
-    progress.show("vocabolo-import: storing " + entries(records.size()) + "...");
+    const std::size_t count = records.size();
+    progress.show("vocabolo-import: storing " + entries(count) + "...");
     const bool stored = dictionary.index().importEntries(std::move(records));
     progress.clear();
     if (!stored) return refuse(handler.failure.value_or("the import was not made"));
     if (dictionary.index().hasUnfinishedWrites()) {
       err << "vocabolo-import: " << handler.failure.value_or("a write failed") << "; the "
-          << entries(records.size()) << " are kept in " << kJournalFileName
+          << entries(count) << " are kept in " << kJournalFileName
           << " and stored when the dictionary is next opened.\n";
       return 1;
     }
-    out << "Added " << entries(records.size()) << skippedText << ".\n";
+    out << "Added " << entries(count) << skippedText << ".\n";
     return 0;
   } catch (const std::exception& failure) {
     return refuse(failure.what());
