@@ -48,9 +48,9 @@ void EntryRows::takeHeader(const ListRow& row) {
   std::vector<std::string> wrong;
   columns_ = columnsFromHeader(row.cells, wrong);
   for (const std::string& what : wrong) fault(row.line, what);
-  bool english = false;
-  for (int field : columns_.fields) english = english || field == 1;
-  if (!english) {
+  englishColumn_ = false;
+  for (int field : columns_.fields) englishColumn_ = englishColumn_ || field == 1;
+  if (!englishColumn_) {
     fault(row.line, "no column names the English word, which every entry needs");
   }
 }
@@ -68,6 +68,7 @@ void EntryRows::take(const ListRow& row) {
   record.clearToBlanks();
   bool whole = true;
   bool hasEnglish = false;
+  bool englishRefused = false;  // for a fault of its own
   std::string& text = text_;
   std::string& what = what_;
   for (std::size_t c = 0; c < row.cells.size(); ++c) {
@@ -83,6 +84,7 @@ void EntryRows::take(const ListRow& row) {
     if (!convert(row.cells[c], text, what)) {
       fault(row.line, column() + what);
       whole = false;
+      englishRefused = englishRefused || field == 1;
       continue;
     }
     const int width = table_.field(field).width;
@@ -90,12 +92,13 @@ void EntryRows::take(const ListRow& row) {
       fault(row.line, column() + std::to_string(text.size()) + " characters, more than the " +
                           std::to_string(width) + " of the field");
       whole = false;
+      englishRefused = englishRefused || field == 1;
       continue;
     }
     if (field == 1) hasEnglish = !text.empty();
     record.putField(field, text);
   }
-  if (!hasEnglish && whole) {
+  if (!hasEnglish && !englishRefused && englishColumn_) {
     fault(row.line, "column English: the English word is blank");
     whole = false;
   }

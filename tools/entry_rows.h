@@ -51,6 +51,7 @@ class EntryRows {
   std::string fileName_;
   ColumnMap columns_;
   bool first_ = true;
+  bool englishColumn_ = true;  // else the header is refused, and not each row
   std::size_t rows_ = 0;
   std::vector<std::string> records_;
   std::vector<std::string> faults_;

@@ -130,7 +130,8 @@ int runImport(const ImportOptions& options, const ByteSource& input, FileSystem&
     const IndexState& state = dictionary.state();
     const std::size_t kept = state.rootNode == 0 ? 0 : static_cast<std::size_t>(state.nodesUsed);
     if (kept + records.size() > static_cast<std::size_t>(kMaxNodeNumber)) {
-      return refuse(entries(records.size()) + " do not fit: a dictionary holds at most " +
+      return refuse(entries(records.size()) + (records.size() == 1 ? " does" : " do") +
+                    " not fit: a dictionary holds at most " +
                     withThousands(kMaxNodeNumber) + " records, deleted ones included, and " +
                     withThousands(kept) + " are in use");
     }
