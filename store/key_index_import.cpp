@@ -9,6 +9,7 @@
 
 #include "platform/run_time_error.h"
 #include "store/key_index.h"
+#include "store/record_buffer.h"
 #include "store/store_locations.h"
 
 namespace vocabolo {
@@ -17,11 +18,33 @@ namespace {
 
 constexpr std::size_t kBlankPieceBytes = 1 << 20;
 
-// A node as the linking sees it: its links and a view of its key.
+// A key of 20 bytes as three numbers, its bytes in big-endian order, so that
+// comparing the numbers in turn compares the bytes as unsigned codes, as
+// compareKeys does: an import compares keys a million times.
+struct PackedKey {
+  std::uint64_t high = 0;
+  std::uint64_t middle = 0;
+  std::uint32_t low = 0;
+
+  PackedKey() = default;
+  explicit PackedKey(std::string_view key) {
+    std::uint8_t bytes[kKeyLength] = {};
+    for (std::size_t i = 0; i < key.size() && i < std::size_t(kKeyLength); ++i) {
+      bytes[i] = static_cast<std::uint8_t>(key[i]);
+    }
+    for (int i = 0; i < 8; ++i) high = high << 8 | bytes[i];
+    for (int i = 8; i < 16; ++i) middle = middle << 8 | bytes[i];
+    for (int i = 16; i < kKeyLength; ++i) low = low << 8 | bytes[i];
+  }
+  auto operator<=>(const PackedKey&) const = default;
+};
+static_assert(kKeyLength == 20, "a packed key holds 20 bytes");
+
+// A node as the linking sees it: its links and its key.
 struct LinkNode {
   std::int16_t left = 0;
   std::int16_t right = 0;
-  std::string_view key;
+  PackedKey key;
 };
 
 [[noreturn]] void brokenLinks(const std::string& what) {
@@ -33,15 +56,17 @@ struct LinkNode {
 // forming one group in their own order; the middle group comes first, then
 // the middle group of each half, and so on. A group's keys follow one
 // another, so they chain along right links in their own order.
-std::vector<std::size_t> shallowLinkOrder(const std::vector<std::string_view>& keys) {
+std::vector<std::size_t> shallowLinkOrder(const std::vector<PackedKey>& keys) {
   std::vector<std::size_t> sorted(keys.size());
   std::iota(sorted.begin(), sorted.end(), std::size_t{0});
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [&](std::size_t a, std::size_t b) { return compareKeys(keys[a], keys[b]) < 0; });
+  // Equal keys by position: their own order.
+  std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
+    return keys[a] != keys[b] ? keys[a] < keys[b] : a < b;
+  });
   // groupStart[g] is where group g begins in `sorted`; one more marks the end.
   std::vector<std::size_t> groupStart;
   for (std::size_t i = 0; i < sorted.size(); ++i) {
-    if (i == 0 || compareKeys(keys[sorted[i - 1]], keys[sorted[i]]) != 0) groupStart.push_back(i);
+    if (i == 0 || keys[sorted[i - 1]] != keys[sorted[i]]) groupStart.push_back(i);
   }
   groupStart.push_back(sorted.size());
 
@@ -69,7 +94,7 @@ std::vector<std::size_t> shallowLinkOrder(const std::vector<std::string_view>& k
 std::int32_t linkNewNodes(std::vector<LinkNode>& nodes, std::int32_t kept, std::int32_t root,
                           std::vector<bool>& changed) {
   const auto last = static_cast<std::int32_t>(nodes.size()) - 1;
-  std::vector<std::string_view> keys;
+  std::vector<PackedKey> keys;
   for (std::int32_t n = kept + 1; n <= last; ++n) keys.push_back(nodes[std::size_t(n)].key);
   // A link leads to an old node, or to a new one already linked.
   std::vector<bool> reachable(nodes.size(), false);
@@ -85,7 +110,7 @@ std::int32_t linkNewNodes(std::vector<LinkNode>& nodes, std::int32_t kept, std::
         if (steps > last) brokenLinks("index links run in a circle");
         LinkNode& node = nodes[std::size_t(current)];
         // Equal keys go right, so they stay in the list's order.
-        std::int16_t& link = compareKeys(keys[i], node.key) >= 0 ? node.right : node.left;
+        std::int16_t& link = keys[i] >= node.key ? node.right : node.left;
         if (link == 0) {
           link = static_cast<std::int16_t>(number);
           if (current <= kept) changed[std::size_t(current)] = true;
@@ -134,11 +159,11 @@ bool KeyIndex::importEntries(std::vector<std::string> records) {
     for (std::int32_t n = 1; n <= kept; ++n) {
       IndexNode& old = oldNodes[std::size_t(n)];
       readNode(n, true, old);
-      nodes[std::size_t(n)] = {old.left, old.right, old.key};
+      nodes[std::size_t(n)] = {old.left, old.right, PackedKey(padded(old.key, kKeyLength))};
     }
     for (std::int32_t n = first; n <= last; ++n) {
       nodes[std::size_t(n)].key =
-          std::string_view(records[std::size_t(n - first)]).substr(0, kKeyLength);
+          PackedKey(std::string_view(records[std::size_t(n - first)]).substr(0, kKeyLength));
     }
     checkLink(state_.rootNode);
     root = linkNewNodes(nodes, kept, restart ? 0 : state_.rootNode, changed);
@@ -184,7 +209,7 @@ bool KeyIndex::importEntries(std::vector<std::string> records) {
     const LinkNode& node = nodes[std::size_t(n)];
     fresh.left = node.left;
     fresh.right = node.right;
-    fresh.key.assign(node.key);
+    fresh.key.assign(std::string_view(records[std::size_t(n - first)]).substr(0, kKeyLength));
     images += encodeIndexNode(fresh);
   }
   placed = false;
