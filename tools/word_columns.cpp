@@ -39,20 +39,22 @@ ColumnMap tableOrderColumns() {
   return map;
 }
 
-bool looksLikeHeader(std::span<const std::string> cells) {
+bool looksLikeHeader(std::span<const std::string_view> cells) {
   std::size_t named = 0;
-  for (const std::string& cell : cells) {
+  for (const std::string_view cell : cells) {
     if (fieldOfColumnName(cell)) ++named;
   }
   return named > 0 && (named == cells.size() || named >= 2);
 }
 
-ColumnMap columnsFromHeader(std::span<const std::string> cells, std::vector<std::string>& faults) {
+ColumnMap columnsFromHeader(std::span<const std::string_view> cells,
+                            std::vector<std::string>& faults) {
   ColumnMap map;
   map.fromHeader = true;
   std::array<bool, kFieldCount + 1> seen{};
   for (std::size_t c = 0; c < cells.size(); ++c) {
-    const std::string where = "column " + std::to_string(c + 1) + ": \"" + cells[c] + "\" ";
+    const std::string where =
+        "column " + std::to_string(c + 1) + ": \"" + std::string(cells[c]) + "\" ";
     const std::optional<int> field = fieldOfColumnName(cells[c]);
     if (!field) {
       faults.push_back(where + "is not a column of the dictionary");

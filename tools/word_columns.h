@@ -37,11 +37,12 @@ ColumnMap tableOrderColumns();
 
 // When `cells` is a header row: every cell names a field, or at least two
 // do (the others are then wrong names). Nothing when it is a row of words.
-bool looksLikeHeader(std::span<const std::string> cells);
+bool looksLikeHeader(std::span<const std::string_view> cells);
 
 // The columns a header row names; `faults` gets one sentence per cell that
 // names no field or a field named before ("column 3: \"Notes\" is not a
 // column of the dictionary").
-ColumnMap columnsFromHeader(std::span<const std::string> cells, std::vector<std::string>& faults);
+ColumnMap columnsFromHeader(std::span<const std::string_view> cells,
+                            std::vector<std::string>& faults);
 
 }  // namespace vocabolo

@@ -14,6 +14,7 @@
 #include "tools/entry_rows.h"
 #include "tools/progress_line.h"
 #include "tools/read_only_files.h"
+#include "tools/row_handoff.h"
 
 namespace vocabolo {
 
@@ -42,12 +43,14 @@ std::string entries(std::size_t count) {
 void readList(const ImportOptions& options, const ByteSource& input, EntryRows& rows,
               ProgressLine& progress) {
   const ListFormat format = options.format.value_or(formatOfName(options.inputName));
-  WordListParser parser(format, [&](const ListRow& row) {
+  // This thread reads and parses; a second one checks the rows meanwhile.
+  RowHandoff checking([&](const ListRow& row) {
     rows.take(row);
     if ((rows.rowCount() & 1023) == 0) {
       progress.show("vocabolo-import: checking row " + withThousands(rows.rowCount()) + "...");
     }
   });
+  WordListParser parser(format, [&](const ListRow& row) { checking.put(row); });
   std::string chunk(kChunkBytes, '\0');
   while (!parser.fault()) {
     const std::size_t got = input(chunk.data(), chunk.size());
@@ -55,6 +58,7 @@ void readList(const ImportOptions& options, const ByteSource& input, EntryRows& 
     parser.feed(std::string_view(chunk).substr(0, got));
   }
   parser.finish();
+  checking.finish();
   if (parser.fault()) rows.addFault(*parser.fault());
 }
 
@@ -131,9 +135,8 @@ int runImport(const ImportOptions& options, const ByteSource& input, FileSystem&
     const std::size_t kept = state.rootNode == 0 ? 0 : static_cast<std::size_t>(state.nodesUsed);
     if (kept + records.size() > static_cast<std::size_t>(kMaxNodeNumber)) {
       return refuse(entries(records.size()) + (records.size() == 1 ? " does" : " do") +
-                    " not fit: a dictionary holds at most " +
-                    withThousands(kMaxNodeNumber) + " records, deleted ones included, and " +
-                    withThousands(kept) + " are in use");
+                    " not fit: a dictionary holds at most " + withThousands(kMaxNodeNumber) +
+                    " records, deleted ones included, and " + withThousands(kept) + " are in use");
     }
     const std::string skippedText =
         options.skipExisting ? "; skipped " + withThousands(skipped) + " already present" : "";

@@ -184,26 +184,25 @@ void WordListParser::onRowEnd(int, void* self) {
 }
 
 void WordListParser::addCell(std::string_view text) {
-  if (cellCount_ < cells_.size()) {
-    cells_[cellCount_].assign(text);
-  } else {
-    cells_.emplace_back(text);
-  }
-  ++cellCount_;
+  cellBytes_ += text;
+  cellEnds_.push_back(cellBytes_.size());
 }
 
 void WordListParser::endRow() {
+  cells_.clear();
+  std::size_t start = 0;
+  for (const std::size_t end : cellEnds_) {
+    cells_.push_back(std::string_view(cellBytes_).substr(start, end - start));
+    start = end;
+  }
   ListRow row;
-  row.cells = std::span<const std::string>(cells_.data(), cellCount_);
+  row.cells = cells_;
   // The row ends on the line being read; the line ends inside its quoted
   // cells tell where it began.
-  std::size_t inside = 0;
-  for (const std::string& cell : row.cells) {
-    inside += static_cast<std::size_t>(std::count(cell.begin(), cell.end(), '\n'));
-  }
-  row.line = line_ - static_cast<int>(inside);
-  cellCount_ = 0;
+  row.line = line_ - static_cast<int>(std::count(cellBytes_.begin(), cellBytes_.end(), '\n'));
   sink_(row);
+  cellBytes_.clear();
+  cellEnds_.clear();
 }
 
 void WordListParser::fail(int line, std::string what) {

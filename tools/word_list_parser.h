@@ -31,7 +31,7 @@ enum class ListFormat { Tsv, Csv };
 // Valid while the sink that is handed it runs.
 struct ListRow {
   int line = 0;  // the line it begins on, from 1
-  std::span<const std::string> cells;
+  std::span<const std::string_view> cells;
 };
 
 struct ListFault {
@@ -61,8 +61,8 @@ class WordListParser {
   void startRows();
   void splitPlainLine(std::string_view line);
   void parseQuotedLine(std::string_view line);
-  // Cells are kept in strings used again row after row, so that reading
-  // costs no memory allocation a cell.
+  // A row's cells are kept side by side in one buffer, used again row after
+  // row, so that reading costs no memory allocation a cell.
   void addCell(std::string_view text);
   void endRow();
   void fail(int line, std::string what);
@@ -81,8 +81,9 @@ class WordListParser {
   std::optional<unsigned char> chosenSeparator_;
   csv_parser parser_{};
   bool parserReady_ = false;
-  std::vector<std::string> cells_;
-  std::size_t cellCount_ = 0;
+  std::string cellBytes_;
+  std::vector<std::size_t> cellEnds_;
+  std::vector<std::string_view> cells_;
   std::optional<ListFault> fault_;
 };
 
