@@ -1,10 +1,11 @@
 #include "platform/file_system.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/run_time_error.h"
 
@@ -40,8 +41,8 @@ class PosixFile : public RandomFile {
     const std::uint64_t before = length();
     std::size_t done = 0;
     while (done < data.size()) {
-      ssize_t put = ::pwrite(fd_, data.data() + done, data.size() - done,
-                             static_cast<off_t>(offset + done));
+      ssize_t put =
+          ::pwrite(fd_, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
       if (put < 0) {
         if (errno == EINTR) continue;
         const int failure = errno;
@@ -52,6 +53,21 @@ class PosixFile : public RandomFile {
       }
       done += static_cast<std::size_t>(put);
     }
+  }
+
+  void extend(std::uint64_t length) override {
+    const std::uint64_t before = this->length();
+    if (length <= before) return;
+    const int failure =
+        ::posix_fallocate(fd_, static_cast<off_t>(before), static_cast<off_t>(length - before));
+    if (failure == 0) return;
+    // A file system that cannot reserve space gets the zero bytes written.
+    if (failure == EOPNOTSUPP || failure == EINVAL) {
+      RandomFile::extend(length);
+      return;
+    }
+    [[maybe_unused]] int ignored = ::ftruncate(fd_, static_cast<off_t>(before));
+    throwErrno(failure, "lengthening " + name_);
   }
 
   std::uint64_t length() override {
@@ -84,6 +100,16 @@ std::unique_ptr<RandomFile> openWith(const std::string& name, int flags, const c
 }
 
 }  // namespace
+
+void RandomFile::extend(std::uint64_t length) {
+  const std::string zeros(std::size_t{1} << 20, '\0');
+  for (std::uint64_t at = this->length(); at < length;) {
+    const std::size_t piece =
+        static_cast<std::size_t>(std::min<std::uint64_t>(zeros.size(), length - at));
+    writeAt(at, std::string_view(zeros).substr(0, piece));
+    at += piece;
+  }
+}
 
 std::unique_ptr<RandomFile> PosixFileSystem::openOrCreate(const std::string& name) {
   return openWith(name, O_RDWR | O_CREAT, "opening");

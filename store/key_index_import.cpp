@@ -16,8 +16,6 @@ namespace vocabolo {
 
 namespace {
 
-constexpr std::size_t kBlankPieceBytes = 1 << 20;
-
 // A key of 20 bytes as three numbers, its bytes in big-endian order, so that
 // comparing the numbers in turn compares the bytes as unsigned codes, as
 // compareKeys does: an import compares keys a million times.
@@ -185,20 +183,12 @@ bool KeyIndex::importEntries(std::vector<std::string> records) {
 
   // Beyond the nodes in use nothing reaches the new nodes or their records,
   // and a blank record is a deleted one to the search. These writes lengthen
-  // the files, the entry file first: a full disk refuses them before
-  // anything in use has changed.
+  // the files, the entry file first, its space taken at once: a full disk
+  // refuses them before anything in use has changed.
   const std::size_t count = records.size();
-  const auto recordLength = static_cast<std::size_t>(journalRecordLength(JournalFile::Entry));
   bool placed = false;
   trap_.step(loc::kInsertWriteNode, [&] {
-    // In pieces of a bounded size, so that memory does not grow with the list.
-    const std::size_t perPiece = std::max<std::size_t>(1, kBlankPieceBytes / recordLength);
-    const std::string blanks(std::min(perPiece, count) * recordLength, '\0');
-    for (std::size_t done = 0; done < count; done += perPiece) {
-      entryFile_->writeRecords(
-          first + static_cast<std::int32_t>(done),
-          std::string_view(blanks).substr(0, std::min(perPiece, count - done) * recordLength));
-    }
+    entryFile_->extendTo(last);
     placed = true;
   });
   if (!placed) return false;

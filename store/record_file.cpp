@@ -107,6 +107,13 @@ void RecordFile::writeRecords(std::int64_t first, std::string_view records) {
   file_->writeAt(offset, records);
 }
 
+void RecordFile::extendTo(std::int64_t count) {
+  // Zero bytes that the window may not show yet.
+  window_.clear();
+  windowStart_ = 0;
+  file_->extend(offsetOf(count + 1));
+}
+
 std::uint64_t RecordFile::length() {
   return file_->length();
 }

@@ -39,6 +39,9 @@ class RecordFile {
   // Writes whole records from record `first` on in one write: `records` holds
   // a whole number of them.
   void writeRecords(std::int64_t first, std::string_view records);
+  // Makes the file hold at least `count` records, the new ones zero bytes,
+  // their disk space taken now (see RandomFile::extend).
+  void extendTo(std::int64_t count);
   std::uint64_t length();
   // The file's length in records, rounded to the nearest whole number.
   std::int64_t recordCountRounded();
