@@ -5,7 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/directory_lock.h"
-#include "store/record_buffer.h"
+#include "store/field_table.h"
 #include "tools/dictionary_entries.h"
 #include "tools/italian_order.h"
 #include "tools/output_file.h"
@@ -15,11 +15,21 @@ namespace vocabolo {
 
 namespace {
 
-// Field i of a record as text for the list: trailing blanks dropped.
-std::string fieldText(const RecordBuffer& record, int field) {
-  std::string text = record.takeField(field);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-  return cp437ToUtf8(text);
+// Field i of a record as UTF-8 text for the list, trailing blanks dropped,
+// into `out`.
+void putFieldText(const FieldTable& table, std::string_view record, int field, std::string& out) {
+  std::string_view text = record.substr(static_cast<std::size_t>(table.offset(field)),
+                                        static_cast<std::size_t>(table.field(field).width));
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+  out.clear();
+  for (const char byte : text) {
+    // Printable ASCII is the same in both; an export is mostly that.
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += byte;
+    } else {
+      appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+    }
+  }
 }
 
 void putInOrder(ExportOrder order, std::vector<DictionaryEntry>& entries) {
@@ -64,13 +74,11 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
     putInOrder(options.order, entries);
 
     const FieldTable table;
-    RecordBuffer record(table);
     ListCells cells;
     list = listHeader(options.format);
-    for (DictionaryEntry& entry : entries) {
-      record.bytes() = std::move(entry.record);
+    for (const DictionaryEntry& entry : entries) {
       for (int field = 1; field <= kFieldCount; ++field) {
-        cells[static_cast<std::size_t>(field - 1)] = fieldText(record, field);
+        putFieldText(table, entry.record, field, cells[static_cast<std::size_t>(field - 1)]);
       }
       appendListRow(options.format, cells, list);
     }

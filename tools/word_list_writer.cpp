@@ -2,6 +2,8 @@
 
 #include <csv.h>
 
+#include <algorithm>
+
 #include "tools/word_columns.h"
 
 namespace vocabolo {
@@ -19,9 +21,11 @@ const char* lineEndOf(ExportFormat format) {
 void appendCell(ExportFormat format, const std::string& cell, std::string& out) {
   // A tsv cell is never quoted: it cannot hold a tab or a line end, and a
   // quote there is an ordinary character.
+  const char separator = separatorOf(format);
   const bool plain =
-      format == ExportFormat::Tsv ||
-      cell.find_first_of(std::string{'"', separatorOf(format), '\r', '\n'}) == std::string::npos;
+      format == ExportFormat::Tsv || std::none_of(cell.begin(), cell.end(), [&](char c) {
+        return c == '"' || c == separator || c == '\r' || c == '\n';
+      });
   if (plain) {
     out += cell;
     return;
