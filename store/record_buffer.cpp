@@ -20,7 +20,7 @@ void RecordBuffer::putField(int i, std::string_view text) {
   const auto width = static_cast<std::size_t>(table_->field(i).width);
   const std::size_t kept = std::min(text.size(), width);
   char* field = bytes_.data() + table_->offset(i);
-  std::memmove(field, text.data(), kept);
+  if (kept > 0) std::memmove(field, text.data(), kept);  // an empty text may have no data
   std::memset(field + kept, ' ', width - kept);
 }
 
