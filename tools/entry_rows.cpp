@@ -44,6 +44,32 @@ void EntryRows::addFault(const ListFault& fault) {
   this->fault(fault.line, fault.what);
 }
 
+EntryRows EntryRows::continuation() const {
+  EntryRows later(table_, fileName_);
+  later.columns_ = columns_;
+  later.first_ = first_;
+  later.englishColumn_ = englishColumn_;
+  return later;
+}
+
+void EntryRows::append(EntryRows&& later) {
+  columns_ = std::move(later.columns_);
+  first_ = later.first_;
+  englishColumn_ = later.englishColumn_;
+  rows_ += later.rows_;
+  for (std::string& fault : later.faults_) {
+    if (faults_.size() < kFaultsKept) faults_.push_back(std::move(fault));
+  }
+  // Records are only kept while no row has been refused.
+  if (faultCount_ == 0 && later.faultCount_ == 0) {
+    records_.insert(records_.end(), std::make_move_iterator(later.records_.begin()),
+                    std::make_move_iterator(later.records_.end()));
+  } else {
+    records_.clear();
+  }
+  faultCount_ += later.faultCount_;
+}
+
 void EntryRows::takeHeader(const ListRow& row) {
   std::vector<std::string> wrong;
   columns_ = columnsFromHeader(row.cells, wrong);

@@ -30,6 +30,13 @@ class EntryRows {
   // A fault of the file's shape, from the parser.
   void addFault(const ListFault& fault);
 
+  // For the rows that follow those taken so far, read apart: nothing taken
+  // yet, the columns as they stand.
+  EntryRows continuation() const;
+  // The rows of a continuation, which come after those taken here; their
+  // columns are the ones that go on.
+  void append(EntryRows&& later);
+
   // The records of the rows in their order; complete only without faults.
   const std::vector<std::string>& records() const { return records_; }
   std::vector<std::string>& records() { return records_; }

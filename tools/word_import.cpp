@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 #include <unordered_set>
 #include <vector>
 
@@ -12,15 +13,18 @@
 #include "store/write_journal.h"
 #include "tools/dictionary_entries.h"
 #include "tools/entry_rows.h"
+#include "tools/list_reading.h"
 #include "tools/progress_line.h"
 #include "tools/read_only_files.h"
-#include "tools/row_handoff.h"
 
 namespace vocabolo {
 
 namespace {
 
 constexpr std::size_t kChunkBytes = 1 << 20;
+// Far more than any list a dictionary can take: 32,767 rows of nine full
+// cells, all in characters of three bytes, are less than 50 MB.
+constexpr std::size_t kMaxListBytes = std::size_t{256} << 20;
 // An entry is told from another by its English and Italian words, the
 // first two fields, stored side by side.
 constexpr std::size_t kPairBytes = 2 * kKeyLength;
@@ -40,26 +44,22 @@ std::string entries(std::size_t count) {
   return withThousands(count) + (count == 1 ? " entry" : " entries");
 }
 
-void readList(const ImportOptions& options, const ByteSource& input, EntryRows& rows,
-              ProgressLine& progress) {
-  const ListFormat format = options.format.value_or(formatOfName(options.inputName));
-  // This thread reads and parses; a second one checks the rows meanwhile.
-  RowHandoff checking([&](const ListRow& row) {
-    rows.take(row);
-    if ((rows.rowCount() & 1023) == 0) {
-      progress.show("vocabolo-import: checking row " + withThousands(rows.rowCount()) + "...");
+// The whole list: it is read in pieces side by side, and no row is stored
+// before every one has been checked.
+std::string readAll(const ByteSource& input, ProgressLine& progress) {
+  std::string text;
+  std::size_t got = 0;
+  do {
+    if (text.size() > kMaxListBytes) {
+      throw std::runtime_error("the list is longer than " + withThousands(kMaxListBytes >> 20) +
+                               " MB, more than a dictionary can hold");
     }
-  });
-  WordListParser parser(format, [&](const ListRow& row) { checking.put(row); });
-  std::string chunk(kChunkBytes, '\0');
-  while (!parser.fault()) {
-    const std::size_t got = input(chunk.data(), chunk.size());
-    if (got == 0) break;
-    parser.feed(std::string_view(chunk).substr(0, got));
-  }
-  parser.finish();
-  checking.finish();
-  if (parser.fault()) rows.addFault(*parser.fault());
+    text.resize(text.size() + kChunkBytes);
+    got = input(text.data() + text.size() - kChunkBytes, kChunkBytes);
+    text.resize(text.size() - kChunkBytes + got);
+    progress.show("vocabolo-import: reading, " + withThousands(text.size() >> 20) + " MB...");
+  } while (got > 0);
+  return text;
 }
 
 // Leaves out the records whose English and Italian words are both those of
@@ -91,7 +91,8 @@ int runImport(const ImportOptions& options, const ByteSource& input, FileSystem&
   ProgressLine progress(err, options.progress);
   EntryRows rows(table, fileName);
   try {
-    readList(options, input, rows, progress);
+    readWordList(readAll(input, progress), options.format.value_or(formatOfName(options.inputName)),
+                 rows);
   } catch (const std::exception& failure) {
     progress.clear();
     err << "vocabolo-import: " << failure.what() << "; nothing was added.\n";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 namespace vocabolo {
@@ -46,8 +47,76 @@ std::optional<unsigned char> separatorNamed(std::string_view value) {
 
 }  // namespace
 
-WordListParser::WordListParser(ListFormat format, RowSink sink)
-    : format_(format), sink_(std::move(sink)) {}
+ListLayout readListLayout(std::string_view text, ListFormat format,
+                          std::optional<ListFault>& fault) {
+  ListLayout layout;
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::size_t at = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  int line = 1;
+  bool atTop = true;  // where Anki's lines may stand
+  std::optional<unsigned char> chosen;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+    const std::string_view content = withoutLineEnd(text.substr(at, end - at));
+    const std::size_t colon = content.find(':');
+    if (atTop && content.starts_with('#') && colon != std::string_view::npos) {
+      // A file with Anki's lines is written as Anki writes it.
+      layout.quoted = true;
+      if (lowered(content.substr(1, colon - 1)) == "separator") {
+        const std::string_view value = content.substr(colon + 1);
+        chosen = separatorNamed(value);
+        if (!chosen && !fault) {
+          fault = ListFault{line, "the separator \"" + std::string(value) +
+                                      "\" is not one of tab, comma and semicolon"};
+        }
+      }
+    } else if (!content.empty()) {
+      break;
+    } else {
+      atTop = false;
+    }
+    at = end;
+    ++line;
+  }
+  if (format == ListFormat::Csv) layout.quoted = true;
+  layout.separator = chosen.value_or(format == ListFormat::Csv ? ',' : '\t');
+  layout.rowsStart = at;
+  layout.firstLine = line;
+  return layout;
+}
+
+std::size_t rowStartAfter(std::string_view text, const ListLayout& layout, std::size_t rowStart,
+                          std::size_t from) {
+  if (!layout.quoted) {
+    const std::size_t end = text.find('\n', from);
+    return end == std::string_view::npos ? text.size() : end + 1;
+  }
+  // Quotes open and close quoted cells (a doubled one closes and opens):
+  // a line end after an even number of them since the row began is the
+  // row's end.
+  bool inside = std::count(text.begin() + static_cast<std::ptrdiff_t>(rowStart),
+                           text.begin() + static_cast<std::ptrdiff_t>(from), '"') %
+                    2 !=
+                0;
+  for (std::size_t at = from; at < text.size(); ++at) {
+    if (text[at] == '"') inside = !inside;
+    if (text[at] == '\n' && !inside) return at + 1;
+  }
+  return text.size();
+}
+
+WordListParser::WordListParser(const ListLayout& layout, int firstLine, RowSink sink)
+    : layout_(layout), sink_(std::move(sink)), line_(firstLine - 1) {
+  if (!layout_.quoted) return;
+  if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0) {
+    fail(firstLine, "out of memory");
+    return;
+  }
+  parserReady_ = true;
+  csv_set_delim(&parser_, layout_.separator);
+  csv_set_space_func(&parser_, noBlanks);
+  csv_set_realloc_func(&parser_, cappedRealloc);
+}
 
 WordListParser::~WordListParser() {
   if (parserReady_) csv_free(&parser_);
@@ -92,62 +161,18 @@ void WordListParser::finish() {
 void WordListParser::takeLine(std::string_view line) {
   if (fault_) return;
   ++line_;
-  if (atStart_) {
-    atStart_ = false;
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-      line.remove_prefix(kByteOrderMark.size());
-    }
-  }
-  if (inHeader_) {
-    if (takeHeaderLine(line)) return;
-    inHeader_ = false;
-    startRows();
-    if (fault_) return;
-  }
-  if (quoted_) {
+  if (layout_.quoted) {
     parseQuotedLine(line);
   } else {
     splitPlainLine(line);
   }
 }
 
-bool WordListParser::takeHeaderLine(std::string_view line) {
-  line = withoutLineEnd(line);
-  const std::size_t colon = line.find(':');
-  if (line.empty() || line.front() != '#' || colon == std::string_view::npos) return false;
-  quoted_ = true;  // a file with Anki's lines is written as Anki writes it
-  const std::string key = lowered(line.substr(1, colon - 1));
-  const std::string_view value = line.substr(colon + 1);
-  if (key == "separator") {
-    chosenSeparator_ = separatorNamed(value);
-    if (!chosenSeparator_) {
-      fail(line_,
-           "the separator \"" + std::string(value) + "\" is not one of tab, comma and semicolon");
-    }
-  }
-  return true;
-}
-
-void WordListParser::startRows() {
-  separator_ = chosenSeparator_.value_or(format_ == ListFormat::Csv ? ',' : '\t');
-  if (format_ == ListFormat::Csv) quoted_ = true;
-  if (!quoted_) return;
-  if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0) {
-    fail(line_, "out of memory");
-    return;
-  }
-  parserReady_ = true;
-  csv_set_delim(&parser_, separator_);
-  csv_set_space_func(&parser_, noBlanks);
-  csv_set_realloc_func(&parser_, cappedRealloc);
-}
-
 void WordListParser::splitPlainLine(std::string_view line) {
   line = withoutLineEnd(line);
   if (line.empty()) return;
   for (;;) {
-    const std::size_t end = line.find(static_cast<char>(separator_));
+    const std::size_t end = line.find(static_cast<char>(layout_.separator));
     addCell(line.substr(0, end));
     if (end == std::string_view::npos) break;
     line.remove_prefix(end + 1);

@@ -1,5 +1,4 @@
-// Reading a word list into rows of cells, fed in pieces of any size as they
-// come from a file or a pipe.
+// Reading a word list into rows of cells.
 //
 // - tsv: one row a line, cells between tabs, a quote an ordinary character;
 // - csv: RFC 4180, parsed by libcsv: quoted cells, doubled quotes, commas
@@ -8,15 +7,19 @@
 //   it: those lines are skipped, "#separator:" picks tab, comma or semicolon
 //   (else the format's own), and cells may be quoted as in csv.
 //
-// A byte order mark at the start is dropped, a carriage return before a line
-// feed belongs to the line end, and empty lines are no rows. Cells are handed
-// on as they are, not yet checked as UTF-8. A fault in the file's shape (a
-// quote out of place, a line or cell longer than any word list has) ends the
-// reading; the rows before it have been handed on.
+// A byte order mark at the start, a carriage return before a line feed and
+// empty lines belong to no row. Cells are handed on as they are, not yet
+// checked as UTF-8. A fault in the file's shape (a quote out of place, a line
+// or cell longer than any word list has) ends the reading; the rows before
+// it have been handed on.
+//
+// The rows of a long list can be read in pieces side by side: rowStartAfter
+// finds where a row begins, and each piece gets a parser of its own.
 #pragma once
 
 #include <csv.h>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <span>
@@ -39,15 +42,37 @@ struct ListFault {
   std::string what;
 };
 
+// How the rows of a list are written, and where they begin.
+struct ListLayout {
+  std::size_t rowsStart = 0;  // the byte where the first row begins
+  int firstLine = 1;          // its line
+  bool quoted = false;        // cells may be quoted
+  unsigned char separator = '\t';
+};
+
+// The layout of the list `text`, read from its top: the byte order mark,
+// Anki's lines and empty lines are passed over. An unknown separator is a
+// fault.
+ListLayout readListLayout(std::string_view text, ListFormat format,
+                          std::optional<ListFault>& fault);
+
+// Where the row after the one that goes on at byte `from` begins: past the
+// first line end from there on that is not inside a quoted cell, counting
+// the quotes from `rowStart`, where a row begins. text.size() when none.
+std::size_t rowStartAfter(std::string_view text, const ListLayout& layout, std::size_t rowStart,
+                          std::size_t from);
+
 class WordListParser {
  public:
   using RowSink = std::function<void(const ListRow&)>;
 
-  WordListParser(ListFormat format, RowSink sink);
+  // Reads rows written as `layout` says, the first on line `firstLine`.
+  WordListParser(const ListLayout& layout, int firstLine, RowSink sink);
   ~WordListParser();
   WordListParser(const WordListParser&) = delete;
   WordListParser& operator=(const WordListParser&) = delete;
 
+  // Rows, in pieces of any size.
   void feed(std::string_view bytes);
   // The end of the input: the last line, and the last row.
   void finish();
@@ -56,9 +81,6 @@ class WordListParser {
 
  private:
   void takeLine(std::string_view line);
-  // A "#key:value" line at the top; false when the line is not one.
-  bool takeHeaderLine(std::string_view line);
-  void startRows();
   void splitPlainLine(std::string_view line);
   void parseQuotedLine(std::string_view line);
   // A row's cells are kept side by side in one buffer, used again row after
@@ -70,15 +92,10 @@ class WordListParser {
   static void onCell(void* cell, std::size_t size, void* self);
   static void onRowEnd(int terminator, void* self);
 
-  ListFormat format_;
+  ListLayout layout_;
   RowSink sink_;
   std::string pending_;  // the start of a line whose end has not come yet
   int line_ = 0;         // the line being read
-  bool atStart_ = true;
-  bool inHeader_ = true;  // at the top, where Anki's lines may stand
-  bool quoted_ = false;   // cells may be quoted
-  unsigned char separator_ = '\t';
-  std::optional<unsigned char> chosenSeparator_;
   csv_parser parser_{};
   bool parserReady_ = false;
   std::string cellBytes_;
