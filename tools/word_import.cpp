@@ -48,18 +48,17 @@ std::string entries(std::size_t count) {
 // before every one has been checked.
 std::string readAll(const ByteSource& input, ProgressLine& progress) {
   std::string text;
-  std::size_t got = 0;
-  do {
-    if (text.size() > kMaxListBytes) {
+  std::string chunk(kChunkBytes, '\0');
+  for (;;) {
+    const std::size_t got = input(chunk.data(), chunk.size());
+    if (got == 0) return text;
+    if (text.size() + got > kMaxListBytes) {
       throw std::runtime_error("the list is longer than " + withThousands(kMaxListBytes >> 20) +
                                " MB, more than a dictionary can hold");
     }
-    text.resize(text.size() + kChunkBytes);
-    got = input(text.data() + text.size() - kChunkBytes, kChunkBytes);
-    text.resize(text.size() - kChunkBytes + got);
+    text.append(chunk, 0, got);
     progress.show("vocabolo-import: reading, " + withThousands(text.size() >> 20) + " MB...");
-  } while (got > 0);
-  return text;
+  }
 }
 
 // Leaves out the records whose English and Italian words are both those of
