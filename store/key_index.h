@@ -145,6 +145,13 @@ class KeyIndex {
   // Makes an operation's writes to records in use: through the journal when
   // there is more than one. NotWritten: none was made (a skipped step).
   Commit commit(std::vector<JournalWrite> writes);
+  // Writes a control record that counts no node in use, before an empty
+  // tree numbers its nodes from 1 again; false when the step was skipped.
+  bool restartNumbering();
+  // Commits the writes that store new nodes; once they are made (or sure to
+  // be), the index state takes the counts of their control record, the
+  // last node handed out being counts.nodesUsed. False when none was made.
+  bool commitNewNodes(std::vector<JournalWrite> writes, const ControlValues& counts);
   // Makes the pending writes (again), then forgets the journal; false when a
   // step was skipped and some are still unmade.
   bool finishPending();

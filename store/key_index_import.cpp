@@ -169,17 +169,7 @@ bool KeyIndex::importEntries(std::vector<std::string> records) {
   });
   if (!linked) return false;  // nothing is written
 
-  if (restart) {
-    // The control record first counts no node in use, as for insertKey: the
-    // new nodes and records then lie beyond the nodes in use.
-    bool restarted = false;
-    const std::string reset = controlImage({0, 0, 0});
-    trap_.step(loc::kInsertRestartNumbering, [&] {
-      apply({JournalFile::Control, 1, reset, loc::kInsertRestartNumbering});
-      restarted = true;
-    });
-    if (!restarted) return false;
-  }
+  if (restart && !restartNumbering()) return false;
 
   // Beyond the nodes in use nothing reaches the new nodes or their records,
   // and a blank record is a deleted one to the search. These writes lengthen
@@ -236,14 +226,7 @@ bool KeyIndex::importEntries(std::vector<std::string> records) {
   }
   writes.push_back(
       {JournalFile::Control, 1, controlImage({rootNode, used, active}), loc::kSaveControlRecord});
-  if (commit(std::move(writes)) == Commit::NotWritten) return false;
-
-  state_.rootNode = rootNode;
-  state_.nodesUsed = used;
-  state_.activeCount = active;
-  state_.currentNode = used;
-  state_.nextNode = last + 1;
-  return true;
+  return commitNewNodes(std::move(writes), {rootNode, used, active});
 }
 
 }  // namespace vocabolo
