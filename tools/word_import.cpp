@@ -74,43 +74,24 @@ std::size_t dropExisting(std::vector<std::string>& records,
   return before - records.size();
 }
 
-}  // namespace
-
-ListFormat formatOfName(const std::string& name) {
-  std::string suffix = name.size() >= 4 ? name.substr(name.size() - 4) : "";
-  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return suffix == ".csv" ? ListFormat::Csv : ListFormat::Tsv;
+// Lists the faults of a refused list; returns the exit status.
+int reportFaults(const EntryRows& rows, const std::string& fileName, std::ostream& err) {
+  for (const std::string& fault : rows.faults()) err << fault << "\n";
+  if (rows.faultCount() > rows.faults().size()) {
+    err << fileName << ": " << withThousands(rows.faultCount() - rows.faults().size())
+        << " more faults\n";
+  }
+  err << "vocabolo-import: " << withThousands(rows.faultCount())
+      << (rows.faultCount() == 1 ? " fault" : " faults") << " in " << fileName
+      << "; nothing was added.\n";
+  return 1;
 }
 
-int runImport(const ImportOptions& options, const ByteSource& input, FileSystem& realFiles,
-              std::ostream& out, std::ostream& err) {
-  const std::string fileName = options.inputName == "-" ? "standard input" : options.inputName;
-  const FieldTable table;
-  ProgressLine progress(err, options.progress);
-  EntryRows rows(table, fileName);
-  try {
-    readWordList(readAll(input, progress), options.format.value_or(formatOfName(options.inputName)),
-                 rows);
-  } catch (const std::exception& failure) {
-    progress.clear();
-    err << "vocabolo-import: " << failure.what() << "; nothing was added.\n";
-    return 1;
-  }
-  progress.clear();
-  if (rows.faultCount() > 0) {
-    for (const std::string& fault : rows.faults()) err << fault << "\n";
-    if (rows.faultCount() > rows.faults().size()) {
-      err << fileName << ": " << withThousands(rows.faultCount() - rows.faults().size())
-          << " more faults\n";
-    }
-    err << "vocabolo-import: " << withThousands(rows.faultCount())
-        << (rows.faultCount() == 1 ? " fault" : " faults") << " in " << fileName
-        << "; nothing was added.\n";
-    return 1;
-  }
-  std::vector<std::string>& records = rows.records();
-
+// Adds the checked records to the dictionary in the current directory,
+// under the lock; returns the exit status.
+int addRecords(const ImportOptions& options, std::vector<std::string> records,
+               FileSystem& realFiles, ProgressLine& progress, std::ostream& out,
+               std::ostream& err) {
   const auto refuse = [&](const std::string& why) {
     err << "vocabolo-import: " << why << (why.ends_with("\n") ? "" : "; ")
         << "nothing was added.\n";
@@ -131,23 +112,22 @@ int runImport(const ImportOptions& options, const ByteSource& input, FileSystem&
     if (options.skipExisting) skipped = dropExisting(records, dictionary.entriesInKeyOrder());
     if (handler.failure) return refuse(*handler.failure);
 
+    // As for Add: an emptied tree numbers from 1 again.
     const IndexState& state = dictionary.state();
     const std::size_t kept = state.rootNode == 0 ? 0 : static_cast<std::size_t>(state.nodesUsed);
-    if (kept + records.size() > static_cast<std::size_t>(kMaxNodeNumber)) {
-      return refuse(entries(records.size()) + (records.size() == 1 ? " does" : " do") +
+    const std::size_t count = records.size();
+    if (kept + count > static_cast<std::size_t>(kMaxNodeNumber)) {
+      return refuse(entries(count) + (count == 1 ? " does" : " do") +
                     " not fit: a dictionary holds at most " + withThousands(kMaxNodeNumber) +
                     " records, deleted ones included, and " + withThousands(kept) + " are in use");
     }
-    const std::string skippedText =
-        options.skipExisting ? "; skipped " + withThousands(skipped) + " already present" : "";
+    const std::string present = withThousands(skipped) + " already present";
     if (options.dryRun) {
-      out << "Would add " << entries(records.size())
-          << (options.skipExisting ? "; would skip " + withThousands(skipped) + " already present"
-                                   : "")
+      out << "Would add " << entries(count)
+          << (options.skipExisting ? "; would skip " + present : "")
           << ". Nothing was written (dry run).\n";
       return 0;
     }
-    const std::size_t count = records.size();
     progress.show("vocabolo-import: storing " + entries(count) + "...");
     const bool stored = dictionary.index().importEntries(std::move(records));
     progress.clear();
@@ -158,11 +138,40 @@ int runImport(const ImportOptions& options, const ByteSource& input, FileSystem&
           << " and stored when the dictionary is next opened.\n";
       return 1;
     }
-    out << "Added " << entries(count) << skippedText << ".\n";
+    out << "Added " << entries(count) << (options.skipExisting ? "; skipped " + present : "")
+        << ".\n";
     return 0;
   } catch (const std::exception& failure) {
     return refuse(failure.what());
   }
+}
+
+}  // namespace
+
+ListFormat formatOfName(const std::string& name) {
+  std::string suffix = name.size() >= 4 ? name.substr(name.size() - 4) : "";
+  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return suffix == ".csv" ? ListFormat::Csv : ListFormat::Tsv;
+}
+
+int runImport(const ImportOptions& options, const ByteSource& input, FileSystem& files,
+              std::ostream& out, std::ostream& err) {
+  const std::string fileName = options.inputName == "-" ? "standard input" : options.inputName;
+  const FieldTable table;
+  ProgressLine progress(err, options.progress);
+  EntryRows rows(table, fileName);
+  try {
+    readWordList(readAll(input, progress), options.format.value_or(formatOfName(options.inputName)),
+                 rows);
+  } catch (const std::exception& failure) {
+    progress.clear();
+    err << "vocabolo-import: " << failure.what() << "; nothing was added.\n";
+    return 1;
+  }
+  progress.clear();
+  if (rows.faultCount() > 0) return reportFaults(rows, fileName, err);
+  return addRecords(options, std::move(rows.records()), files, progress, out, err);
 }
 
 }  // namespace vocabolo
