@@ -35,9 +35,15 @@ EntryRows::EntryRows(const FieldTable& table, std::string fileName)
 
 void EntryRows::fault(int line, const std::string& what) {
   ++faultCount_;
-  if (faults_.size() < kFaultsKept) {
-    faults_.push_back(fileName_ + ":" + std::to_string(line) + ": " + what);
+  if (faults_.size() < kFaultsKept) faults_.push_back({line, what});
+}
+
+std::vector<std::string> EntryRows::faults() const {
+  std::vector<std::string> lines;
+  for (const ListFault& fault : faults_) {
+    lines.push_back(fileName_ + ":" + std::to_string(fault.line) + ": " + fault.what);
   }
+  return lines;
 }
 
 void EntryRows::addFault(const ListFault& fault) {
@@ -52,13 +58,14 @@ EntryRows EntryRows::continuation() const {
   return later;
 }
 
-void EntryRows::append(EntryRows&& later) {
+void EntryRows::append(EntryRows&& later, int lineOffset) {
   columns_ = std::move(later.columns_);
   first_ = later.first_;
   englishColumn_ = later.englishColumn_;
   rows_ += later.rows_;
-  for (std::string& fault : later.faults_) {
-    if (faults_.size() < kFaultsKept) faults_.push_back(std::move(fault));
+  for (ListFault& fault : later.faults_) {
+    if (faults_.size() < kFaultsKept)
+      faults_.push_back({fault.line + lineOffset, std::move(fault.what)});
   }
   // Records are only kept while no row has been refused.
   if (faultCount_ == 0 && later.faultCount_ == 0) {

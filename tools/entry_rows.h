@@ -34,15 +34,16 @@ class EntryRows {
   // yet, the columns as they stand.
   EntryRows continuation() const;
   // The rows of a continuation, which come after those taken here; their
-  // columns are the ones that go on.
-  void append(EntryRows&& later);
+  // columns are the ones that go on. It counted its lines from 1: they are
+  // `lineOffset` further on in the file.
+  void append(EntryRows&& later, int lineOffset);
 
   // The records of the rows in their order; complete only without faults.
   const std::vector<std::string>& records() const { return records_; }
   std::vector<std::string>& records() { return records_; }
   std::size_t rowCount() const { return rows_; }
   // "FILE:LINE: column NAME: what", the first kFaultsKept of them.
-  const std::vector<std::string>& faults() const { return faults_; }
+  std::vector<std::string> faults() const;
   std::size_t faultCount() const { return faultCount_; }
 
   static constexpr std::size_t kFaultsKept = 20;
@@ -61,7 +62,7 @@ class EntryRows {
   bool englishColumn_ = true;  // else the header is refused, and not each row
   std::size_t rows_ = 0;
   std::vector<std::string> records_;
-  std::vector<std::string> faults_;
+  std::vector<ListFault> faults_;
   std::size_t faultCount_ = 0;
   RecordBuffer record_;      // used again for every row
   std::string text_, what_;  // and for every cell

@@ -18,18 +18,19 @@ constexpr unsigned kMostPieces = 4;
 struct Piece {
   std::size_t begin = 0;
   std::size_t end = 0;
-  int line = 0;
-  std::unique_ptr<EntryRows> rows;
+  std::unique_ptr<EntryRows> rows;  // its lines counted from 1
+  int lines = 0;                    // the lines it holds
   std::optional<ListFault> fault;
   std::exception_ptr failure;
 };
 
-// The rows of text[begin, end) into piece.rows; false on a fault of the
-// file's shape, which ends the reading there.
+// The rows of text[begin, end) into piece.rows, on lines counted from the
+// piece's first; a fault of the file's shape ends the reading there.
 void readPiece(std::string_view text, const ListLayout& layout, Piece& piece) {
-  WordListParser parser(layout, piece.line, [&](const ListRow& row) { piece.rows->take(row); });
+  WordListParser parser(layout, 1, [&](const ListRow& row) { piece.rows->take(row); });
   parser.feed(text.substr(piece.begin, piece.end - piece.begin));
   parser.finish();
+  piece.lines = parser.lastLine();
   piece.fault = parser.fault();
 }
 
@@ -46,37 +47,31 @@ void readWordList(std::string_view text, ListFormat format, EntryRows& rows) {
   Piece first;
   first.begin = layout.rowsStart;
   first.end = rowStartAfter(text, layout, layout.rowsStart, layout.rowsStart);
-  first.line = layout.firstLine;
   first.rows = std::make_unique<EntryRows>(rows.continuation());
-  readPiece(text, layout, first);
-  rows.append(std::move(*first.rows));
-  if (first.fault) {
-    rows.addFault(*first.fault);
-    return;
-  }
+  std::vector<Piece> pieces;
+  pieces.push_back(std::move(first));
+  readPiece(text, layout, pieces.front());
 
-  const std::size_t rest = text.size() - first.end;
+  const std::size_t from = pieces.front().end;
+  const std::size_t rest = text.size() - from;
   const unsigned threads = std::max(1u, std::min(kMostPieces, std::thread::hardware_concurrency()));
   const std::size_t count = std::clamp<std::size_t>(rest / kPieceBytes, 1, threads);
-  std::vector<Piece> pieces(count);
-  std::size_t begin = first.end;
-  int line = first.line + static_cast<int>(std::count(
-                              text.begin() + static_cast<std::ptrdiff_t>(first.begin),
-                              text.begin() + static_cast<std::ptrdiff_t>(first.end), '\n'));
-  for (std::size_t i = 0; i < count; ++i) {
-    Piece& piece = pieces[i];
-    piece.begin = begin;
-    const std::size_t wanted = first.end + rest * (i + 1) / count;
-    piece.end = i + 1 == count ? text.size() : rowStartAfter(text, layout, begin, wanted);
-    piece.line = line;
-    piece.rows = std::make_unique<EntryRows>(rows.continuation());
-    line +=
-        static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(piece.begin),
-                                    text.begin() + static_cast<std::ptrdiff_t>(piece.end), '\n'));
-    begin = piece.end;
+  if (!pieces.front().fault) {
+    const EntryRows columns = pieces.front().rows->continuation();
+    std::size_t begin = from;
+    for (std::size_t i = 0; i < count && begin < text.size(); ++i) {
+      Piece piece;
+      piece.begin = begin;
+      piece.end = i + 1 == count
+                      ? text.size()
+                      : rowStartAfter(text, layout, begin, from + rest * (i + 1) / count);
+      piece.rows = std::make_unique<EntryRows>(columns.continuation());
+      begin = piece.end;
+      pieces.push_back(std::move(piece));
+    }
   }
   std::vector<std::thread> workers;
-  for (std::size_t i = 1; i < count; ++i) {
+  for (std::size_t i = 2; i < pieces.size(); ++i) {
     workers.emplace_back([&, i] {
       try {
         readPiece(text, layout, pieces[i]);
@@ -85,21 +80,25 @@ void readWordList(std::string_view text, ListFormat format, EntryRows& rows) {
       }
     });
   }
-  try {
-    readPiece(text, layout, pieces[0]);
-  } catch (...) {
-    pieces[0].failure = std::current_exception();
+  if (pieces.size() > 1) {
+    try {
+      readPiece(text, layout, pieces[1]);
+    } catch (...) {
+      pieces[1].failure = std::current_exception();
+    }
   }
   for (std::thread& worker : workers) worker.join();
 
+  int lineOffset = layout.firstLine - 1;
   for (Piece& piece : pieces) {
     if (piece.failure) std::rethrow_exception(piece.failure);
-    rows.append(std::move(*piece.rows));
+    rows.append(std::move(*piece.rows), lineOffset);
     // What follows a fault of the shape is not read, as from the top.
     if (piece.fault) {
-      rows.addFault(*piece.fault);
+      rows.addFault({piece.fault->line + lineOffset, piece.fault->what});
       return;
     }
+    lineOffset += piece.lines;
   }
 }
 

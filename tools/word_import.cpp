@@ -76,10 +76,10 @@ std::size_t dropExisting(std::vector<std::string>& records,
 
 // Lists the faults of a refused list; returns the exit status.
 int reportFaults(const EntryRows& rows, const std::string& fileName, std::ostream& err) {
-  for (const std::string& fault : rows.faults()) err << fault << "\n";
-  if (rows.faultCount() > rows.faults().size()) {
-    err << fileName << ": " << withThousands(rows.faultCount() - rows.faults().size())
-        << " more faults\n";
+  const std::vector<std::string> faults = rows.faults();
+  for (const std::string& fault : faults) err << fault << "\n";
+  if (rows.faultCount() > faults.size()) {
+    err << fileName << ": " << withThousands(rows.faultCount() - faults.size()) << " more faults\n";
   }
   err << "vocabolo-import: " << withThousands(rows.faultCount())
       << (rows.faultCount() == 1 ? " fault" : " faults") << " in " << fileName

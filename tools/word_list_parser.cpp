@@ -1,8 +1,11 @@
 #include "tools/word_list_parser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -29,6 +32,26 @@ std::string_view withoutLineEnd(std::string_view line) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
+}
+
+// The quotes in `text`, eight bytes at a step: the cuts of a long list
+// count them over all of it before the pieces can be read.
+std::size_t quotesIn(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  std::size_t count = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    // A byte of `word` is zero where the text has a quote; the high bit of
+    // each byte of `zero` says whether it is, with no carry between bytes.
+    word ^= kOnes * static_cast<std::uint8_t>('"');
+    const std::uint64_t zero = ~(((word & kLow7) + kLow7) | word | kLow7);
+    count += static_cast<std::size_t>(std::popcount(zero));
+  }
+  for (; at < text.size(); ++at) count += text[at] == '"' ? 1 : 0;
+  return count;
 }
 
 std::string lowered(std::string_view text) {
@@ -94,10 +117,7 @@ std::size_t rowStartAfter(std::string_view text, const ListLayout& layout, std::
   // Quotes open and close quoted cells (a doubled one closes and opens):
   // a line end after an even number of them since the row began is the
   // row's end.
-  bool inside = std::count(text.begin() + static_cast<std::ptrdiff_t>(rowStart),
-                           text.begin() + static_cast<std::ptrdiff_t>(from), '"') %
-                    2 !=
-                0;
+  bool inside = quotesIn(text.substr(rowStart, from - rowStart)) % 2 != 0;
   for (std::size_t at = from; at < text.size(); ++at) {
     if (text[at] == '"') inside = !inside;
     if (text[at] == '\n' && !inside) return at + 1;

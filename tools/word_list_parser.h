@@ -78,6 +78,8 @@ class WordListParser {
   void finish();
   // The fault that ended the reading, if one did.
   const std::optional<ListFault>& fault() const { return fault_; }
+  // The number of the last line read so far.
+  int lastLine() const { return line_; }
 
  private:
   void takeLine(std::string_view line);
