@@ -3,6 +3,9 @@
 // directory by default), all of them or none. Exit status 0: added (or, for
 // a dry run, checked); 1: nothing added; 2: wrong use.
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +103,13 @@ int main(int argc, char** argv) {
   }
   // A size limit on files is a full disk, not the end of the program.
   std::signal(SIGXFSZ, SIG_IGN);
+#ifdef __GLIBC__
+  // The import holds a few buffers of megabytes in turn (the list, the
+  // records, the journal): memory given back is kept for the next, which
+  // saves the system thousands of fresh pages.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
   options.inputName = operands[0];
   options.progress = ::isatty(STDERR_FILENO) != 0;
   try {
