@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/standard_options.h"
+#include "tools/memory_reuse.h"
 #include "tools/word_export.h"
 
 namespace {
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     return refuseUsage(kProgram, directory.string() + " is not a directory");
   }
   std::signal(SIGXFSZ, SIG_IGN);
+  keepFreedMemoryForReuse();
   try {
     // FILE is named from where the program was started.
     if (options.output) options.output = std::filesystem::absolute(*options.output);

@@ -3,9 +3,6 @@
 // directory by default), all of them or none. Exit status 0: added (or, for
 // a dry run, checked); 1: nothing added; 2: wrong use.
 #include <fcntl.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +16,7 @@
 #include <vector>
 
 #include "platform/standard_options.h"
+#include "tools/memory_reuse.h"
 #include "tools/word_import.h"
 
 namespace {
@@ -103,13 +101,7 @@ int main(int argc, char** argv) {
   }
   // A size limit on files is a full disk, not the end of the program.
   std::signal(SIGXFSZ, SIG_IGN);
-#ifdef __GLIBC__
-  // The import holds a few buffers of megabytes in turn (the list, the
-  // records, the journal): memory given back is kept for the next, which
-  // saves the system thousands of fresh pages.
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
-#endif
+  keepFreedMemoryForReuse();
   options.inputName = operands[0];
   options.progress = ::isatty(STDERR_FILENO) != 0;
   try {
