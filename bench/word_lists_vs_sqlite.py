@@ -52,7 +52,7 @@ def make_list(path):
         for n in range(ROWS):
             key = f"word{n:05d}"
             cells = [key] + [phrase(rng, rng.randint(w // 2, w)) for w in WIDTHS[1:3]]
-            cells += [phrase(rng, rng.randint(w // 4, w * 3 // 5)) for w in WIDTHS[3:]]
+            cells += [phrase(rng, rng.randint(w // 3, w * 2 // 3)) for w in WIDTHS[3:]]
             out.writerow(cells)
 
 
