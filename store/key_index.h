@@ -117,10 +117,10 @@ class KeyIndex {
   // the sorted new keys came first, then the middle of each half, each
   // walking the tree as it stands, so that a sorted list makes a shallow
   // tree; equal keys are linked one after the other in their own order.
-  // Needs an attached entry file. All or nothing, as insertKey: the blank
-  // records and the new nodes first go beyond the nodes in use, then the
-  // entries, the old nodes' new links and the control record go through one
-  // journal. More entries than the index can number is a numeric overflow
+  // Needs an attached entry file. All or nothing, as insertKey: first the
+  // new records' disk space is taken, blank, and the new nodes are written,
+  // beyond the nodes in use; then the entries, the old nodes' new links and
+  // the control record go through one journal. More entries than the index can number is a numeric overflow
   // (code 6) and nothing is written. False when the handler skipped a step
   // before the entries were stored.
   bool importEntries(std::vector<std::string> records);
