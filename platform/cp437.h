@@ -56,6 +56,18 @@ class Utf8Decoder {
   int needed_ = 0;      // continuation bytes still to come
 };
 
+// One character of a whole UTF-8 text, for readers that must say where a
+// text stops being UTF-8 (the word lists): the character that starts at byte
+// `at` (at < text.size()), and how many bytes it takes. A byte that no
+// character starts with, a cut sequence, an overlong form, a surrogate and a
+// value past U+10FFFF are not valid; `length` is then 1.
+struct Utf8Character {
+  char32_t character = 0;
+  std::size_t length = 1;
+  bool valid = false;
+};
+Utf8Character decodeUtf8At(std::string_view text, std::size_t at);
+
 // The Unicode characters of a UTF-8 text; what is not UTF-8 decodes to
 // kReplacementCharacter.
 std::u32string decodeUtf8(std::string_view text);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -52,6 +53,21 @@ class PosixFile : public RandomFile {
       }
       done += static_cast<std::size_t>(put);
     }
+  }
+
+  void extend(std::uint64_t length) override {
+    const std::uint64_t before = this->length();
+    if (length <= before) return;
+    const int failure =
+        ::posix_fallocate(fd_, static_cast<off_t>(before), static_cast<off_t>(length - before));
+    if (failure == 0) return;
+    // A file system that cannot reserve space gets the zero bytes written.
+    if (failure == EOPNOTSUPP || failure == EINVAL) {
+      RandomFile::extend(length);
+      return;
+    }
+    [[maybe_unused]] int ignored = ::ftruncate(fd_, static_cast<off_t>(before));
+    throwErrno(failure, "lengthening " + name_);
   }
 
   std::uint64_t length() override {
@@ -142,6 +158,16 @@ const char* fileKindText(FileKind kind) {
 
 RunTimeError notAFileError(const std::string& name, FileKind kind) {
   return RunTimeError(err::kPathFileAccess, name + " is " + fileKindText(kind) + ", not a file");
+}
+
+void RandomFile::extend(std::uint64_t length) {
+  const std::string zeros(std::size_t{1} << 20, '\0');
+  for (std::uint64_t at = this->length(); at < length;) {
+    const std::size_t piece =
+        static_cast<std::size_t>(std::min<std::uint64_t>(zeros.size(), length - at));
+    writeAt(at, std::string_view(zeros).substr(0, piece));
+    at += piece;
+  }
 }
 
 std::unique_ptr<RandomFile> PosixFileSystem::openOrCreate(const std::string& name) {

@@ -23,6 +23,11 @@ class RandomFile {
   // Writes every byte of `data` at `offset`, extending the file as needed.
   virtual void writeAt(std::uint64_t offset, std::string_view data) = 0;
   virtual std::uint64_t length() = 0;
+  // Makes the file at least `length` bytes long, the new bytes zero, the
+  // disk space for them taken now: a full disk fails here, and leaves the
+  // file as it was, rather than at a later write into them. By default the
+  // zero bytes are written.
+  virtual void extend(std::uint64_t length);
   // Forces what was written to the disk.
   virtual void sync() = 0;
   virtual const std::string& name() const = 0;

@@ -139,7 +139,13 @@ KeyIndex::Commit KeyIndex::commit(std::vector<JournalWrite> writes) {
   bool journaled = false;
   trap_.step(loc::kWriteJournal, [&] {
     // What each record holds now ties the journal to these files.
-    for (JournalWrite& write : writes) write.old = currentRecord(write.file, write.record);
+    // A record that holds nothing yet (every new entry of an import) is kept
+    // as an empty text, which the journal writes as one byte.
+    std::string now;
+    for (JournalWrite& write : writes) {
+      currentRecord(write.file, write.record, now);
+      if (now.find_first_not_of('\0') != std::string::npos) write.old = now;
+    }
     const std::string journal = encodeJournal(writes);
     std::unique_ptr<RandomFile> file = files_.createEmpty(kJournalFileName);
     file->writeAt(0, journal);
@@ -161,13 +167,11 @@ KeyIndex::Commit KeyIndex::commit(std::vector<JournalWrite> writes) {
 }
 
 bool KeyIndex::finishPending() {
-  for (const JournalWrite& write : pending_) {
-    bool made = false;
-    trap_.step(write.location, [&] {
-      apply(write);
-      made = true;
-    });
-    if (!made) return false;
+  for (std::size_t i = 0; i < pending_.size();) {
+    std::size_t next = i;
+    trap_.step(pending_[i].location, [&] { next = applyRun(pending_, i); });
+    if (next == i) return false;
+    i = next;
   }
   bool cleared = false;
   trap_.step(loc::kClearJournal, [&] {
@@ -184,14 +188,13 @@ void KeyIndex::finishInterruptedOperation(const OpeningCheck& check) {
   pending_.clear();
   if (check.journal == OpeningCheck::Journal::None) return;
   if (check.journal == OpeningCheck::Journal::ToFinish) {
-    for (const JournalWrite& write : check.writes) apply(write);
+    for (std::size_t i = 0; i < check.writes.size();) i = applyRun(check.writes, i);
     syncFiles();
   }
   files_.remove(kJournalFileName);
 }
 
-std::string KeyIndex::currentRecord(JournalFile file, std::int32_t n) {
-  std::string record;
+void KeyIndex::currentRecord(JournalFile file, std::int32_t n, std::string& record) {
   switch (file) {
     case JournalFile::Entry:
       if (entryFile_ != nullptr) {
@@ -211,15 +214,28 @@ std::string KeyIndex::currentRecord(JournalFile file, std::int32_t n) {
       }
       break;
   }
-  return record;
 }
 
 void KeyIndex::requireFreeEntryRecord(std::int32_t n) {
-  const std::string record = currentRecord(JournalFile::Entry, n);
+  std::string record;
+  currentRecord(JournalFile::Entry, n, record);
   if (record.find_first_not_of('\0') == std::string::npos) return;
   throw RunTimeError(err::kInternal, "entry record " + std::to_string(n) + " of " + kEntryFileName +
                                          " holds an entry that the index does not count; "
                                          "nothing is written");
+}
+
+void KeyIndex::requireFreeEntryRecords(std::int32_t first, std::int32_t last) {
+  if (entryFile_ == nullptr) {
+    for (std::int32_t n = first; n <= last; ++n) requireFreeEntryRecord(n);
+    return;
+  }
+  const std::uint64_t length = entryFile_->length();
+  const auto recordLength = static_cast<std::uint64_t>(entryFile_->recordLength());
+  for (std::int32_t n = first; n <= last; ++n) {
+    if (static_cast<std::uint64_t>(n - 1) * recordLength >= length) return;
+    requireFreeEntryRecord(n);
+  }
 }
 
 void KeyIndex::apply(const JournalWrite& write) {

@@ -115,6 +115,24 @@ class KeyIndex {
   bool deleteKey(int entryLocation = loc::kDeleteWriteNode);
   void saveControlRecord();
 
+  // Adds whole entry records (CP437 bytes, the key in field 1) as new active
+  // entries, numbered in their own order as Add numbers them: the first gets
+  // nextNode (1 when the tree is empty), the next one more. Only the links
+  // differ from adding them one by one: they are made as if the middle of
+  // the sorted new keys came first, then the middle of each half, each
+  // walking the tree as it stands, so that a sorted list makes a shallow
+  // tree; equal keys are linked one after the other in their own order.
+  // Needs an attached entry file. All or nothing, as insertKey: first the
+  // new records' disk space is taken, blank, and the new nodes are written,
+  // beyond the nodes in use; then the entries, the old nodes' new links and
+  // the control record go through one journal. More entries than the index can number is a numeric
+  // overflow (code 6) and nothing is written. False when the handler skipped a step before the
+  // entries were stored.
+  bool importEntries(std::vector<std::string> records);
+  // Every node reached from the root, in key order: equal keys in the order
+  // findKey and findKeyFrom step through them.
+  std::vector<std::int16_t> nodesInKeyOrder();
+
   // Nodes in the index file: its length / 25, rounded to the nearest whole.
   std::int64_t nodesInFile();
   const NodeCache& nodeCache() const { return cache_; }
@@ -132,6 +150,13 @@ class KeyIndex {
   // Makes an operation's writes to records in use: through the journal when
   // there is more than one. NotWritten: none was made (a skipped step).
   Commit commit(std::vector<JournalWrite> writes);
+  // Writes a control record that counts no node in use, before an empty
+  // tree numbers its nodes from 1 again; false when the step was skipped.
+  bool restartNumbering();
+  // Commits the writes that store new nodes; once they are made (or sure to
+  // be), the index state takes the counts of their control record, the
+  // last node handed out being counts.nodesUsed. False when none was made.
+  bool commitNewNodes(std::vector<JournalWrite> writes, const ControlValues& counts);
   // Makes the pending writes (again), then forgets the journal; false when a
   // step was skipped and some are still unmade.
   bool finishPending();
@@ -141,12 +166,20 @@ class KeyIndex {
   // or drops one that is not whole.
   void finishInterruptedOperation(const OpeningCheck& check);
   // Record n of a file as it stands now (zero bytes past its end).
-  std::string currentRecord(JournalFile file, std::int32_t n);
+  void currentRecord(JournalFile file, std::int32_t n, std::string& record);
   // The entry record a new entry is about to fill must be blank (zero
   // bytes, or past the end of the file): anything else is an entry that
   // the index cannot account for, code 51, and nothing is written.
   void requireFreeEntryRecord(std::int32_t n);
+  // The same for records first..last, which an import fills; those past the
+  // end of the file are not read.
+  void requireFreeEntryRecords(std::int32_t first, std::int32_t last);
   void apply(const JournalWrite& write);
+  // Makes writes[from] and those right after it that go to the records
+  // that follow it in the same file, up to a megabyte, in one write;
+  // returns where the run ends. An import's thousands of records cost a
+  // few system calls, not one each.
+  std::size_t applyRun(const std::vector<JournalWrite>& writes, std::size_t from);
   void syncFiles();
   std::string controlImage(const ControlValues& values) const;
   void closeIndexFiles();

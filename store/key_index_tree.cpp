@@ -74,19 +74,7 @@ bool KeyIndex::insertKey(std::string_view entryRecord, int entryLocation) {
   });
   if (!free) return false;
 
-  if (state_.rootNode == 0) {
-    // An empty tree numbers its nodes from 1 again, over old deleted ones.
-    // The control record first counts no node in use, so that the new node
-    // and record lie beyond the ones in use until the key is stored (and a
-    // new control file holds a record before the index holds a node).
-    bool restarted = false;
-    const std::string reset = controlImage({0, 0, 0});
-    trap_.step(loc::kInsertRestartNumbering, [&] {
-      apply({JournalFile::Control, 1, reset, loc::kInsertRestartNumbering});
-      restarted = true;
-    });
-    if (!restarted) return false;
-  }
+  if (state_.rootNode == 0 && !restartNumbering()) return false;
   if (state_.rootNode == 0) {
     state_.nextNode = 1;
     state_.activeCount = 0;
@@ -133,13 +121,30 @@ bool KeyIndex::insertKey(std::string_view entryRecord, int entryLocation) {
     (right ? parentNode.right : parentNode.left) = static_cast<std::int16_t>(number);
     writes.push_back({JournalFile::Index, parent, encodeIndexNode(parentNode), loc::kInsertWalk});
   }
-  if (commit(std::move(writes)) == Commit::NotWritten) return false;
+  return commitNewNodes(std::move(writes), {root, used, active});
+}
 
-  state_.rootNode = root;
-  state_.currentNode = used;
-  state_.activeCount = active;
-  state_.nodesUsed = used;
-  state_.nextNode = number + 1;
+bool KeyIndex::restartNumbering() {
+  // An empty tree numbers its nodes from 1 again, over old deleted ones.
+  // The control record first counts no node in use, so that the new nodes
+  // and records lie beyond the ones in use until they are stored (and a new
+  // control file holds a record before the index holds a node).
+  bool restarted = false;
+  const std::string reset = controlImage({0, 0, 0});
+  trap_.step(loc::kInsertRestartNumbering, [&] {
+    apply({JournalFile::Control, 1, reset, loc::kInsertRestartNumbering});
+    restarted = true;
+  });
+  return restarted;
+}
+
+bool KeyIndex::commitNewNodes(std::vector<JournalWrite> writes, const ControlValues& counts) {
+  if (commit(std::move(writes)) == Commit::NotWritten) return false;
+  state_.rootNode = counts.rootNode;
+  state_.currentNode = counts.nodesUsed;
+  state_.activeCount = counts.activeCount;
+  state_.nodesUsed = counts.nodesUsed;
+  state_.nextNode = counts.nodesUsed + 1;
   return true;
 }
 

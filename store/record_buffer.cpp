@@ -1,6 +1,7 @@
 #include "store/record_buffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vocabolo {
 
@@ -15,9 +16,12 @@ RecordBuffer::RecordBuffer(const FieldTable& table)
 
 void RecordBuffer::putField(int i, std::string_view text) {
   if (!table_->isStored(i)) return;
-  const int width = table_->field(i).width;
-  bytes_.replace(static_cast<std::size_t>(table_->offset(i)), static_cast<std::size_t>(width),
-                 padded(text, width));
+  // In place: an import puts hundreds of thousands of fields.
+  const auto width = static_cast<std::size_t>(table_->field(i).width);
+  const std::size_t kept = std::min(text.size(), width);
+  char* field = bytes_.data() + table_->offset(i);
+  if (kept > 0) std::memmove(field, text.data(), kept);  // an empty text may have no data
+  std::memset(field + kept, ' ', width - kept);
 }
 
 std::string RecordBuffer::takeField(int i) const {

@@ -95,6 +95,25 @@ void RecordFile::write(std::int64_t n, std::string_view record) {
   std::memcpy(window_.data() + at, bytes.data(), bytes.size());
 }
 
+void RecordFile::writeRecords(std::int64_t first, std::string_view records) {
+  const std::uint64_t offset = offsetOf(first);
+  if (records.size() % static_cast<std::size_t>(recordLength_) != 0) {
+    throw RunTimeError(err::kBadRecordNumber, "a part of a record for " + name());
+  }
+  // A run this long seldom fits the window: it starts afresh at the next
+  // miss. Dropped first, so that a write that fails halfway leaves no stale copy.
+  window_.clear();
+  windowStart_ = 0;
+  file_->writeAt(offset, records);
+}
+
+void RecordFile::extendTo(std::int64_t count) {
+  // Zero bytes that the window may not show yet.
+  window_.clear();
+  windowStart_ = 0;
+  file_->extend(offsetOf(count + 1));
+}
+
 std::uint64_t RecordFile::length() {
   return file_->length();
 }

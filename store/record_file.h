@@ -36,6 +36,12 @@ class RecordFile {
   void read(std::int64_t n, std::string& out);
   // Writes record n (n >= 1); `record` is cut or zero-padded to the length.
   void write(std::int64_t n, std::string_view record);
+  // Writes whole records from record `first` on in one write: `records` holds
+  // a whole number of them.
+  void writeRecords(std::int64_t first, std::string_view records);
+  // Makes the file hold at least `count` records, the new ones zero bytes,
+  // their disk space taken now (see RandomFile::extend).
+  void extendTo(std::int64_t count);
   std::uint64_t length();
   // The file's length in records, rounded to the nearest whole number.
   std::int64_t recordCountRounded();

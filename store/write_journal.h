@@ -17,7 +17,9 @@
 //   W times:   1 byte   file: 0 entry file, 1 index file, 2 control file
 //              2 bytes  record number, 16-bit little-endian, 1..32767
 //              2 bytes  length L, 16-bit little-endian: the file's record length
-//              L bytes  the record before the operation
+//              1 byte   0: the record before the operation follows;
+//                       1: it was all zero bytes (or beyond the file's end)
+//              L bytes  the record before the operation, when kept (0 above)
 //              L bytes  the record as the write leaves it
 //   last       4 bytes  CRC-32 (IEEE) of every byte before it, little-endian
 #pragma once

@@ -1,10 +1,12 @@
-// The bytes of an index node and of the control record, written out by hand.
+// The bytes of an index node and of the control record, written out by hand,
+// and the journal's checksum.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "store/control_record.h"
 #include "store/index_node.h"
+#include "store/write_journal.h"
 
 namespace vocabolo {
 namespace {
@@ -80,6 +82,18 @@ TEST(ControlRecordTest, BytesOfTheRecordKeepTheReservedOnes) {
   EXPECT_EQ(partial.rootNode, 5);
   EXPECT_EQ(partial.nodesUsed, 9);
   EXPECT_EQ(partial.activeCount, 0);
+}
+
+// The IEEE CRC-32 that journals already on a disk carry, eight bytes at a
+// step or one: every length around the step, and a long text.
+TEST(JournalChecksumTest, KnownValues) {
+  EXPECT_EQ(crc32(""), 0x00000000u);
+  EXPECT_EQ(crc32("a"), 0xE8B7BE43u);
+  EXPECT_EQ(crc32("1234567"), 0x5003699Fu);
+  EXPECT_EQ(crc32("12345678"), 0x9AE0DAAFu);
+  EXPECT_EQ(crc32("123456789"), 0xCBF43926u);
+  EXPECT_EQ(crc32("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
+  EXPECT_EQ(crc32(std::string(100000, '\xAA')), 0xB5A4FA6Cu);
 }
 
 }  // namespace

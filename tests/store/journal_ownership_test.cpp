@@ -170,16 +170,20 @@ TEST(JournalFormat, EachWriteKeepsTheRecordAsItWasBefore) {
   const std::vector<JournalWrite> writes = {
       {JournalFile::Control, 1, std::string(56, 'n'), 0, std::string(56, 'o')},
       {JournalFile::Entry, 7, std::string(), 0, std::string(468, 'e')},
+      // A new entry's record: it held nothing, and the journal says so in a byte.
+      {JournalFile::Entry, 8, std::string(468, 'f'), 0, std::string()},
   };
   const std::string bytes = encodeJournal(writes);
-  EXPECT_EQ(bytes.size(), 10 + (5 + 2 * 56) + (5 + 2 * 468) + 4u);
+  EXPECT_EQ(bytes.size(), 10 + (6 + 2 * 56) + (6 + 2 * 468) + (6 + 468) + 4u);
   const auto decoded = decodeJournal(bytes);
   ASSERT_TRUE(decoded.has_value());
-  ASSERT_EQ(decoded->size(), 2u);
+  ASSERT_EQ(decoded->size(), 3u);
   EXPECT_EQ((*decoded)[0].old, std::string(56, 'o'));
   EXPECT_EQ((*decoded)[0].bytes, std::string(56, 'n'));
   EXPECT_EQ((*decoded)[1].old, std::string(468, 'e'));
   EXPECT_EQ((*decoded)[1].bytes, std::string(468, '\0'));
+  EXPECT_EQ((*decoded)[2].old, std::string(468, '\0'));
+  EXPECT_EQ((*decoded)[2].bytes, std::string(468, 'f'));
   EXPECT_FALSE(decodeJournal("VOCJRNL1" + bytes.substr(8)).has_value())
       << "a journal that does not say what it found is not one of ours";
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -130,6 +134,39 @@ TEST_F(RecordFileTest, ReadsAlwaysSeeWhatWasWritten) {
     for (std::int64_t n = c.records + 2; n >= 1; --n) check(n);
     EXPECT_TRUE(dir_.read(name) == model) << "the file holds what was written";
   }
+}
+
+// Whole runs of records, and room made for more: zero bytes that read as
+// such, and a size limit met at once, leaving the file as it was.
+TEST_F(RecordFileTest, RunsOfRecordsAndRoomForMore) {
+  RecordFile file = open(4);
+  file.write(1, "AAAA");
+  std::string record;
+  file.read(1, record);  // the window holds the file now
+  file.writeRecords(2, "BBBBCCCC");
+  file.extendTo(5);
+  EXPECT_EQ(dir_.read("DATA.FIL"), "AAAABBBBCCCC"s + std::string(8, '\0'));
+  file.read(3, record);
+  EXPECT_EQ(record, "CCCC");
+  file.read(5, record);
+  EXPECT_EQ(record, std::string(4, '\0'));
+  file.extendTo(2);  // never shorter
+  EXPECT_EQ(file.length(), 20u);
+  EXPECT_THROW(file.writeRecords(1, "ABC"), RunTimeError);
+
+  // As the programs run: a size limit is a full disk, not a signal.
+  const auto extendPastALimit = [&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      file.extendTo(100000);
+    } catch (const RunTimeError& error) {
+      std::exit(error.code() == err::kDiskFull && file.length() == 20 ? 0 : 1);
+    }
+    std::exit(2);
+  };
+  EXPECT_EXIT(extendPastALimit(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

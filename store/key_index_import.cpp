@@ -1,0 +1,234 @@
+// importEntries: a whole word list added to the key index in one operation.
+// The tree is linked in memory first, with every node in use loaded from the
+// index file (at most 32767 nodes of 25 bytes); then the writes are made in
+// the order that keeps a stop harmless, as insertKey makes them.
+#include <algorithm>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "platform/run_time_error.h"
+#include "store/key_index.h"
+#include "store/record_buffer.h"
+#include "store/store_locations.h"
+
+namespace vocabolo {
+
+namespace {
+
+// A key of 20 bytes as three numbers, its bytes in big-endian order, so that
+// comparing the numbers in turn compares the bytes as unsigned codes, as
+// compareKeys does: an import compares keys a million times.
+struct PackedKey {
+  std::uint64_t high = 0;
+  std::uint64_t middle = 0;
+  std::uint32_t low = 0;
+
+  PackedKey() = default;
+  explicit PackedKey(std::string_view key) {
+    std::uint8_t bytes[kKeyLength] = {};
+    for (std::size_t i = 0; i < key.size() && i < std::size_t(kKeyLength); ++i) {
+      bytes[i] = static_cast<std::uint8_t>(key[i]);
+    }
+    for (int i = 0; i < 8; ++i) high = high << 8 | bytes[i];
+    for (int i = 8; i < 16; ++i) middle = middle << 8 | bytes[i];
+    for (int i = 16; i < kKeyLength; ++i) low = low << 8 | bytes[i];
+  }
+  auto operator<=>(const PackedKey&) const = default;
+};
+static_assert(kKeyLength == 20, "a packed key holds 20 bytes");
+
+// A node as the linking sees it: its links and its key.
+struct LinkNode {
+  std::int16_t left = 0;
+  std::int16_t right = 0;
+  PackedKey key;
+};
+
+[[noreturn]] void brokenLinks(const std::string& what) {
+  throw RunTimeError(err::kInternal, what);
+}
+
+// The order in which to link the new keys (positions in `keys`) so that a
+// sorted list still makes a shallow tree: the keys are sorted, equal ones
+// forming one group in their own order; the middle group comes first, then
+// the middle group of each half, and so on. A group's keys follow one
+// another, so they chain along right links in their own order.
+std::vector<std::size_t> shallowLinkOrder(const std::vector<PackedKey>& keys) {
+  std::vector<std::size_t> sorted(keys.size());
+  std::iota(sorted.begin(), sorted.end(), std::size_t{0});
+  // Equal keys by position: their own order.
+  std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
+    return keys[a] != keys[b] ? keys[a] < keys[b] : a < b;
+  });
+  // groupStart[g] is where group g begins in `sorted`; one more marks the end.
+  std::vector<std::size_t> groupStart;
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    if (i == 0 || keys[sorted[i - 1]] != keys[sorted[i]]) groupStart.push_back(i);
+  }
+  groupStart.push_back(sorted.size());
+
+  std::vector<std::size_t> order;
+  order.reserve(keys.size());
+  // Ranges of groups still to place, the next one on top.
+  std::vector<std::pair<std::size_t, std::size_t>> ranges = {{0, groupStart.size() - 1}};
+  while (!ranges.empty()) {
+    const auto [low, high] = ranges.back();
+    ranges.pop_back();
+    if (low >= high) continue;
+    const std::size_t middle = low + (high - low) / 2;
+    for (std::size_t i = groupStart[middle]; i < groupStart[middle + 1]; ++i) {
+      order.push_back(sorted[i]);
+    }
+    ranges.emplace_back(middle + 1, high);
+    ranges.emplace_back(low, middle);
+  }
+  return order;
+}
+
+// Links nodes kept+1 .. into the tree of `nodes` (nodes[0] unused), each
+// walking down from the root as insertKey walks; returns the root.
+// changed[n] is set for each old node that gets a new link.
+std::int32_t linkNewNodes(std::vector<LinkNode>& nodes, std::int32_t kept, std::int32_t root,
+                          std::vector<bool>& changed) {
+  const auto last = static_cast<std::int32_t>(nodes.size()) - 1;
+  std::vector<PackedKey> keys;
+  for (std::int32_t n = kept + 1; n <= last; ++n) keys.push_back(nodes[std::size_t(n)].key);
+  // A link leads to an old node, or to a new one already linked.
+  std::vector<bool> reachable(nodes.size(), false);
+  std::fill(reachable.begin(), reachable.begin() + kept + 1, true);
+  for (const std::size_t i : shallowLinkOrder(keys)) {
+    const auto number = static_cast<std::int32_t>(std::size_t(kept) + 1 + i);
+    if (root == 0) {
+      root = number;
+    } else {
+      std::int32_t current = root;
+      // No walk in a tree is longer than its nodes: one more is a circle.
+      for (std::int32_t steps = 0;; ++steps) {
+        if (steps > last) brokenLinks("index links run in a circle");
+        LinkNode& node = nodes[std::size_t(current)];
+        // Equal keys go right, so they stay in the list's order.
+        std::int16_t& link = keys[i] >= node.key ? node.right : node.left;
+        if (link == 0) {
+          link = static_cast<std::int16_t>(number);
+          if (current <= kept) changed[std::size_t(current)] = true;
+          break;
+        }
+        if (link < 0 || link > last || !reachable[std::size_t(link)]) {
+          brokenLinks("index link " + std::to_string(link) + " outside 0.." + std::to_string(kept));
+        }
+        current = link;
+      }
+    }
+    reachable[std::size_t(number)] = true;
+  }
+  return root;
+}
+
+}  // namespace
+
+bool KeyIndex::importEntries(std::vector<std::string> records) {
+  if (!settled()) return false;
+  if (records.empty()) return true;
+  if (entryFile_ == nullptr) {
+    throw RunTimeError(err::kBadFileNumber, "no entry file to import the entries into");
+  }
+  // An empty tree numbers its nodes from 1 again, over old deleted ones.
+  const bool restart = state_.rootNode == 0;
+  const std::int32_t kept = restart ? 0 : state_.nodesUsed;
+  const std::int32_t first = kept + 1;
+  const std::int64_t wanted = std::int64_t(kept) + std::int64_t(records.size());
+  const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(wanted, kMaxNodeNumber));
+  // Each key is the record's first 20 characters, as insertKey takes it.
+  for (std::string& record : records) {
+    if (record.size() < std::size_t(kKeyLength)) record.resize(kKeyLength, ' ');
+  }
+
+  std::vector<IndexNode> oldNodes;  // oldNodes[n] is node n, n <= kept
+  std::vector<LinkNode> nodes;
+  std::vector<bool> changed;
+  std::int32_t root = 0;
+  bool linked = false;
+  trap_.step(loc::kInsertWalk, [&] {
+    if (wanted > kMaxNodeNumber) throw RunTimeError(err::kOverflow, "the index is full");
+    oldNodes.assign(std::size_t(kept) + 1, IndexNode{});
+    nodes.assign(std::size_t(last) + 1, LinkNode{});
+    changed.assign(std::size_t(kept) + 1, false);
+    for (std::int32_t n = 1; n <= kept; ++n) {
+      IndexNode& old = oldNodes[std::size_t(n)];
+      readNode(n, true, old);
+      nodes[std::size_t(n)] = {old.left, old.right, PackedKey(padded(old.key, kKeyLength))};
+    }
+    for (std::int32_t n = first; n <= last; ++n) {
+      nodes[std::size_t(n)].key =
+          PackedKey(std::string_view(records[std::size_t(n - first)]).substr(0, kKeyLength));
+    }
+    checkLink(state_.rootNode);
+    // As for Add: a record the index has lost count of is never written over.
+    requireFreeEntryRecords(first, last);
+    root = linkNewNodes(nodes, kept, restart ? 0 : state_.rootNode, changed);
+    linked = true;
+  });
+  if (!linked) return false;  // nothing is written
+
+  if (restart && !restartNumbering()) return false;
+
+  // Beyond the nodes in use nothing reaches the new nodes or their records,
+  // and a blank record is a deleted one to the search. These writes lengthen
+  // the files, the entry file first, its space taken at once: a full disk
+  // refuses them before anything in use has changed.
+  const std::size_t count = records.size();
+  bool placed = false;
+  trap_.step(loc::kInsertWriteNode, [&] {
+    entryFile_->extendTo(last);
+    placed = true;
+  });
+  if (!placed) return false;
+  std::string images;
+  images.reserve(count * kNodeLength);
+  IndexNode fresh;
+  for (std::int32_t n = first; n <= last; ++n) {
+    const LinkNode& node = nodes[std::size_t(n)];
+    fresh.left = node.left;
+    fresh.right = node.right;
+    fresh.key.assign(std::string_view(records[std::size_t(n - first)]).substr(0, kKeyLength));
+    images += encodeIndexNode(fresh);
+  }
+  placed = false;
+  trap_.step(loc::kInsertWriteNode, [&] {
+    indexFile().writeRecords(first, images);
+    for (std::int32_t n = first; n <= last && cache_.covers(n); ++n) {
+      cache_.store(n, std::string_view(images).substr(std::size_t(n - first) * kNodeLength));
+    }
+    // Unlike the blank records, the journal does not write the new nodes
+    // again: they must be on the disk before anything links them.
+    indexFile().sync();
+    placed = true;
+  });
+  if (!placed) return false;
+
+  // Stored when the records hold the entries, the old nodes link the new ones
+  // and the control record counts them: all, or none.
+  const auto active = static_cast<std::int16_t>((restart ? 0 : state_.activeCount) +
+                                                static_cast<std::int32_t>(count));
+  const auto rootNode = static_cast<std::int16_t>(root);
+  const auto used = static_cast<std::int16_t>(last);
+  std::vector<JournalWrite> writes;
+  writes.reserve(count + 2);
+  for (std::size_t i = 0; i < count; ++i) {
+    writes.push_back({JournalFile::Entry, first + static_cast<std::int32_t>(i),
+                      std::move(records[i]), loc::kInsertWriteNode});
+  }
+  for (std::int32_t n = 1; n <= kept; ++n) {
+    if (!changed[std::size_t(n)]) continue;
+    IndexNode& old = oldNodes[std::size_t(n)];
+    old.left = nodes[std::size_t(n)].left;
+    old.right = nodes[std::size_t(n)].right;
+    writes.push_back({JournalFile::Index, n, encodeIndexNode(old), loc::kInsertWalk});
+  }
+  writes.push_back(
+      {JournalFile::Control, 1, controlImage({rootNode, used, active}), loc::kSaveControlRecord});
+  return commitNewNodes(std::move(writes), {rootNode, used, active});
+}
+
+}  // namespace vocabolo

@@ -1,0 +1,223 @@
+// Word lists in and out: the bytes of each format, a round trip through
+// each, the three orders, how a list's columns are read, --skip-existing and
+// --dry-run.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_dictionary.h"
+#include "tests/tools/word_list_fixture.h"
+
+namespace vocabolo::testing {
+namespace {
+
+// In code page 437: 0x85 a grave, 0x8A e grave, 0x82 e acute, 0x97 u grave.
+const std::vector<EntryTexts> kDictionary = {
+    {"coffee", "caff\x8A", "kahf-FEH", "A coffee, please.", "He said \"hi\"",
+     "Un caff\x8A, per favore.", "", "", "kahf-FEH"},
+    {"city", "citt\x85", "cheet-TAH", "The city; the town", "", "La citt\x85 \x8A grande."},
+    {"because", "perch\x82"},
+    {"coffee", "espresso", "", "", "", "", "", "\"quoted\" at the start"},
+    {" more", "pi\x97", "", "a key with a blank before it"},
+};
+
+const char kHeaderRow[] =
+    "English\tItalian\tSounds like\tEnglish phrase 1\tEnglish phrase 2\tItalian phrase 1\t"
+    "Italian phrase 2\tSounds like 1\tSounds like 2\n";
+
+struct FormatCase {
+  const char* name;
+  ExportFormat format;
+  const char* fileName;  // what the import is told the list is called
+  std::string expected;  // the export of the first entry alone
+};
+
+void PrintTo(const FormatCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const FormatCase kFormats[] = {
+    {"Tsv", ExportFormat::Tsv, "words.tsv",
+     std::string(kHeaderRow) +
+         "coffee\tcaffè\tkahf-FEH\tA coffee, please.\tHe said \"hi\"\tUn caffè, per favore.\t\t\t"
+         "kahf-FEH\n"},
+    {"Csv", ExportFormat::Csv, "words.csv",
+     "English,Italian,Sounds like,English phrase 1,English phrase 2,Italian phrase 1,"
+     "Italian phrase 2,Sounds like 1,Sounds like 2\r\n"
+     "coffee,caffè,kahf-FEH,\"A coffee, please.\",\"He said \"\"hi\"\"\",\"Un caffè, per "
+     "favore.\",,,kahf-FEH\r\n"},
+    {"Anki", ExportFormat::Anki, "deck.txt",
+     std::string("#separator:tab\n#html:false\n#columns:") + kHeaderRow +
+         "coffee\tcaffè\tkahf-FEH\tA coffee, please.\t\"He said \"\"hi\"\"\"\tUn caffè, per "
+         "favore.\t\t\tkahf-FEH\n"},
+};
+
+class EachFormat : public ::testing::TestWithParam<FormatCase> {
+ protected:
+  TempDir dir;
+};
+
+TEST_P(EachFormat, WritesTheListAsTheFormatHasIt) {
+  const FormatCase& c = GetParam();
+  TestDictionary().add(kDictionary.front());
+  const ProgramRun run = exportList(exportAs(c.format));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, c.expected);
+}
+
+TEST_P(EachFormat, ARoundTripGivesTheSameBytes) {
+  const FormatCase& c = GetParam();
+  ProgramRun first;
+  {
+    InFolder a("a");
+    TestDictionary dictionary;
+    for (const EntryTexts& entry : kDictionary) dictionary.add(entry);
+    first = exportList(exportAs(c.format));
+    ASSERT_EQ(first.status, 0) << first.err;
+  }
+  InFolder b("b");
+  ImportOptions options;
+  options.inputName = c.fileName;
+  const ProgramRun imported = importList(first.out, options);
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.out, "Added 5 entries.\n");
+  expectWhole();
+  const ProgramRun second = exportList(exportAs(c.format));
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(second.out, first.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(WordLists, EachFormat, ::testing::ValuesIn(kFormats),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(WordListOrder, FileOrderGivesTheListBackInItsOwnOrder) {
+  TempDir dir;
+  ASSERT_EQ(importList("pear\tpera\napple\tmela\nfig\tfico\napple\tpomo\n").status, 0);
+  EXPECT_EQ(exportedRows(exportAs(ExportFormat::Tsv, ExportOrder::File)),
+            (std::vector<std::string>{"pear|pera", "apple|mela", "fig|fico", "apple|pomo"}));
+  // Equal keys in the order Get steps through them: the list's.
+  EXPECT_EQ(exportedRows(exportAs(ExportFormat::Tsv, ExportOrder::English)),
+            (std::vector<std::string>{"apple|mela", "apple|pomo", "fig|fico", "pear|pera"}));
+  EXPECT_EQ(exportedRows(exportAs(ExportFormat::Tsv, ExportOrder::Italian)),
+            (std::vector<std::string>{"fig|fico", "apple|mela", "pear|pera", "apple|pomo"}));
+}
+
+TEST(WordListOrder, ItalianOrderPutsAnAccentedLetterWithItsBase) {
+  TempDir dir;
+  ASSERT_EQ(importList("citizen\tcittadino\ntown\tcitt\u00e0\nwhy\tperch\u00e9\n"
+                       "city\tcitta\nbecause\tperche\n")
+                .status,
+            0);
+  EXPECT_EQ(exportedRows(exportAs(ExportFormat::Tsv, ExportOrder::Italian)),
+            (std::vector<std::string>{"city|citta", "town|citt\u00e0", "citizen|cittadino",
+                                      "because|perche", "why|perch\u00e9"}));
+}
+
+struct ReadCase {
+  const char* name;
+  const char* fileName;
+  std::string list;
+  std::vector<std::string> rows;  // as exported, in file order
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const ReadCase kReadCases[] = {
+    {"NoHeaderRowIsTheTableOrder",
+     "w.txt",
+     "cat\tgatto\tKAT\tthe cat\n",
+     {"cat|gatto|KAT|the cat"}},
+    {"NamedColumnsInAnyOrderAndCase",
+     "w.csv",
+     "italian, ENGLISH ,Pronunciation 1\ngatto,cat,KAT\n",
+     {"cat|gatto||||||KAT"}},
+    {"AFewerCellsThanColumns", "w.txt", "English\tItalian\tSounds like\ncat\n", {"cat"}},
+    {"AnkiLinesPickTheSeparator",
+     "deck.txt",
+     "#separator:Semicolon\n#html:false\n#notetype:Basic\ncat;\"gatto; micio\"\ndog;cane\n",
+     {"cat|gatto; micio", "dog|cane"}},
+    {"ByteOrderMarkAndWindowsLineEnds",
+     "w.txt",
+     "\xEF\xBB\xBF"
+     "English\tItalian\r\ncat\tgatto\r\n\r\ndog\tcane",
+     {"cat|gatto", "dog|cane"}},
+    {"QuotesInCsv", "w.csv", "cat,\"il \"\"gatto\"\"\"\n", {"cat|il \"gatto\""}},
+    {"AQuoteInTsvIsACharacter", "w.txt", "\"cat\"\t\"gatto\n", {"\"cat\"|\"gatto"}},
+    {"LeadingBlanksKeptTrailingDropped", "w.txt", "  cat  \tgatto   \n", {"  cat|gatto"}},
+    {"LettersBeyondAscii", "w.txt", "more\tpiù\tæ ½ ß\n", {"more|più|æ ½ ß"}},
+};
+
+class ReadingAList : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadingAList, FillsTheFields) {
+  const ReadCase& c = GetParam();
+  TempDir dir;
+  ImportOptions options;
+  options.inputName = c.fileName;
+  const ProgramRun run = importList(c.list, options);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(exportedRows(exportAs(ExportFormat::Tsv, ExportOrder::File)), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(WordLists, ReadingAList, ::testing::ValuesIn(kReadCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(WordListReading, PiecesOfAnySizeReadAlike) {
+  TempDir dir;
+  const std::string list = "English,Italian\n\"a\nb\",x\ncat,\"gatto, micio\"\n";
+  PosixFileSystem files;
+  for (const std::size_t piece : {1, 2, 3, 7}) {
+    std::ostringstream out, err;
+    ImportOptions options;
+    options.inputName = "w.csv";
+    options.dryRun = true;
+    // The line end inside the first row's cell is refused, on the row's own line.
+    EXPECT_EQ(runImport(options, textSource(list, piece), files, out, err), 1);
+    EXPECT_EQ(err.str(),
+              "w.csv:2: column English: a line end inside the cell\n"
+              "vocabolo-import: 1 fault in w.csv; nothing was added.\n")
+        << "pieces of " << piece;
+  }
+}
+
+TEST(WordListImport, SkipExistingLeavesOutPairsAlreadyThereOrEarlier) {
+  TempDir dir;
+  TestDictionary().add({"cat", "gatto"});
+  ImportOptions options;
+  options.skipExisting = true;
+  const ProgramRun run =
+      importList("cat\tgatto\tagain\ncat\tmicio\ndog\tcane\ndog\tcane\tonce more\n", options);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Added 2 entries; skipped 2 already present.\n");
+  EXPECT_EQ(exportedRows(exportAs(ExportFormat::Tsv, ExportOrder::File)),
+            (std::vector<std::string>{"cat|gatto", "cat|micio", "dog|cane"}));
+
+  // Without it every row is added, equal keys and all.
+  EXPECT_EQ(importList("cat\tgatto\n").out, "Added 1 entry.\n");
+  EXPECT_EQ(exportedRows().size(), 4u);
+}
+
+TEST(WordListImport, ADryRunSaysWhatItWouldAddAndWritesNothing) {
+  TempDir dir;
+  ImportOptions options;
+  options.dryRun = true;
+  const ProgramRun empty = importList("cat\tgatto\ndog\tcane\n", options);
+  EXPECT_EQ(empty.status, 0) << empty.err;
+  EXPECT_EQ(empty.out, "Would add 2 entries. Nothing was written (dry run).\n");
+  EXPECT_FALSE(dir.exists(kIndexFileName));
+
+  TestDictionary().add({"cat", "gatto"});
+  const std::string before = dictionaryBytes();
+  options.skipExisting = true;
+  const ProgramRun run = importList("cat\tgatto\ndog\tcane\n", options);
+  EXPECT_EQ(run.out,
+            "Would add 1 entry; would skip 1 already present. Nothing was written (dry run).\n");
+  EXPECT_EQ(dictionaryBytes(), before);
+}
+
+}  // namespace
+}  // namespace vocabolo::testing

@@ -1,0 +1,58 @@
+// What the word-list programs need of a dictionary before they touch it:
+// that vocabolo-check finds it whole, and the dictionary opened through the
+// store's own index code, its active entries read in key order.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/trap.h"
+#include "store/key_index.h"
+#include "store/record_file.h"
+
+namespace vocabolo {
+
+// Why the dictionary in `directory` cannot be worked on now, in
+// vocabolo-check's words; nothing when it can. A dictionary that is not
+// whole is refused; so is one with a journal left by an operation stopped
+// halfway when `refuseUnfinished` (a reader must not write to finish it).
+std::optional<std::string> dictionaryRefusal(const std::filesystem::path& directory,
+                                             bool refuseUnfinished);
+
+struct DictionaryEntry {
+  std::int16_t node = 0;  // also its record number
+  std::string record;
+};
+
+// The dictionary of the current directory, open as the filing program opens
+// it. Step failures go to the handler installed on `trap`, or on to the
+// caller when there is none.
+class OpenDictionary {
+ public:
+  enum class Use { Change, Read };
+  // For Change, missing files are created empty. For Read nothing is
+  // created: a dictionary that lacks one of its files holds no entries (the
+  // checker has made sure of it) and is left unopened.
+  OpenDictionary(FileSystem& files, Use use, ErrorHandler* handler = nullptr);
+
+  KeyIndex& index() { return index_; }
+  const IndexState& state() const { return state_; }
+
+  // The entries that the index reaches, in key order (equal keys in the
+  // order Get steps through them). The records are read in record order,
+  // so the entry file is read front to back once.
+  std::vector<DictionaryEntry> entriesInKeyOrder();
+
+ private:
+  Trap trap_;
+  IndexState state_;
+  KeyIndex index_;
+  std::unique_ptr<RecordFile> entryFile_;
+};
+
+}  // namespace vocabolo

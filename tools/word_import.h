@@ -1,0 +1,40 @@
+// vocabolo-import's work: a word list read and checked whole, then added to
+// the dictionary of the current directory in one operation of the store, or
+// not at all.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "platform/file_system.h"
+#include "tools/word_list_parser.h"
+
+namespace vocabolo {
+
+// Reads up to `size` bytes into `out`; 0 at the end. Throws
+// std::runtime_error when the input cannot be read.
+using ByteSource = std::function<std::size_t(char* out, std::size_t size)>;
+
+struct ImportOptions {
+  std::optional<ListFormat> format;  // else from the name: ".csv" is csv
+  bool skipExisting = false;
+  bool dryRun = false;
+  std::string inputName = "-";  // how faults name the file; "-" is standard input
+  bool progress = false;        // a progress line on `err` when the work is long
+};
+
+// The format of a list called `name`: csv for a name ending in ".csv" (in
+// any case), tsv for anything else.
+ListFormat formatOfName(const std::string& name);
+
+// Adds the list to the dictionary in the current directory, through `files`,
+// under the one-copy lock (shared for a dry run). The faults, refusals and
+// failures go to `err`, the closing summary to `out`. Returns the exit
+// status: 0 done, 1 nothing added.
+int runImport(const ImportOptions& options, const ByteSource& input, FileSystem& files,
+              std::ostream& out, std::ostream& err);
+
+}  // namespace vocabolo

@@ -1,0 +1,70 @@
+#include "tools/word_list_writer.h"
+
+#include <csv.h>
+
+#include <algorithm>
+
+#include "tools/word_columns.h"
+
+namespace vocabolo {
+
+namespace {
+
+char separatorOf(ExportFormat format) {
+  return format == ExportFormat::Csv ? ',' : '\t';
+}
+
+const char* lineEndOf(ExportFormat format) {
+  return format == ExportFormat::Csv ? "\r\n" : "\n";
+}
+
+void appendCell(ExportFormat format, const std::string& cell, std::string& out) {
+  // A tsv cell is never quoted: it cannot hold a tab or a line end, and a
+  // quote there is an ordinary character.
+  const char separator = separatorOf(format);
+  const bool plain =
+      format == ExportFormat::Tsv || std::none_of(cell.begin(), cell.end(), [&](char c) {
+        return c == '"' || c == separator || c == '\r' || c == '\n';
+      });
+  if (plain) {
+    out += cell;
+    return;
+  }
+  const std::size_t at = out.size();
+  const std::size_t size = csv_write(nullptr, 0, cell.data(), cell.size());
+  out.resize(at + size);
+  csv_write(out.data() + at, size, cell.data(), cell.size());
+}
+
+void appendCells(ExportFormat format, const ListCells& cells, std::string& out) {
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) out += separatorOf(format);
+    appendCell(format, cells[i], out);
+  }
+  out += lineEndOf(format);
+}
+
+ListCells columnNames() {
+  ListCells names;
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = kColumnNames[i];
+  return names;
+}
+
+}  // namespace
+
+std::string listHeader(ExportFormat format) {
+  std::string out;
+  if (format == ExportFormat::Anki) {
+    out = "#separator:tab\n#html:false\n#columns:";
+    appendCells(ExportFormat::Tsv, columnNames(), out);
+  } else {
+    appendCells(format, columnNames(), out);
+  }
+  return out;
+}
+
+void appendListRow(ExportFormat format, const ListCells& cells, std::string& out) {
+  appendCells(format, cells, out);
+}
+
+}  // namespace vocabolo

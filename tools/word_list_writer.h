@@ -1,0 +1,26 @@
+// Writing a word list: the header, then one row per entry, in UTF-8.
+//
+// - tsv: a header row of the column names, cells between tabs, each row
+//   ending in a line feed; no cell can hold a tab or a line end;
+// - csv: RFC 4180, the same header row, cells quoted by libcsv where they
+//   hold a comma or a quote, rows ending in carriage return and line feed;
+// - anki: what Anki imports as it stands: the lines "#separator:tab",
+//   "#html:false" and "#columns:" with the names, then the rows as in tsv,
+//   a cell with a quote quoted as in csv (Anki reads its files so).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "store/field_table.h"
+
+namespace vocabolo {
+
+enum class ExportFormat { Tsv, Csv, Anki };
+
+using ListCells = std::array<std::string, kFieldCount>;
+
+std::string listHeader(ExportFormat format);
+void appendListRow(ExportFormat format, const ListCells& cells, std::string& out);
+
+}  // namespace vocabolo
