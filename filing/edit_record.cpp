@@ -72,12 +72,22 @@ bool FilingProgram::storeNewEntry(int location) {
 
 void FilingProgram::moveEntryToNewKey() {
   const std::int16_t oldRecord = indexState_.currentNode;
-  // The entry is stored under its new key before the old one goes, so that a
-  // stop in between leaves it under both keys, never under none.
-  if (!storeNewEntry(loc::kChangeWriteEntry)) return;
-  indexState_.searchKey = state_.fetchedKey;
-  indexState_.currentNode = oldRecord;
-  removeEntry(loc::kChangeWriteEntry);
+  // The index moves the entry in one operation, so that a stop at any point
+  // leaves it under its old key or its new one, never under both or none.
+  // The control record and entry writes that follow make the same bytes
+  // again. Nothing else is written when nothing was stored.
+  const KeyIndex::KeyChange change =
+      index_.changeKey(state_.fetchedKey, recordBuffer_.bytes(), loc::kChangeWriteEntry);
+  if (change == KeyIndex::KeyChange::NotWritten) return;
+  index_.saveControlRecord();
+  writeEntry(loc::kChangeWriteEntry, indexState_.currentNode);
+  if (change == KeyIndex::KeyChange::OldKeptNotFound) {
+    // The old node is not on its key's path: it stays, and so does its record.
+    console_.writeLine("NOT FOUND");
+    return;
+  }
+  recordBuffer_.blank();
+  writeEntry(loc::kChangeWriteEntry, oldRecord);
 }
 
 void FilingProgram::removeEntry(int location) {

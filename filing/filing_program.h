@@ -60,7 +60,7 @@ class FilingProgram {
   // insertKey, the control record, the entry written at its new number;
   // false when nothing was stored.
   bool storeNewEntry(int location);
-  // Change under a new key: stored anew, then the old node and record removed.
+  // Change under a new key: the index moves the entry in one operation.
   void moveEntryToNewKey();
   // deleteKey, the control record, the record blanked.
   void removeEntry(int location);

@@ -89,7 +89,11 @@ void KeyIndex::loadControlRecord() {
     throw RunTimeError(err::kInternal, "the control record is missing or short");
   }
   std::string record;
-  file->read(1, record);
+  if (const JournalWrite* planned = plannedWrite(JournalFile::Control, 1)) {
+    record = planned->bytes;
+  } else {
+    file->read(1, record);
+  }
   const ControlValues values = decodeControlRecord(record);
   checkControlValues(values, nodesInFile());
   controlBuffer_ = record;
@@ -128,6 +132,10 @@ std::string KeyIndex::controlImage(const ControlValues& values) const {
 }
 
 KeyIndex::Commit KeyIndex::commit(std::vector<JournalWrite> writes) {
+  if (planned_ != nullptr) {
+    for (JournalWrite& write : writes) planned_->push_back(std::move(write));
+    return Commit::Done;
+  }
   if (writes.size() == 1) {
     bool made = false;
     trap_.step(writes.front().location, [&] {
@@ -288,6 +296,10 @@ RecordFile& KeyIndex::indexFile() {
 }
 
 void KeyIndex::readNode(std::int32_t n, bool fromCache, IndexNode& node) {
+  if (const JournalWrite* planned = plannedWrite(JournalFile::Index, n)) {
+    decodeIndexNode(planned->bytes, node);
+    return;
+  }
   if (fromCache && cache_.covers(n)) {
     ++cacheNodeReads_;
     decodeIndexNode(cache_.image(n), node);

@@ -26,7 +26,8 @@
 // in use has changed. Then the writes to records in use (the control record,
 // the parent's link, the entry) and all of deleteKey's are put down together
 // in the journal (store/write_journal.h), with what each record held
-// before, ahead of the first of them; a stop among them is finished by the
+// before, ahead of the first of them (changeKey puts an insertion's and a
+// deletion's in one journal); a stop among them is finished by the
 // next openIndex, on these files only. A single write is
 // made without the journal: it is whole or not made. Should the handler skip
 // one of the journal's writes, the index makes them again before its next
@@ -115,6 +116,23 @@ class KeyIndex {
   bool deleteKey(int entryLocation = loc::kDeleteWriteNode);
   void saveControlRecord();
 
+  // Change with a new key, in one operation: the entry of currentNode,
+  // whose key is `oldKey`, moves to a new node under searchKey, and the files
+  // hold the same bytes as after insertKey with `entryRecord` and then
+  // deleteKey of the old node: the new node is numbered nextNode, the old one
+  // is unlinked and marked 'D', its record blanked, the active count kept.
+  // The new node and its blank record are written first, beyond the nodes in
+  // use; then every other write goes through one journal, so that a stop
+  // leaves the entry under its old key or its new one, never both nor
+  // neither. Needs an attached entry file. Moved: currentNode is the new
+  // node. OldKeptNotFound: the old node is not on oldKey's search path, so
+  // only the insertion is made (the caller tells the user "NOT FOUND");
+  // currentNode is the new node. NotWritten: the handler skipped a step
+  // before anything in use was written, and currentNode is unchanged.
+  // searchKey is left as it was.
+  enum class KeyChange { Moved, OldKeptNotFound, NotWritten };
+  KeyChange changeKey(std::string_view oldKey, std::string_view entryRecord, int entryLocation);
+
   // Adds whole entry records (CP437 bytes, the key in field 1) as new active
   // entries, numbered in their own order as Add numbers them: the first gets
   // nextNode (1 when the tree is empty), the next one more. Only the links
@@ -147,6 +165,12 @@ class KeyIndex {
 
  private:
   enum class Commit { Done, Pending, NotWritten };
+  enum class Removal { Removed, NotOnPath, NotWritten };
+  // deleteKey, telling a node off its key's path from a skipped step.
+  Removal removeKey(int entryLocation);
+  // While a key change plans its writes, the last one planned for record n
+  // of `file`, which the reads see in place of the file's; else null.
+  const JournalWrite* plannedWrite(JournalFile file, std::int32_t n) const;
   // Makes an operation's writes to records in use: through the journal when
   // there is more than one. NotWritten: none was made (a skipped step).
   Commit commit(std::vector<JournalWrite> writes);
@@ -202,6 +226,9 @@ class KeyIndex {
   std::unique_ptr<RecordFile> control_;  // null unless kept open
   RecordFile* entryFile_ = nullptr;      // attached by the caller, not owned
   std::vector<JournalWrite> pending_;    // writes of an operation not all made
+  // Set while a key change runs its insertion and deletion: commit() adds
+  // their writes here instead of making them.
+  std::vector<JournalWrite>* planned_ = nullptr;
   std::string controlBuffer_ = std::string(kControlRecordLength, '\0');
   NodeCache cache_;
   std::string image_;  // the node last read from the file

@@ -181,10 +181,15 @@ void KeyIndex::findKeyFrom() {
 }
 
 bool KeyIndex::deleteKey(int entryLocation) {
-  if (!settled()) return false;
+  return removeKey(entryLocation) == Removal::Removed;
+}
+
+KeyIndex::Removal KeyIndex::removeKey(int entryLocation) {
+  if (!settled()) return Removal::NotWritten;
   const std::string key = padded(state_.searchKey, kKeyLength);
   const std::int32_t target = state_.currentNode;
   bool emptyTree = false;
+  bool walked = false;
   bool found = false;
   std::int32_t parent = 0;  // 0 while the target is the root
   IndexNode parentNode;
@@ -222,12 +227,16 @@ bool KeyIndex::deleteKey(int entryLocation) {
         }
         targetNode = node_;
         found = true;
+        walked = true;
         return;
       }
       // Equal keys of other nodes lie to the right, like greater ones.
       const bool left = order < 0;
       const std::int16_t child = left ? node_.left : node_.right;
-      if (child == 0) return;  // not on the search path
+      if (child == 0) {  // not on the search path
+        walked = true;
+        return;
+      }
       parent = n;
       parentNode = node_;
       fromLeft = left;
@@ -239,7 +248,8 @@ bool KeyIndex::deleteKey(int entryLocation) {
     close();
     throw ProgramEnd{};
   }
-  if (!found) return false;
+  if (!walked) return Removal::NotWritten;
+  if (!found) return Removal::NotOnPath;
 
   // The subtree that takes the target's place. With two children the right
   // one moves up and the left one hangs under its leftmost node.
@@ -266,7 +276,7 @@ bool KeyIndex::deleteKey(int entryLocation) {
       }
       reached = true;
     });
-    if (!reached) return false;  // nothing has been written yet
+    if (!reached) return Removal::NotWritten;  // nothing has been written yet
     leftmostNode.left = leftChild;
     writes.push_back(
         {JournalFile::Index, leftmost, encodeIndexNode(leftmostNode), loc::kDeleteWriteNode});
@@ -292,11 +302,11 @@ bool KeyIndex::deleteKey(int entryLocation) {
   if (entryFile_ != nullptr) {
     writes.push_back({JournalFile::Entry, target, std::string(), entryLocation});
   }
-  if (commit(std::move(writes)) == Commit::NotWritten) return false;
+  if (commit(std::move(writes)) == Commit::NotWritten) return Removal::NotWritten;
 
   state_.rootNode = root;
   state_.activeCount = active;
-  return true;
+  return Removal::Removed;
 }
 
 }  // namespace vocabolo

@@ -5,8 +5,8 @@
 // whole dictionary: the checker finds nothing wrong (counting the journal's
 // writes that the next opening makes), and after the program has opened the
 // files again every entry is found by its key and by the search, with the
-// operation either not done or done (for a Change also half done: the entry
-// under both keys), and a further Add takes a new number.
+// operation either not done or done (a Change too: the entry under its old
+// key or its new one, never both), and a further Add takes a new number.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +41,8 @@ struct Operation {
   Keys deletedFirst;           // then deleted, before the operation
   std::string keys;            // the operation at the entry screen
   std::vector<Keys> outcomes;  // the active keys it may leave, sorted
+  std::string changedFrom{};   // a Change: the entry's old key and its new one
+  std::string changedTo{};
 };
 
 Keys without(Keys keys, const std::string& key) {
@@ -62,12 +64,19 @@ std::string deleteKeys(const std::string& key) {
   return getKeys(key) + "d\ry\r";
 }
 
-std::string changeKeys(const std::string& from, const std::string& to) {
-  return getKeys(from) + "c\r" + to + "\r" + std::string(8, '\r');
-}
-
 std::vector<Keys> either(const Keys& before, const Keys& after) {
   return {sorted(before), sorted(after)};
+}
+
+// The entry under `from` in kTree gets the key `to`, and keeps its texts.
+Operation changeOf(const char* name, const std::string& from, const std::string& to) {
+  return {name,
+          kTree,
+          {},
+          getKeys(from) + "c\r" + to + "\r" + std::string(8, '\r'),
+          either(kTree, with(without(kTree, from), to)),
+          from,
+          to};
 }
 
 // Tests are named after their case; so are their parameters in messages.
@@ -85,11 +94,11 @@ const std::vector<Operation>& operations() {
        {"A", "B"},
        addKeys({"C", "it-C"}),
        either({}, {"C"})},
-      {"ChangeTheKey",
-       kTree,
-       {},
-       changeKeys("H", "Z"),
-       {sorted(kTree), sorted(with(kTree, "Z")), sorted(with(without(kTree, "H"), "Z"))}},
+      changeOf("ChangeTheKey", "H", "Z"),
+      // The deletion relinks the new node: it takes the old one's place.
+      changeOf("ChangeTheKeyToOneThatHangsUnderIt", "H", "I"),
+      // The new node is the one the old root's left subtree moves under.
+      changeOf("ChangeTheRootsKey", "M", "N"),
       {"DeleteALeaf", kTree, {}, deleteKeys("B"), either(kTree, without(kTree, "B"))},
       {"DeleteANodeWithOneChild", kTree, {}, deleteKeys("H"), either(kTree, without(kTree, "H"))},
       {"DeleteANodeWithTwoChildren",
@@ -224,7 +233,7 @@ class WriteFaults {
     std::multimap<std::string, std::string> expected;
     std::map<std::string, int> seen;
     for (const std::string& key : shown) {
-      const std::string second = key == "Z" ? "it-H" : "it-" + key;
+      const std::string second = key == p.op->changedTo ? "it-" + p.op->changedFrom : "it-" + key;
       expected.emplace(key, seen[key]++ == 0 ? second : second + "2");
     }
     EXPECT_EQ(gotEntries(shown), expected);
