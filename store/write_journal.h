@@ -49,10 +49,11 @@ struct JournalWrite {
 // The record length of each file, which every write of it must have.
 int journalRecordLength(JournalFile file);
 
-// The longest journal one operation can write: one write of every entry
-// record and every node and two of the control record (a change of key is a
-// deletion and an insertion). Anything longer is no journal of this program,
-// and is never read.
+// A bound on the journal of any one operation: one write of every entry
+// record and every node, each with the record it replaces, and two of the
+// control record (more than any operation makes: an import writes at most
+// every record and node once, a change of key keeps one write a record).
+// Anything longer is no journal of this program, and is never read.
 std::uint64_t maxJournalBytes();
 
 std::string encodeJournal(const std::vector<JournalWrite>& writes);
