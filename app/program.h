@@ -1,6 +1,6 @@
 // The program: one loop that runs the place where control goes next, until
 // the program ends. A Jump thrown by an error handler lands at its place;
-// ProgramEnd ends the loop.
+// ProgramEnd ends the loop, with the screen shown as the handler left it.
 #pragma once
 
 #include "filing/environment.h"
@@ -24,6 +24,9 @@ class Program {
 
  private:
   Place dispatch(Place place);
+  // Runs one place; a Jump lands at its place, and a failure that escaped
+  // the trapped steps goes to the handler in force all the same.
+  Place runPlace(Place place);
 
   Environment& env_;
   FilingProgram filing_;

@@ -144,6 +144,23 @@ bool TerminalConsole::windowBigEnough() const {
 
 std::string TerminalConsole::pollKey(int timeoutMs) {
   throwOnSignal();
+  if (!aheadKeys_.empty()) {
+    std::string key = std::move(aheadKeys_.front());
+    aheadKeys_.pop_front();
+    return key;
+  }
+  return readKey(timeoutMs);
+}
+
+bool TerminalConsole::keyWaiting() {
+  if (!aheadKeys_.empty()) return true;
+  std::string key = readKey(0);
+  if (key.empty()) return false;
+  aheadKeys_.push_back(std::move(key));
+  return true;
+}
+
+std::string TerminalConsole::readKey(int timeoutMs) {
   if (!heldKeys_.empty() && windowBigEnough()) {
     std::string key = std::move(heldKeys_.front());
     heldKeys_.pop_front();

@@ -32,6 +32,8 @@ class TerminalConsole : public ConsoleBackend {
   void present(const Screen& screen, const CursorState& cursor) override;
   // Throws ProgramEnd{128 + signal} when SIGINT, SIGTERM or SIGHUP has arrived.
   std::string pollKey(int timeoutMs) override;
+  // Looks for a key without waiting; one found is kept for the next pollKey.
+  bool keyWaiting() override;
   void bell() override;
   void tone(int frequency, int ticks) override;
 
@@ -43,6 +45,9 @@ class TerminalConsole : public ConsoleBackend {
   void startColours();
   void armCrashReset();
   void throwOnSignal() const;
+  // One key from the terminal within timeoutMs, or "" (a resize, a key the
+  // program does not know, a key held while the window is too small).
+  std::string readKey(int timeoutMs);
   bool windowBigEnough() const;
   void onResize();
   void draw();
@@ -56,6 +61,7 @@ class TerminalConsole : public ConsoleBackend {
   bool haveScreen_ = false;
   int cursorShape_ = -1;  // what curs_set last set, -1 before the first
   std::deque<std::string> heldKeys_;
+  std::deque<std::string> aheadKeys_;  // found by keyWaiting, not yet handed out
 };
 
 // What one key read from curses (get_wch) means to the program: `isKeyCode`

@@ -27,8 +27,7 @@ Place FilingProgram::mainMenu() {
   for (;;) {
     console_.setColor(14, 1);
     console_.writeText(clearPromptLine());
-    console_.writeText(
-        "    <A>dd,<G>et Record,<S>earch,<P>rint,<Q>uiz Screen or <E>nd Program: ");
+    console_.writeText("    <A>dd,<G>et Record,<S>earch,<P>rint,<Q>uiz Screen or <E>nd Program: ");
     const std::string answer = readAnswer(kMenuHelpPage);
     if (isAnswer(answer, 'A')) return Place::Add;
     if (isAnswer(answer, 'G')) {
@@ -41,7 +40,7 @@ Place FilingProgram::mainMenu() {
     if (isAnswer(answer, 'P')) return Place::EnterReport;
     if (isAnswer(answer, 'Q')) return Place::QuizMenu;
     if (isAnswer(answer, 'E')) return Place::End;
-    console_.tone(1500, 1);
+    console_.refusalTone();
   }
 }
 
@@ -55,7 +54,7 @@ Place FilingProgram::quizMenu() {
     if (isAnswer(answer, 'I')) return Place::QuizItalianToEnglish;
     if (isAnswer(answer, 'R')) return Place::RestartFiling;
     if (isAnswer(answer, 'Q')) return Place::End;
-    console_.tone(1500, 1);
+    console_.refusalTone();
   }
 }
 
