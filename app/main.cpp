@@ -7,11 +7,11 @@
 #include <string>
 
 #include "app/program.h"
+#include "platform/cp437.h"
 #include "console/printer_port.h"
 #include "console/terminal_console.h"
 #include "console/text_console.h"
 #include "platform/clock.h"
-#include "platform/cp437.h"
 #include "platform/directory_lock.h"
 #include "platform/file_system.h"
 #include "platform/program_runner.h"
