@@ -1,5 +1,7 @@
 #include "screen/field_editor.h"
 
+#include <algorithm>
+
 #include "screen/console_texts.h"
 #include "screen/help_pages.h"
 
@@ -81,7 +83,10 @@ void FieldEditor::enterField() {
   editor_.fieldText.clear();
   InsertionCell at{console_.cursorRow(), console_.cursorColumn()};
   markCounter_ = 0;
-  console_.writeText(placeholders(editor_.fieldWidth));
+  // From the insertion cell itself, even when the last write filled column
+  // 80 and the next would start a new row.
+  console_.locate(at.row, at.column);
+  console_.writeText(placeholders(std::min(editor_.fieldWidth, at.roomOnRow())));
   console_.locate(at.row, at.column);
   while (!handleKey(nextKey(at), at)) {
   }
@@ -95,7 +100,8 @@ void FieldEditor::reviseField() {
   console_.locate(std::nullopt, std::nullopt, 0);
   InsertionCell at{console_.cursorRow(), console_.cursorColumn()};
   markCounter_ = 0;
-  console_.writeText(editor_.fieldText);
+  console_.locate(at.row, at.column);
+  console_.writeText(editor_.fieldText.substr(0, static_cast<std::size_t>(at.roomOnRow())));
   console_.locate(at.row, at.column);
   std::string key = nextKey(at);
   if (key == std::string(1, kEnter)) {
@@ -103,7 +109,7 @@ void FieldEditor::reviseField() {
     return;
   }
   editor_.fieldText.clear();
-  console_.writeText(placeholders(editor_.fieldWidth));
+  console_.writeText(placeholders(std::min(editor_.fieldWidth, at.roomOnRow())));
   console_.locate(at.row, at.column);
   while (!handleKey(key, at)) key = nextKey(at);
 }
