@@ -35,9 +35,18 @@ ScriptConsole& ScriptConsole::key(std::string key) {
 
 ScriptConsole& ScriptConsole::paste(std::string_view keys) {
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    key(std::string(1, keys[i]));
-    script_.back().pasted = i > 0;
+    if (i == 0) {
+      key(std::string(1, keys[i]));
+    } else {
+      keyWithTheLast(std::string(1, keys[i]));
+    }
   }
+  return *this;
+}
+
+ScriptConsole& ScriptConsole::keyWithTheLast(std::string key) {
+  this->key(std::move(key));
+  script_.back().pasted = true;
   return *this;
 }
 

@@ -43,6 +43,8 @@ class ScriptConsole : public ConsoleBackend, public Clock {
   ScriptConsole& key(std::string key);
   // Keys that arrive together, as from a paste or a fast typist.
   ScriptConsole& paste(std::string_view keys);
+  // One key that arrives together with the key before it.
+  ScriptConsole& keyWithTheLast(std::string key);
   // The terminal changed its size: to the program, one poll that finds no key.
   ScriptConsole& resize();
   // Runs `action` when the script reaches it (to make a fault at that point,
