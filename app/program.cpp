@@ -2,6 +2,7 @@
 
 #include <new>
 #include <optional>
+#include <string>
 
 #include "app/untrapped_failure.h"
 
@@ -58,6 +59,10 @@ Place Program::runPlace(Place place) {
     failure = error;
   } catch (const std::bad_alloc&) {
     failure = RunTimeError(err::kOutOfMemory, "out of memory");
+  }
+  if (firstUntrapped_.empty()) {
+    firstUntrapped_ = "error " + std::to_string(failure->code()) + " at " +
+                      std::to_string(placeLocation(place)) + ": " + failure->what();
   }
   try {
     return handleUntrapped(env_.trap, place, *failure);

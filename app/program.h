@@ -3,6 +3,8 @@
 // ProgramEnd ends the loop, with the screen shown as the handler left it.
 #pragma once
 
+#include <string>
+
 #include "filing/environment.h"
 #include "filing/filing_program.h"
 #include "filing/place.h"
@@ -21,6 +23,10 @@ class Program {
   ProgramEnd run(Place start = Place::Title);
 
   FilingProgram& filing() { return filing_; }
+  // The first failure that came outside the trapped steps, "" when none. The
+  // handler dealt with it, but each one is a step that should have been
+  // trapped or a place computed wrongly; the fuzz targets look for them.
+  const std::string& firstUntrappedFailure() const { return firstUntrapped_; }
 
  private:
   Place dispatch(Place place);
@@ -32,6 +38,7 @@ class Program {
   FilingProgram filing_;
   Quiz quiz_;
   ReportProgram report_;
+  std::string firstUntrapped_;
 };
 
 }  // namespace vocabolo

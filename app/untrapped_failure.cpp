@@ -1,21 +1,23 @@
 #include "app/untrapped_failure.h"
 
+#include "filing/filing_locations.h"
+
 namespace vocabolo {
 
 namespace {
 
 struct PlaceCodes {
   Place place;
-  int location;  // the first number of the place's own numbering
+  int location;  // the place's own step, or the first number of its numbering
   Place fallback;
 };
 
 constexpr PlaceCodes kPlaces[] = {
-    {Place::Title, 5, Place::RestartFiling},
-    {Place::RestartFiling, 10, Place::EntryScreen},
-    {Place::EntryScreen, 540, Place::EntryScreen},
-    {Place::MainMenu, 870, Place::EntryScreen},
-    {Place::QuizMenu, 970, Place::EntryScreen},
+    {Place::Title, loc::kTitleScreen, Place::RestartFiling},
+    {Place::RestartFiling, loc::kStartUp, Place::EntryScreen},
+    {Place::EntryScreen, loc::kDrawEntryScreen, Place::EntryScreen},
+    {Place::MainMenu, loc::kMainMenu, Place::EntryScreen},
+    {Place::QuizMenu, loc::kQuizMenu, Place::EntryScreen},
     {Place::Add, 2000, Place::EntryScreen},
     {Place::Get, 3000, Place::EntryScreen},
     {Place::Search, 3500, Place::EntryScreen},

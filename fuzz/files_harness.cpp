@@ -1,18 +1,14 @@
 // The start-up files target: the program opens fuzzed files and runs one Get
 // and one Add.
 #include <cstdlib>
-#include <exception>
 #include <map>
 #include <string>
 
-#include "app/program.h"
-#include "console/script_console.h"
-#include "console/text_console.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzzed_files.h"
 #include "fuzz/harnesses.h"
+#include "fuzz/script_run.h"
 #include "fuzz/work_directory.h"
-#include "platform/random_source.h"
 #include "store/data_files.h"
 #include "store/write_journal.h"
 #include "tools/dictionary_check.h"
@@ -32,12 +28,6 @@ std::string typableKey(const std::string& bytes) {
   return key.find_first_not_of(' ') == std::string::npos ? "A" : key;
 }
 
-int int16At(const std::string& bytes, std::size_t at) {
-  if (at + 2 > bytes.size()) return 0;
-  return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) |
-                                   static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-
 // The entry records a whole journal writes, which the opening may make.
 std::map<std::int32_t, std::string> journalEntryWrites(const DictionaryFiles& files) {
   std::map<std::int32_t, std::string> writes;
@@ -50,17 +40,18 @@ std::map<std::int32_t, std::string> journalEntryWrites(const DictionaryFiles& fi
   return writes;
 }
 
-// Writes over records beyond the nodes in use, where an earlier damage may
-// have left an entry, wait for a guard of their own; until then they are
-// looked for only when VOCABOLO_FUZZ_STRICT is set.
+// On damaged files an entry record may hold an entry that the index cannot
+// account for, and an Add may be given its number. Keeping such a record
+// from being written over needs a guard of its own; until it stands these
+// writes are looked for only when VOCABOLO_FUZZ_STRICT is set. On files the
+// checker finds whole every entry is accounted for, and no write may land on
+// one.
 bool strict() { return std::getenv("VOCABOLO_FUZZ_STRICT") != nullptr; }
 
-Finding overwrittenEntry(const DictionaryFiles& files, const std::string& after) {
+Finding overwrittenEntry(const DictionaryFiles& files, bool whole, const std::string& after) {
+  if (!whole && !strict()) return std::nullopt;
   const std::string before = files.entries.value_or("");
   const std::map<std::int32_t, std::string> journal = journalEntryWrites(files);
-  const int nodesUsed = files.index && !files.index->empty() && files.control
-                            ? int16At(*files.control, 2)
-                            : 0;
   for (std::size_t at = 0; at < before.size(); at += kRecordBytes) {
     const std::string held = before.substr(at, kRecordBytes);
     if (held.find_first_not_of('\0') == std::string::npos) continue;
@@ -69,7 +60,6 @@ Finding overwrittenEntry(const DictionaryFiles& files, const std::string& after)
     const auto n = static_cast<std::int32_t>(at / kRecordBytes + 1);
     const auto made = journal.find(n);
     if (made != journal.end() && now == made->second.substr(0, held.size())) continue;
-    if (n > nodesUsed && !strict()) continue;
     return "entry record " + std::to_string(n) + ", which held an entry, was written over";
   }
   return std::nullopt;
@@ -86,35 +76,25 @@ Finding runStartUpFiles(const std::uint8_t* data, std::size_t size) {
   writeDictionaryFiles(files);
   const CheckResult before = checkDictionary(files);
 
-  ScriptConsole script;
-  MemoryPrinter printer;
-  PosixFileSystem real;
-  TextConsole console(script, printer, real);
-  Trap trap;
-  SeededRandom random;
-  Environment env{console, script, random, real, trap, nullptr};
   // Found: S stops at the entry; not found: S ends the notice and Enter asks
   // the menu again. Either way the Add follows at the main menu.
-  script.type("g\r" + getKey + "\rs\r" + "a\r" + addKey + std::string(9, '\r'));
-  script.wait(0);
-  std::optional<ProgramEnd> ended;
-  {
-    Program program(env);
-    try {
-      ended = program.run(Place::RestartFiling);
-    } catch (const ScriptEnded&) {
-    } catch (const std::exception& escaped) {
-      return std::string("a failure escaped the handlers: ") + escaped.what();
-    }
-  }
-  if (Finding overwritten = overwrittenEntry(files, dir.read(kEntryFileName))) return overwritten;
+  const ScriptRun run =
+      runProgram("g\r" + getKey + "\rs\r" + "a\r" + addKey + std::string(9, '\r'));
+  if (run.escaped) return "a failure escaped the handlers: " + *run.escaped;
+  if (!run.untrapped.empty()) return "a failure came outside the trapped steps: " + run.untrapped;
   // While the index is empty the control file is not read, so the checker
   // lets it be of any length; the Add then makes it count, and a long one is
   // no longer whole. Such files count as damaged from the start.
   const bool controlFits = !files.control || files.control->size() <= 56;
-  if (!before.whole() || !controlFits) return std::nullopt;
+  const bool whole = before.whole() && controlFits;
+  if (Finding overwritten = overwrittenEntry(files, whole, dir.read(kEntryFileName))) {
+    return overwritten;
+  }
+  if (!whole) return std::nullopt;
   // Whole files: the Get and the Add work and leave them whole.
-  if (ended) return "the program ended on files the checker finds whole:\n" + ended->farewell;
+  if (run.ended) {
+    return "the program ended on files the checker finds whole:\n" + run.ended->farewell;
+  }
   const CheckResult after = checkDictionary(readDictionaryFiles(dir.path()));
   if (!after.whole()) return "the Add left the dictionary damaged:\n" + describe(after);
   if (after.activeEntries != before.activeEntries + 1) {

@@ -14,6 +14,7 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/harnesses.h"
 #include "fuzz/key_stream.h"
+#include "fuzz/script_run.h"
 #include "fuzz/work_directory.h"
 #include "platform/random_source.h"
 #include "store/data_files.h"
@@ -125,21 +126,10 @@ std::string keysOf(const Entries& entries) {
 // The program on the files as the run left them, until it waits at the main
 // menu: the journal of a stopped operation is finished there.
 Finding openAgain() {
-  ScriptConsole script;
-  MemoryPrinter printer;
-  PosixFileSystem files;
-  TextConsole console(script, printer, files);
-  Trap trap;
-  SeededRandom random;
-  Environment env{console, script, random, files, trap, nullptr};
-  Program program(env);
-  try {
-    const ProgramEnd end = program.run(Place::RestartFiling);
-    return "the dictionary does not open again: " + end.farewell;
-  } catch (const ScriptEnded&) {
-  } catch (const std::exception& escaped) {
-    return std::string("opening the dictionary again, a failure escaped: ") + escaped.what();
-  }
+  const ScriptRun run = runProgram("");
+  if (run.escaped) return "opening the dictionary again, a failure escaped: " + *run.escaped;
+  if (!run.untrapped.empty()) return "opening the dictionary again: " + run.untrapped;
+  if (run.ended) return "the dictionary does not open again: " + run.ended->farewell;
   return std::nullopt;
 }
 
@@ -198,6 +188,9 @@ Finding runKeys(const std::uint8_t* data, std::size_t size) {
       how = "stopped by the file layer, as by a crash";
     } catch (const std::exception& escaped) {
       return std::string("a failure escaped the handlers: ") + escaped.what();
+    }
+    if (!program.firstUntrappedFailure().empty()) {
+      return "a failure came outside the trapped steps: " + program.firstUntrappedFailure();
     }
     // To see what an input does: the screen at the end of the run.
     if (std::getenv("VOCABOLO_FUZZ_SHOW") != nullptr) {

@@ -52,6 +52,7 @@ TEST_P(UntrappedFailure, EndsThroughTheHandlerWithItsMessageShown) {
   EXPECT_EQ(shown.substr(0, c.message.size()), c.message);
   EXPECT_EQ(s.rowBytes(c.row).substr(0, c.message.size()), c.message);
   EXPECT_NE(end.end.farewell.find(c.message), std::string::npos) << end.end.farewell;
+  EXPECT_FALSE(s.program().firstUntrappedFailure().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, UntrappedFailure, ::testing::ValuesIn(kCases),
@@ -68,6 +69,7 @@ TEST(TrappedFailure, AFullDiskEndsWithItsMessageShown) {
   const std::string message = "Disk full. No recovery possible. Program aborting.";
   EXPECT_EQ(s.keys().presented().rowText(23).substr(0, message.size()), message);
   EXPECT_EQ(s.keys().presented().attribute(23, 1), attributeOf(14, 4));
+  EXPECT_EQ(s.program().firstUntrappedFailure(), "") << "the write is a trapped step";
 }
 
 }  // namespace
