@@ -37,8 +37,7 @@ Entries entriesOnDisk() {
 
 Entries missingFrom(const Entries& from, const Entries& to) {
   Entries missing;
-  std::set_difference(from.begin(), from.end(), to.begin(), to.end(),
-                      std::back_inserter(missing));
+  std::set_difference(from.begin(), from.end(), to.begin(), to.end(), std::back_inserter(missing));
   return missing;
 }
 

@@ -46,7 +46,9 @@ std::map<std::int32_t, std::string> journalEntryWrites(const DictionaryFiles& fi
 // writes are looked for only when VOCABOLO_FUZZ_STRICT is set. On files the
 // checker finds whole every entry is accounted for, and no write may land on
 // one.
-bool strict() { return std::getenv("VOCABOLO_FUZZ_STRICT") != nullptr; }
+bool strict() {
+  return std::getenv("VOCABOLO_FUZZ_STRICT") != nullptr;
+}
 
 Finding overwrittenEntry(const DictionaryFiles& files, bool whole, const std::string& after) {
   if (!whole && !strict()) return std::nullopt;

@@ -12,9 +12,9 @@ namespace vocabolo::fuzz {
 namespace {
 
 constexpr int kExtendedScans[] = {
-    scan::kF1,     scan::kF1 + 1, scan::kF1 + 2, scan::kF1 + 3, scan::kF1 + 4, scan::kF1 + 5,
-    scan::kF1 + 6, scan::kF1 + 7, scan::kF1 + 8, scan::kF10,    scan::kF11,    scan::kF12,
-    scan::kHome,   scan::kUp,     scan::kPageUp, scan::kLeft,   scan::kRight,  scan::kEnd,
+    scan::kF1,     scan::kF1 + 1,   scan::kF1 + 2, scan::kF1 + 3, scan::kF1 + 4, scan::kF1 + 5,
+    scan::kF1 + 6, scan::kF1 + 7,   scan::kF1 + 8, scan::kF10,    scan::kF11,    scan::kF12,
+    scan::kHome,   scan::kUp,       scan::kPageUp, scan::kLeft,   scan::kRight,  scan::kEnd,
     scan::kDown,   scan::kPageDown, scan::kInsert, scan::kDelete,
 };
 constexpr int kExtendedCount = sizeof(kExtendedScans) / sizeof(kExtendedScans[0]);

@@ -201,6 +201,9 @@ Finding runKeys(const std::uint8_t* data, std::size_t size) {
     before = script.lastBeforeFailure();
     after = script.firstAfterFailure();
   }
+  // As the run left them, a journal of a stopped operation counted in.
+  const CheckResult left = checkDictionary(readDictionaryFiles(dir.path()));
+  if (!left.whole()) return "the run left the dictionary damaged:\n" + describe(left);
   if (Finding opened = openAgain()) return opened;
   if (failed) {
     if (Finding changed = compare(before, after, entriesOnDisk())) return changed;

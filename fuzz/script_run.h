@@ -14,7 +14,7 @@ namespace vocabolo::fuzz {
 struct ScriptRun {
   std::optional<ProgramEnd> ended;     // none: it waits for a key
   std::optional<std::string> escaped;  // a failure that got past the handlers
-  std::string untrapped;  // the first failure outside the trapped steps, if any
+  std::string untrapped;               // the first failure outside the trapped steps, if any
 };
 
 ScriptRun runProgram(const std::string& keys, Place start = Place::RestartFiling);

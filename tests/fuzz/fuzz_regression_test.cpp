@@ -45,9 +45,15 @@ std::size_t runAll(const char* target, Run run) {
   return count;
 }
 
-TEST(FuzzInputs, Keys) { EXPECT_GT(runAll("keys", runKeys), 0u); }
-TEST(FuzzInputs, StartUpFiles) { EXPECT_GT(runAll("files", runStartUpFiles), 0u); }
-TEST(FuzzInputs, Tools) { EXPECT_GT(runAll("tools", runTools), 0u); }
+TEST(FuzzInputs, Keys) {
+  EXPECT_GT(runAll("keys", runKeys), 0u);
+}
+TEST(FuzzInputs, StartUpFiles) {
+  EXPECT_GT(runAll("files", runStartUpFiles), 0u);
+}
+TEST(FuzzInputs, Tools) {
+  EXPECT_GT(runAll("tools", runTools), 0u);
+}
 
 }  // namespace
 }  // namespace vocabolo::fuzz
