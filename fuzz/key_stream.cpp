@@ -19,6 +19,9 @@ constexpr int kExtendedScans[] = {
 };
 constexpr int kExtendedCount = sizeof(kExtendedScans) / sizeof(kExtendedScans[0]);
 
+// About one waiting poll of the console.
+constexpr double kTypingPause = 0.02;
+
 // The failures a change to the files can meet: a full disk, a disk not
 // ready (retried after a key), a device error (the printer question), and
 // codes the handlers end on, skip or pass to the general message.
@@ -46,6 +49,9 @@ void scriptFromBytes(FuzzInput& input, ScriptConsole& script, const FaultHooks& 
     if (pasting) {
       script.keyWithTheLast(std::move(key));
     } else {
+      // A person's keys come one by one: the program polls in vain once
+      // before each, and draws what it draws while it waits.
+      script.wait(kTypingPause);
       script.key(std::move(key));
     }
   };

@@ -15,7 +15,8 @@
 //   F6 n    the program stops right after the (n % 16 + 1)-th change
 //   F7 n    the printer takes n * 8 more bytes, then fails until repaired
 //   F8      the printer is repaired
-//   F9, FA  the keys that follow are pasted (arrive together) / typed
+//   F9, FA  the keys that follow are pasted (arrive together, without a
+//           pause) / typed (each after a poll that finds no key: the default)
 //   FB-FF   Enter
 #pragma once
 
