@@ -54,14 +54,15 @@ Finding overwrittenEntry(const DictionaryFiles& files, bool whole, const std::st
   if (!whole && !strict()) return std::nullopt;
   const std::string before = files.entries.value_or("");
   const std::map<std::int32_t, std::string> journal = journalEntryWrites(files);
-  for (std::size_t at = 0; at < before.size(); at += kRecordBytes) {
+  // A last record cut short holds no entry: the next Add may take its place.
+  for (std::size_t at = 0; at + kRecordBytes <= before.size(); at += kRecordBytes) {
     const std::string held = before.substr(at, kRecordBytes);
     if (held.find_first_not_of('\0') == std::string::npos) continue;
-    const std::string now = after.substr(at, held.size());
+    const std::string now = after.substr(at, kRecordBytes);
     if (now == held) continue;
     const auto n = static_cast<std::int32_t>(at / kRecordBytes + 1);
     const auto made = journal.find(n);
-    if (made != journal.end() && now == made->second.substr(0, held.size())) continue;
+    if (made != journal.end() && now == made->second) continue;
     return "entry record " + std::to_string(n) + ", which held an entry, was written over";
   }
   return std::nullopt;
