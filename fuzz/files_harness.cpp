@@ -8,9 +8,9 @@
 #include "fuzz/fuzzed_files.h"
 #include "fuzz/harnesses.h"
 #include "fuzz/script_run.h"
-#include "fuzz/work_directory.h"
 #include "store/data_files.h"
 #include "store/write_journal.h"
+#include "tests/support/temp_dir.h"
 #include "tools/dictionary_check.h"
 
 namespace vocabolo::fuzz {
@@ -75,7 +75,9 @@ Finding runStartUpFiles(const std::uint8_t* data, std::size_t size) {
   const DictionaryFiles files = fuzzedDictionaryFiles(input);
   const std::string getKey = typableKey(input.section(20));
   const std::string addKey = typableKey(input.section(20));
-  testing::TempDir& dir = freshWorkDirectory();
+  // A folder of its own, left again when the run ends: libFuzzer's paths may
+  // be relative to where the process started.
+  const testing::TempDir dir;
   writeDictionaryFiles(files);
   const CheckResult before = checkDictionary(files);
 

@@ -15,12 +15,12 @@
 #include "fuzz/harnesses.h"
 #include "fuzz/key_stream.h"
 #include "fuzz/script_run.h"
-#include "fuzz/work_directory.h"
 #include "platform/random_source.h"
 #include "store/data_files.h"
 #include "store/write_journal.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/scenario.h"
+#include "tests/support/temp_dir.h"
 #include "tools/dictionary_check.h"
 #include "tools/zsort_program.h"
 
@@ -44,7 +44,7 @@ struct DictionaryBytes {
 // store's own operations.
 const DictionaryBytes& preparedDictionary() {
   static const DictionaryBytes bytes = [] {
-    testing::TempDir& dir = freshWorkDirectory();
+    const testing::TempDir dir;
     {
       testing::TestDictionary dictionary;
       dictionary.add({"house", "casa", "kasa", "my house"});
@@ -149,7 +149,9 @@ Finding runKeys(const std::uint8_t* data, std::size_t size) {
   FuzzInput input(data, size);
   const std::uint8_t setup = input.byte();
   const DictionaryBytes* prepared = (setup & kPreparedDictionary) ? &preparedDictionary() : nullptr;
-  testing::TempDir& dir = freshWorkDirectory();
+  // A folder of its own, left again when the run ends: libFuzzer's paths may
+  // be relative to where the process started.
+  const testing::TempDir dir;
   if (prepared != nullptr) {
     dir.write(kEntryFileName, prepared->entries);
     dir.write(kIndexFileName, prepared->index);

@@ -11,8 +11,8 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzzed_files.h"
 #include "fuzz/harnesses.h"
-#include "fuzz/work_directory.h"
 #include "store/data_files.h"
+#include "tests/support/temp_dir.h"
 #include "tools/dictionary_check.h"
 #include "tools/sort_job.h"
 #include "tools/zsort_program.h"
@@ -87,7 +87,9 @@ Finding checkSortedList(const SortJob& job, const std::string& entries) {
 Finding sort(FuzzInput& input) {
   const std::string job = input.section(kMaxJobBytes);
   const std::string entries = input.section(kMaxSortedEntryBytes);
-  testing::TempDir& dir = freshWorkDirectory();
+  // A folder of its own, left again when the run ends: libFuzzer's paths may
+  // be relative to where the process started.
+  const testing::TempDir dir;
   dir.write(kSortJobName, job);
   dir.write(kEntryFileName, entries);
   // The job names the file to sort; its bytes as zsort finds them.
