@@ -102,13 +102,20 @@ class WatchedConsole : public ScriptConsole {
  private:
   void watch() {
     if (presented().rowText(23).rfind(kMainMenu, 0) != 0) return;
-    if (layer_.changes() == changesSeen_) return;
-    changesSeen_ = layer_.changes();
+    // The log grows with every change; the count starts again with each fault.
+    const auto changes = static_cast<int>(layer_.log().size());
+    if (changes == changesSeen_) return;
+    changesSeen_ = changes;
     if (failed() && after_.taken) return;
     Snapshot& snapshot = failed() ? after_ : before_;
     snapshot.taken = true;
     snapshot.known = !std::filesystem::exists(kJournalFileName);
     snapshot.entries = snapshot.known ? entriesOnDisk() : Entries{};
+    if (std::getenv("VOCABOLO_FUZZ_SHOW") != nullptr) {
+      std::fprintf(stderr, "main menu after %d changes%s: %zu entries%s\n", changesSeen_,
+                   failed() ? ", after the failure" : "", snapshot.entries.size(),
+                   snapshot.known ? "" : " (a journal waits)");
+    }
   }
 
   testing::FaultyFileSystem& layer_;
