@@ -1,5 +1,11 @@
 #include "app/program.h"
 
+#include <new>
+#include <optional>
+#include <string>
+
+#include "app/untrapped_failure.h"
+
 namespace vocabolo {
 
 Program::Program(Environment& env)
@@ -43,19 +49,38 @@ Place Program::dispatch(Place place) {
   return Place::End;
 }
 
+Place Program::runPlace(Place place) {
+  std::optional<RunTimeError> failure;
+  try {
+    return dispatch(place);
+  } catch (const Jump& jump) {
+    return jump.place;
+  } catch (const RunTimeError& error) {
+    failure = error;
+  } catch (const std::bad_alloc&) {
+    failure = RunTimeError(err::kOutOfMemory, "out of memory");
+  }
+  if (firstUntrapped_.empty()) {
+    firstUntrapped_ = "error " + std::to_string(failure->code()) + " at " +
+                      std::to_string(placeLocation(place)) + ": " + failure->what();
+  }
+  try {
+    return handleUntrapped(env_.trap, place, *failure);
+  } catch (const Jump& jump) {
+    return jump.place;
+  }
+}
+
 ProgramEnd Program::run(Place start) {
   Place next = start;
   try {
-    while (next != Place::End) {
-      try {
-        next = dispatch(next);
-      } catch (const Jump& jump) {
-        next = jump.place;
-      }
-    }
+    while (next != Place::End) next = runPlace(next);
     filing_.programEnd();
     return ProgramEnd{};
   } catch (const ProgramEnd& end) {
+    // The handler's message stands on the screen when the program ends, so
+    // the screen is shown as it is before the terminal is given back.
+    env_.console.present();
     filing_.closeFiles();
     return end;
   }

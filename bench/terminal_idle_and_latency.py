@@ -7,6 +7,9 @@
    key is sent, then the pane is captured until the character shows. The same
    is measured for `cat` echoing a key, which shows what tmux and the capture
    themselves cost. Target: under 20 ms.
+3. A paste of 500 characters and Enter into the 20-character key field of an
+   Add: the time until the next field waits. The 480 characters that do not
+   fit must not hold the screen (a tone of one tick each would be 26 s).
 
     bench/terminal_idle_and_latency.py [build-dir]
 """
@@ -71,6 +74,19 @@ def main():
             letters = "xyzwvu" * 5
             program_delays = key_delays(tmux, 23, 73, letters, lambda: (tmux.send_bytes(b"\x7f"), time.sleep(0.05)))
 
+            tmux.send_bytes(b"\x7f")
+            tmux.send_text("a")
+            tmux.send_keys("Enter")
+            tmux.wait_for("Press the BACKSPACE key")
+            pasted = "abcdefghijklmnopqrstuvwxy" * 20
+            start = time.perf_counter()
+            tmux.send_text(pasted)
+            tmux.send_keys("Enter")
+            # The Italian field's bar takes the cursor mark once Enter is handled.
+            tmux.wait_until(lambda screen: "\u2591" in screen.split("\n")[5][29:32], timeout=60,
+                            what="the next field")
+            paste_seconds = time.perf_counter() - start
+
         with TmuxSession(["sh", "-c", "stty raw -echo; cat"], cwd=workdir) as tmux:
             time.sleep(0.3)
             echo_delays = []
@@ -86,6 +102,7 @@ def main():
 
     print(f"key to screen, vocabolo: {summary(program_delays)} (target < 20 ms)")
     print(f"key to screen, cat (tmux and capture alone): {summary(echo_delays)}")
+    print(f"a paste of 500 characters into a 20-character field: {paste_seconds:.2f} s")
 
 
 if __name__ == "__main__":

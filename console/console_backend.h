@@ -23,6 +23,9 @@ class ConsoleBackend {
   // program sees it: one character, code 0 plus the PC scan code for an
   // extended key, or "" when no key came.
   virtual std::string pollKey(int timeoutMs) = 0;
+  // Whether a key has arrived that pollKey has not handed out yet (typed
+  // ahead or pasted); it does not take the key.
+  virtual bool keyWaiting() = 0;
   // The bell.
   virtual void bell() = 0;
   // A tone of `frequency` Hz for `ticks` clock ticks (18.2 a second); takes

@@ -24,7 +24,7 @@ ScriptConsole::ScriptConsole(CalendarDate date, double startSeconds)
     : date_(date), now_(startSeconds) {}
 
 ScriptConsole& ScriptConsole::type(std::string_view keys) {
-  for (char key : keys) script_.push_back(Item{std::string(1, key)});
+  for (char key : keys) this->key(std::string(1, key));
   return *this;
 }
 
@@ -33,20 +33,59 @@ ScriptConsole& ScriptConsole::typeUtf8(std::string_view text) {
 }
 
 ScriptConsole& ScriptConsole::key(std::string key) {
-  script_.push_back(Item{std::move(key)});
+  Item item;
+  item.key = std::move(key);
+  script_.push_back(std::move(item));
+  return *this;
+}
+
+ScriptConsole& ScriptConsole::paste(std::string_view keys) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (i == 0) {
+      key(std::string(1, keys[i]));
+    } else {
+      keyWithTheLast(std::string(1, keys[i]));
+    }
+  }
+  return *this;
+}
+
+ScriptConsole& ScriptConsole::keyWithTheLast(std::string key) {
+  this->key(std::move(key));
+  script_.back().pasted = true;
   return *this;
 }
 
 ScriptConsole& ScriptConsole::wait(double seconds) {
   Item item;
+  item.kind = Kind::Wait;
   item.until = seconds;
-  item.isWait = true;
   script_.push_back(std::move(item));
   return *this;
 }
 
-void ScriptConsole::present(const Screen&, const CursorState&) {
+ScriptConsole& ScriptConsole::resize() {
+  Item item;
+  item.kind = Kind::Resize;
+  script_.push_back(std::move(item));
+  return *this;
+}
+
+ScriptConsole& ScriptConsole::act(std::function<void()> action) {
+  Item item;
+  item.kind = Kind::Action;
+  item.action = std::move(action);
+  script_.push_back(std::move(item));
+  return *this;
+}
+
+void ScriptConsole::present(const Screen& screen, const CursorState&) {
   ++presents_;
+  presented_ = screen;
+}
+
+bool ScriptConsole::keyWaiting() {
+  return !script_.empty() && script_.front().kind == Kind::Key && script_.front().pasted;
 }
 
 void ScriptConsole::advance(double seconds) {
@@ -64,7 +103,18 @@ std::string ScriptConsole::pollKey(int timeoutMs) {
       return {};
     }
     Item& item = script_.front();
-    if (item.isWait) {
+    if (item.kind == Kind::Action) {
+      std::function<void()> action = std::move(item.action);
+      script_.pop_front();
+      action();
+      continue;
+    }
+    if (item.kind == Kind::Resize) {
+      script_.pop_front();  // a resize ends a waiting poll at once
+      advance(kPeekSeconds);
+      return {};
+    }
+    if (item.kind == Kind::Wait) {
       // The wait counts from the moment the script reaches it.
       if (!item.started) {
         item.started = true;

@@ -2,13 +2,19 @@
 // moves on with every poll and tone, so pauses cost no real time: a waiting
 // poll that gets no key takes its whole timeout, a poll that does not wait
 // takes 0.1 ms, a tone its ticks / 18.2 seconds. Tones, bells and presents
-// are recorded. When the program waits for a key (a poll with a timeout) and
-// the script has run out, the poll throws ScriptEnded, which ends the program
-// so that a test can look at the screen and the files; a poll that does not
-// wait just finds no key, so loops that peek at the keyboard still finish.
+// are recorded, and the screen as it was last presented is kept. When the
+// program waits for a key (a poll with a timeout) and the script has run out,
+// the poll throws ScriptEnded, which ends the program so that a test can look
+// at the screen and the files; a poll that does not wait just finds no key,
+// so loops that peek at the keyboard still finish.
+//
+// Typed keys come one at a time, as from a person: the next one is never
+// waiting while the program handles one. Pasted keys come in one burst: while
+// one is handled the rest of the paste already waits.
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +45,15 @@ class ScriptConsole : public ConsoleBackend, public Clock {
   ScriptConsole& typeUtf8(std::string_view text);
   // One key as inkey returns it, e.g. extendedKey(scan::kF1).
   ScriptConsole& key(std::string key);
+  // Keys that arrive together, as from a paste or a fast typist.
+  ScriptConsole& paste(std::string_view keys);
+  // One key that arrives together with the key before it.
+  ScriptConsole& keyWithTheLast(std::string key);
+  // The terminal changed its size: to the program, one poll that finds no key.
+  ScriptConsole& resize();
+  // Runs `action` when the script reaches it (to make a fault at that point,
+  // say); an exception from it comes out of the poll.
+  ScriptConsole& act(std::function<void()> action);
   // No key is given until the virtual clock has moved on by `seconds` from
   // the moment the script reaches the wait.
   ScriptConsole& wait(double seconds);
@@ -47,6 +62,7 @@ class ScriptConsole : public ConsoleBackend, public Clock {
   // --- ConsoleBackend ---
   void present(const Screen& screen, const CursorState& cursor) override;
   std::string pollKey(int timeoutMs) override;
+  bool keyWaiting() override;
   void bell() override { ++bells_; }
   void tone(int frequency, int ticks) override;
 
@@ -58,14 +74,19 @@ class ScriptConsole : public ConsoleBackend, public Clock {
   const std::vector<Tone>& tones() const { return tones_; }
   int bells() const { return bells_; }
   int presents() const { return presents_; }
+  // The screen as the last present showed it (blank before the first).
+  const Screen& presented() const { return presented_; }
   void clearRecords();
 
  private:
+  enum class Kind { Key, Wait, Resize, Action };
   struct Item {
-    std::string key;     // empty for a wait
-    double until = 0.0;  // for a wait: relative seconds, made absolute when reached
-    bool isWait = false;
+    Kind kind = Kind::Key;
+    std::string key;
+    bool pasted = false;  // a key that arrived with the one before it
+    double until = 0.0;   // for a wait: relative seconds, made absolute when reached
     bool started = false;
+    std::function<void()> action;
   };
 
   // Moves the virtual clock on; the time of day wraps at midnight, waits
@@ -79,6 +100,7 @@ class ScriptConsole : public ConsoleBackend, public Clock {
   std::vector<Tone> tones_;
   int bells_ = 0;
   int presents_ = 0;
+  Screen presented_;
 };
 
 // A printer that keeps what it is sent; it can be told to fail.

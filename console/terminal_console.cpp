@@ -143,6 +143,31 @@ bool TerminalConsole::windowBigEnough() const {
 
 std::string TerminalConsole::pollKey(int timeoutMs) {
   throwOnSignal();
+  if (!aheadKeys_.empty()) {
+    std::string key = std::move(aheadKeys_.front());
+    aheadKeys_.pop_front();
+    return key;
+  }
+  return readKey(timeoutMs);
+}
+
+bool TerminalConsole::keyWaiting() {
+  if (!aheadKeys_.empty()) return true;
+  // A pasted accented letter comes in up to four bytes: the bytes already
+  // there make one key waiting.
+  constexpr int kLongestCharacter = 4;
+  for (int byte = 0; byte < kLongestCharacter; ++byte) {
+    std::string key = readKey(0);
+    if (!key.empty()) {
+      aheadKeys_.push_back(std::move(key));
+      return true;
+    }
+    if (!keys_.midCharacter()) return false;
+  }
+  return false;
+}
+
+std::string TerminalConsole::readKey(int timeoutMs) {
   if (!heldKeys_.empty() && windowBigEnough()) {
     std::string key = std::move(heldKeys_.front());
     heldKeys_.pop_front();

@@ -37,6 +37,8 @@ class TerminalKeyDecoder {
   // the key, or "" while a character is unfinished and for keys that type
   // nothing. A key code drops an unfinished character.
   std::string take(int value);
+  // The first bytes of a character are in, the rest still to come.
+  bool midCharacter() const { return utf8_.midCharacter(); }
 
  private:
   Utf8Decoder utf8_;
@@ -54,6 +56,8 @@ class TerminalConsole : public ConsoleBackend {
   void present(const Screen& screen, const CursorState& cursor) override;
   // Throws ProgramEnd{128 + signal} when SIGINT, SIGTERM or SIGHUP has arrived.
   std::string pollKey(int timeoutMs) override;
+  // Looks for a key without waiting; one found is kept for the next pollKey.
+  bool keyWaiting() override;
   void bell() override;
   void tone(int frequency, int ticks) override;
 
@@ -65,6 +69,9 @@ class TerminalConsole : public ConsoleBackend {
   void startColours();
   void armCrashReset();
   void throwOnSignal() const;
+  // One key from the terminal within timeoutMs, or "" (a resize, a key the
+  // program does not know, a key held while the window is too small).
+  std::string readKey(int timeoutMs);
   bool windowBigEnough() const;
   void onResize();
   void draw();
@@ -79,6 +86,7 @@ class TerminalConsole : public ConsoleBackend {
   int cursorShape_ = -1;  // what curs_set last set, -1 before the first
   std::deque<std::string> heldKeys_;
   TerminalKeyDecoder keys_;
+  std::deque<std::string> aheadKeys_;  // found by keyWaiting, not yet handed out
 };
 
 }  // namespace vocabolo

@@ -165,12 +165,16 @@ std::string TextConsole::translateKey(std::string key) const {
 
 std::string TextConsole::inkey() {
   presentIfChanged();
-  return translateKey(backend_.pollKey(0));
+  std::string key = backend_.pollKey(0);
+  if (key.empty()) burstRefused_ = false;
+  return translateKey(std::move(key));
 }
 
 std::string TextConsole::pollKey() {
   presentIfChanged();
-  return translateKey(backend_.pollKey(kPollMilliseconds));
+  std::string key = backend_.pollKey(kPollMilliseconds);
+  if (key.empty()) burstRefused_ = false;
+  return translateKey(std::move(key));
 }
 
 void TextConsole::setKeyText(int functionKey, std::string text) {
@@ -241,6 +245,18 @@ void TextConsole::beep() {
 void TextConsole::tone(int frequency, int ticks) {
   presentIfChanged();
   backend_.tone(frequency, ticks);
+}
+
+void TextConsole::refusalTone() {
+  constexpr int kRefusalFrequency = 1500;
+  // The last key of a burst finds none waiting, but its bell has sounded.
+  if (burstRefused_) return;
+  if (backend_.keyWaiting()) {
+    burstRefused_ = true;
+    beep();
+    return;
+  }
+  tone(kRefusalFrequency, 1);
 }
 
 // --- screen-image files ---

@@ -109,6 +109,11 @@ class TextConsole {
   void beep();
   // Hertz and clock ticks (18.2 a second); 20,000 Hz and above are silent pauses.
   void tone(int frequency, int ticks);
+  // The tone of a key or answer that does not fit: 1500 Hz for one tick. While
+  // further keys already wait (typed ahead, pasted) it does not hold the
+  // program: the bell sounds once for the whole burst, at once, and the keys
+  // are handled without a pause. Tones that mark an outcome use tone().
+  void refusalTone();
 
   // --- screen-image files ---
   // Saves `length` bytes of video memory from `offset` to `file`.
@@ -173,6 +178,9 @@ class TextConsole {
   std::uint64_t presentedVersion_ = ~0ULL;
   CursorState presentedCursor_{0, 0, false};
   std::array<std::string, 13> keyTexts_{};  // index 1-12
+  // The bell has sounded for the refusals of the keys now arriving; a poll
+  // that finds no key ends the burst.
+  bool burstRefused_ = false;
   std::string printerPending_;
   int printerColumn_ = 1;
   int printerWidth_ = 80;

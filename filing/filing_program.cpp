@@ -2,7 +2,6 @@
 
 #include "filing/filing_locations.h"
 #include "store/data_files.h"
-#include "store/entry_file_check.h"
 #include "store/opening_check.h"
 
 namespace vocabolo {
@@ -70,7 +69,6 @@ Place FilingProgram::restartFilingProgram() {
     checkBeforeOpening(env_.files);
     entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
                                               table_.recordLength());
-    checkEntryFileLength(*entryFile_);
   });
   // The index writes an entry's record together with its key.
   index_.attachEntryFile(entryFile_.get());

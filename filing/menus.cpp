@@ -41,7 +41,7 @@ Place FilingProgram::mainMenu() {
     if (isAnswer(answer, 'P')) return Place::EnterReport;
     if (isAnswer(answer, 'Q')) return Place::QuizMenu;
     if (isAnswer(answer, 'E')) return Place::End;
-    console_.tone(1500, 1);
+    console_.refusalTone();
   }
 }
 
@@ -55,7 +55,7 @@ Place FilingProgram::quizMenu() {
     if (isAnswer(answer, 'I')) return Place::QuizItalianToEnglish;
     if (isAnswer(answer, 'R')) return Place::RestartFiling;
     if (isAnswer(answer, 'Q')) return Place::End;
-    console_.tone(1500, 1);
+    console_.refusalTone();
   }
 }
 

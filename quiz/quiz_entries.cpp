@@ -6,7 +6,6 @@
 #include "quiz/quiz_answers.h"
 #include "quiz/quiz_locations.h"
 #include "store/data_files.h"
-#include "store/entry_file_check.h"
 
 namespace vocabolo {
 
@@ -20,7 +19,6 @@ void Quiz::openEntryFile() {
   env_.trap.step(loc::kQuizOpenEntryFile, [&] {
     entryFile_ = std::make_unique<RecordFile>(env_.files.openForReading(kEntryFileName),
                                               table_.recordLength());
-    checkEntryFileLength(*entryFile_);
   });
 }
 

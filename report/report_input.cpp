@@ -1,12 +1,12 @@
 // The report's prompt line and its answer input.
 #include "report/report_program.h"
 #include "screen/console_texts.h"
+#include "screen/insertion_cell.h"
 
 namespace vocabolo {
 
 namespace {
 
-constexpr int kRefusalFrequency = 1500;
 // The idle counter runs 1..5; the mark is drawn at the positions it covers.
 constexpr int kIdleCycle = 5;
 
@@ -21,12 +21,12 @@ std::string ReportProgram::reportInput(int width, int helpContext, Typing typing
   state_.helpContext = helpContext;
   console_.locate(std::nullopt, std::nullopt, 0);
   std::string answer;
-  const int row = console_.cursorRow();
-  int column = console_.cursorColumn();
+  InsertionCell at{console_.cursorRow(), console_.cursorColumn()};
   int idle = 0;
+  // Nothing is written past the right edge (see InsertionCell).
   auto writeAt = [&](const std::string& text) {
-    console_.locate(row, column);
-    console_.writeText(text);
+    console_.locate(at.row, at.cursorColumn());
+    if (at.onScreen()) console_.writeText(text);
   };
   for (;;) {
     const std::string key = console_.pollKey();
@@ -37,7 +37,7 @@ std::string ReportProgram::reportInput(int width, int helpContext, Typing typing
       if (idle <= static_cast<int>(kCursorMark.size())) {
         writeAt(kCursorMark.substr(static_cast<std::size_t>(idle - 1), 1));
       }
-      console_.locate(row, column);
+      console_.locate(at.row, at.cursorColumn());
       continue;
     }
     if (key == std::string(1, kEscape)) {
@@ -47,8 +47,8 @@ std::string ReportProgram::reportInput(int width, int helpContext, Typing typing
     if (key == std::string(1, kBackspace)) {
       if (answer.empty()) return key;
       writeAt(" ");
-      --column;
-      console_.locate(row, column);
+      --at.column;
+      console_.locate(at.row, at.cursorColumn());
       answer.pop_back();
       continue;
     }
@@ -60,12 +60,16 @@ std::string ReportProgram::reportInput(int width, int helpContext, Typing typing
     // typing leaves out.
     if (!takesKey(key, typing)) continue;
     if (static_cast<int>(answer.size()) >= width) {
-      console_.tone(kRefusalFrequency, 1);
+      console_.refusalTone();
+      continue;
+    }
+    if (!at.onScreen()) {
+      console_.refusalTone();
       continue;
     }
     answer += key;
     writeAt(key);
-    column += static_cast<int>(key.size());
+    at.column += static_cast<int>(key.size());
   }
 }
 

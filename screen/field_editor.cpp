@@ -1,5 +1,7 @@
 #include "screen/field_editor.h"
 
+#include <algorithm>
+
 #include "screen/console_texts.h"
 #include "screen/help_pages.h"
 
@@ -7,32 +9,34 @@ namespace vocabolo {
 
 namespace {
 
-constexpr int kRefusalFrequency = 1500;
-
-std::string placeholders(int width) { return repeated(kPlaceholder, width); }
+std::string placeholders(int width) {
+  return repeated(kPlaceholder, width);
+}
 
 }  // namespace
 
 FieldEditor::FieldEditor(TextConsole& console, EditorState& editor, HelpWindows& help)
     : console_(console), editor_(editor), help_(help) {}
 
-void FieldEditor::refusalTone() { console_.tone(kRefusalFrequency, 1); }
+void FieldEditor::refusalTone() {
+  console_.refusalTone();
+}
 
-std::string FieldEditor::nextKey(const Insertion& at) {
+std::string FieldEditor::nextKey(const InsertionCell& at) {
   for (;;) {
     std::string key = console_.pollKey();
     if (!key.empty()) return key;
     // The counter runs 1..5 and is not reset between keys; with a one-
     // character mark only position 1 writes anything.
     markCounter_ = markCounter_ + 1 == 6 ? 1 : markCounter_ + 1;
-    if (markCounter_ <= static_cast<int>(kCursorMark.size())) {
+    if (markCounter_ <= static_cast<int>(kCursorMark.size()) && at.onScreen()) {
       console_.writeText(kCursorMark.substr(static_cast<std::size_t>(markCounter_ - 1), 1));
     }
-    console_.locate(at.row, at.column);
+    console_.locate(at.row, at.cursorColumn());
   }
 }
 
-bool FieldEditor::handleKey(const std::string& key, Insertion& at) {
+bool FieldEditor::handleKey(const std::string& key, InsertionCell& at) {
   const char restore = editor_.fieldWidth == 1 ? ' ' : static_cast<char>(kPlaceholder);
   if (key == std::string(1, kEscape)) {
     help_.showHelp();
@@ -43,23 +47,28 @@ bool FieldEditor::handleKey(const std::string& key, Insertion& at) {
     return false;
   }
   if (key == std::string(1, kBackspace)) {
-    console_.writeText(std::string(1, restore));
+    if (at.onScreen()) console_.writeText(std::string(1, restore));
     if (editor_.fieldText.empty()) {
       editor_.fieldText = std::string(1, kBackspace);
       return true;
     }
     at.column -= 1;
-    console_.locate(at.row, at.column);
+    console_.locate(at.row, at.cursorColumn());
     editor_.fieldText.pop_back();
     return false;
   }
   if (key == std::string(1, kEnter)) {
-    console_.writeText(" ");
+    if (at.onScreen()) console_.writeText(" ");
     return true;
   }
   // An extended key begins with code 0 and is never typed.
   if (!takesKey(key, typing_)) return false;
   if (static_cast<int>(editor_.fieldText.size()) >= editor_.fieldWidth) {
+    refusalTone();
+    return false;
+  }
+  // A field that reaches the right edge holds what fits on its row.
+  if (!at.onScreen()) {
     refusalTone();
     return false;
   }
@@ -73,9 +82,12 @@ void FieldEditor::enterField(Typing typing) {
   typing_ = typing;
   console_.locate(std::nullopt, std::nullopt, 0);
   editor_.fieldText.clear();
-  Insertion at{console_.cursorRow(), console_.cursorColumn()};
+  InsertionCell at{console_.cursorRow(), console_.cursorColumn()};
   markCounter_ = 0;
-  console_.writeText(placeholders(editor_.fieldWidth));
+  // From the insertion cell itself, even when the last write filled column
+  // 80 and the next would start a new row.
+  console_.locate(at.row, at.column);
+  console_.writeText(placeholders(std::min(editor_.fieldWidth, at.roomOnRow())));
   console_.locate(at.row, at.column);
   while (!handleKey(nextKey(at), at)) {
   }
@@ -88,9 +100,10 @@ void FieldEditor::reviseField(Typing typing) {
   }
   typing_ = typing;
   console_.locate(std::nullopt, std::nullopt, 0);
-  Insertion at{console_.cursorRow(), console_.cursorColumn()};
+  InsertionCell at{console_.cursorRow(), console_.cursorColumn()};
   markCounter_ = 0;
-  console_.writeText(editor_.fieldText);
+  console_.locate(at.row, at.column);
+  console_.writeText(editor_.fieldText.substr(0, static_cast<std::size_t>(at.roomOnRow())));
   console_.locate(at.row, at.column);
   std::string key = nextKey(at);
   if (key == std::string(1, kEnter)) {
@@ -98,7 +111,7 @@ void FieldEditor::reviseField(Typing typing) {
     return;
   }
   editor_.fieldText.clear();
-  console_.writeText(placeholders(editor_.fieldWidth));
+  console_.writeText(placeholders(std::min(editor_.fieldWidth, at.roomOnRow())));
   console_.locate(at.row, at.column);
   while (!handleKey(key, at)) key = nextKey(at);
 }

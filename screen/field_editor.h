@@ -20,6 +20,7 @@
 #include "console/text_console.h"
 #include "screen/editor_state.h"
 #include "screen/help_windows.h"
+#include "screen/insertion_cell.h"
 #include "screen/typing.h"
 
 namespace vocabolo {
@@ -42,14 +43,10 @@ class FieldEditor {
   void keyFieldMessage(KeyRefusal reason);
 
  private:
-  struct Insertion {
-    int row;
-    int column;
-  };
   // Polls until a key arrives, drawing the mark at `at` every fifth poll.
-  std::string nextKey(const Insertion& at);
+  std::string nextKey(const InsertionCell& at);
   // Steps 5 onward of the editor for one key; true when the field is done.
-  bool handleKey(const std::string& key, Insertion& at);
+  bool handleKey(const std::string& key, InsertionCell& at);
   void refusalTone();
 
   TextConsole& console_;

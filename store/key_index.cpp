@@ -228,6 +228,12 @@ void KeyIndex::requireFreeEntryRecord(std::int32_t n) {
   std::string record;
   currentRecord(JournalFile::Entry, n, record);
   if (record.find_first_not_of('\0') == std::string::npos) return;
+  // Every write of an entry is whole, so a record that the file ends inside
+  // is no entry: what a copy cut short or a stray end-of-file mark left.
+  const std::uint64_t length =
+      entryFile_ != nullptr ? entryFile_->length() : files_.status(kEntryFileName).length;
+  const auto recordLength = static_cast<std::uint64_t>(journalRecordLength(JournalFile::Entry));
+  if (static_cast<std::uint64_t>(n) * recordLength > length) return;
   throw RunTimeError(err::kInternal, "entry record " + std::to_string(n) + " of " + kEntryFileName +
                                          " holds an entry that the index does not count; "
                                          "nothing is written");

@@ -192,8 +192,9 @@ class KeyIndex {
   // Record n of a file as it stands now (zero bytes past its end).
   void currentRecord(JournalFile file, std::int32_t n, std::string& record);
   // The entry record a new entry is about to fill must be blank (zero
-  // bytes, or past the end of the file): anything else is an entry that
-  // the index cannot account for, code 51, and nothing is written.
+  // bytes, or past the end of the file) or cut short by the file's end:
+  // anything else is an entry that the index cannot account for, code 51,
+  // and nothing is written.
   void requireFreeEntryRecord(std::int32_t n);
   // The same for records first..last, which an import fills; those past the
   // end of the file are not read.

@@ -117,6 +117,38 @@ TEST_F(KeyboardTest, LineInputShowsTheCursorAndTypesInTheCurrentColours) {
   EXPECT_EQ(console.cursorColumn(), 54);
 }
 
+TEST_F(KeyboardTest, ARefusalWhileKeysWaitRingsOnceForTheBurstAndTakesNoTime) {
+  // Typed one at a time: each refusal is the tone of one tick.
+  script.type("ab");
+  console.waitKey();
+  console.refusalTone();
+  console.waitKey();
+  console.refusalTone();
+  ASSERT_EQ(script.tones().size(), 2u);
+  EXPECT_EQ(script.tones()[1].frequency, 1500);
+  EXPECT_EQ(script.tones()[1].ticks, 1);
+  EXPECT_EQ(script.bells(), 0);
+
+  // Pasted: the first refusal rings the bell, the rest of the burst is silent.
+  script.clearRecords();
+  script.paste("cdef");
+  const double before = script.secondsSinceMidnight();
+  for (int i = 0; i < 4; ++i) {
+    console.waitKey();
+    console.refusalTone();
+  }
+  EXPECT_TRUE(script.tones().empty());
+  EXPECT_EQ(script.bells(), 1);
+  EXPECT_LT(script.secondsSinceMidnight() - before, 0.01);
+
+  // A poll that finds no key ends the burst: the next refusal is a tone again.
+  EXPECT_EQ(console.inkey(), "");
+  script.type("g");
+  console.waitKey();
+  console.refusalTone();
+  EXPECT_EQ(script.tones().size(), 1u);
+}
+
 TEST_F(KeyboardTest, LineInputBackspaceFollowsTheTextAcrossAScroll) {
   console.locate(25, 78);
   script.type("abcd\x08\x08\x08xy\r");

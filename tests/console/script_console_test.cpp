@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "console/text_console.h"
 
 namespace vocabolo {
@@ -78,6 +80,37 @@ TEST(ScriptConsoleTest, RecordsBellsPresentsAndExtendedKeys) {
   EXPECT_EQ(script.bells(), 0);
   EXPECT_EQ(script.presents(), 0);
   EXPECT_TRUE(script.tones().empty());
+}
+
+TEST(ScriptConsoleTest, PastedKeysWaitResizesFindNoKeyAndActionsRunWhenReached) {
+  ScriptConsole script({2026, 12, 20}, 0.0);
+  int acted = 0;
+  script.type("a").paste("bc").resize().act([&] { ++acted; }).type("d");
+  EXPECT_FALSE(script.keyWaiting()) << "a typed key comes when it is asked for";
+  EXPECT_EQ(script.pollKey(10), "a");
+  EXPECT_FALSE(script.keyWaiting()) << "a paste has not come while the key before it is handled";
+  EXPECT_EQ(script.pollKey(10), "b");
+  EXPECT_TRUE(script.keyWaiting()) << "the rest of the paste is there already";
+  EXPECT_EQ(script.pollKey(10), "c");
+  EXPECT_FALSE(script.keyWaiting());
+  EXPECT_EQ(script.pollKey(10), "") << "the resize";
+  EXPECT_LT(script.secondsSinceMidnight(), 0.001) << "a resize ends the wait at once";
+  EXPECT_EQ(acted, 0);
+  EXPECT_EQ(script.pollKey(10), "d");
+  EXPECT_EQ(acted, 1);
+  script.act([] { throw std::runtime_error("a fault"); });
+  EXPECT_THROW(script.pollKey(0), std::runtime_error);
+  EXPECT_TRUE(script.scriptEmpty());
+}
+
+TEST(ScriptConsoleTest, KeepsTheScreenAsLastPresented) {
+  ScriptConsole script;
+  Screen screen;
+  screen.put(23, 1, 'D', 0x4E);
+  script.present(screen, CursorState{});
+  screen.put(23, 1, 'x', 0x07);
+  EXPECT_EQ(script.presented().character(23, 1), 'D');
+  EXPECT_EQ(script.presented().attribute(23, 1), 0x4E);
 }
 
 TEST(MemoryPrinterTest, FailsAfterTheGivenBytesUntilRepaired) {

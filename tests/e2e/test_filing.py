@@ -16,7 +16,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from tmux_harness import RESTORED_MODES, tmux_available  # noqa: E402
-from vocabolo_e2e import MAIN_MENU, PROGRAM, RECORD_LENGTH, VocaboloTest, fields_of  # noqa: E402
+from vocabolo_e2e import (ADD_PROMPT, MAIN_MENU, PROGRAM, RECORD_LENGTH, VocaboloTest,  # noqa: E402
+                          fields_of)
 
 
 @unittest.skipUnless(tmux_available(), "tmux is not installed")
@@ -65,6 +66,23 @@ class FilingTest(VocaboloTest):
         self.tmux.send_text("e")
         self.tmux.send_keys("Enter")
         self.assertEqual(self.tmux.wait_for_exit(), 0)
+
+    def test_a_paste_into_a_full_field_does_not_freeze_the_screen(self):
+        # 480 of these keys are refused; a refusal tone of one tick each would
+        # hold the screen for 26 s.
+        self.menu()
+        self.answer("a")
+        self.tmux.wait_for(ADD_PROMPT)
+        pasted = "abcdefghijklmnopqrstuvwxy" * 20
+        self.tmux.send_text(pasted)
+        self.tmux.wait_until(lambda screen: screen.split("\n")[5][5:25] == pasted[:20],
+                             what="the key field filled")
+        for _ in range(9):
+            self.tmux.send_keys("Enter")
+        self.tmux.wait_until(lambda screen: "     1 WORDS" in screen.split("\n")[0],
+                             what="the entry stored")
+        self.assertEqual(self.read("VOCABOLO.DAT")[:20], pasted[:20].encode())
+        self.end()
 
     def test_add_get_delete_then_the_files_byte_by_byte(self):
         self.add("house", "casa", "kasa", "This is my house.", "", "Questa e la mia casa.")

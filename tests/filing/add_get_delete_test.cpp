@@ -162,6 +162,24 @@ TEST(GetRecord, DeleteQuestionIsAskedFurtherRightAfterAWrongAnswer) {
   EXPECT_EQ(controlOf(t.dir()).activeCount, 1);
 }
 
+TEST(GetRecord, WrongAnswersToTheDeleteQuestionStopAtTheRightEdge) {
+  Scenario s;
+  addEntries({{"cat", "gatto"}});
+  std::string wrong;
+  for (int i = 0; i < 40; ++i) wrong += "x\r";
+  s.type(getKeys("cat") + "d\r" + wrong + "x");
+  s.keys().wait(1.0).act([&] {
+    EXPECT_EQ(s.text(23, 77, 4), "x xx") << "the answers reach column 80 and stay there";
+    EXPECT_EQ(s.console().cursorColumn(), 80);
+    EXPECT_EQ(s.row(24).substr(0, 4), "    ") << "nothing spills onto the next row";
+  });
+  s.type("\x08y\r");
+  const RunEnd end = s.run();
+  ASSERT_TRUE(end.scriptEnded) << end.end.farewell;
+  EXPECT_EQ(s.text(1, 62, 12), "     0 WORDS") << "Y in column 80 deletes the entry";
+  EXPECT_EQ(controlOf(s.dir()).activeCount, 0);
+}
+
 TEST(ChangeRecord, SameKeyRewritesInPlace) {
   Scenario s;
   addEntries({{"cat", "gatto"}, {"dog", "cane"}});

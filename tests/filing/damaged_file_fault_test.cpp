@@ -1,8 +1,8 @@
 // Damaged files met by the whole program: a link spoiled by a flipped byte, a
-// circle of links, a short control record, an entry file of odd length. Each
-// ends in the internal-error message on the red prompt line, with last words
-// that name the damage and point to vocabolo-check; nothing hangs and not a
-// byte of the files changes.
+// circle of links, a short control record. Each ends in the internal-error
+// message on the red prompt line, with last words that name the damage and
+// point to vocabolo-check; nothing hangs and not a byte of the files changes.
+// An entry file whose last record is cut short is no such damage: it opens.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +11,7 @@
 
 #include "store/data_files.h"
 #include "tests/filing/filing_test_keys.h"
+#include "tools/dictionary_check.h"
 
 namespace vocabolo::testing {
 namespace {
@@ -52,9 +53,6 @@ const Case kCases[] = {
      getKeys("T") + "d\ry\r", "index links run in a circle"},
     {"ShortControlRecord", [](TempDir& dir) { dir.write(kControlFileName, std::string(30, '\0')); },
      "", "the control record is missing or short"},
-    {"EntryFileOfOddLength",
-     [](TempDir& dir) { dir.write(kEntryFileName, dir.read(kEntryFileName) + "\x1a"); }, "",
-     "VOCABOLO.DAT is 4213 bytes long, not a whole number of 468-byte records"},
 };
 
 // Tests are named after their case; so are their parameters in messages.
@@ -91,6 +89,25 @@ TEST_P(DamagedFiles, EndInAMessageAndChangeNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFiles, ::testing::ValuesIn(kCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A stray byte after the last record (an editor's end-of-file mark) keeps
+// nobody out of the dictionary: its entries are found, the next Add takes the
+// record after the last whole one, and the files are whole again.
+TEST(PartialLastRecord, TheDictionaryOpensAndTheNextAddMakesItWhole) {
+  Scenario s;
+  addEntries({{"cat", "gatto"}, {"dog", "cane"}});
+  s.dir().write(kEntryFileName, s.dir().read(kEntryFileName) + "\x1a");
+  EXPECT_FALSE(checkDictionary(readDictionaryFiles(s.dir().path())).whole())
+      << "vocabolo-check names the odd length";
+
+  s.type(getKeys("dog") + "s\r" + addKeys({"owl", "gufo"}));
+  s.keys().wait(0);
+  ASSERT_TRUE(s.run().scriptEnded) << "the program waits at the main menu";
+  EXPECT_EQ(s.text(1, 62, 12), "     3 WORDS");
+  EXPECT_EQ(s.dir().read(kEntryFileName).size(), 3u * 468);
+  EXPECT_EQ(recordOf(s.dir(), 3).substr(0, 20), pad("owl", 20));
+  EXPECT_TRUE(checkDictionary(readDictionaryFiles(s.dir().path())).whole());
+}
 
 }  // namespace
 }  // namespace vocabolo::testing

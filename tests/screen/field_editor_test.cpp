@@ -18,9 +18,9 @@ class FieldEditorTest : public testing::ConsoleTest {
   FieldEditorTest()
       : help_(console, files, trap_, editor_), fieldEditor_(console, editor_, help_) {}
 
-  // Types `keys` into a field of `width` at row 5, column 10; "@" stands
-  // for the Up arrow, an extended key.
-  std::string enter(int width, const std::string& keys) {
+  // Types `keys` into a field of `width` at row 5, column 10 (or `column`);
+  // "@" stands for the Up arrow, an extended key.
+  std::string enter(int width, const std::string& keys, int column = kColumn) {
     for (char key : keys) {
       if (key == '@') {
         script.key(extendedKey(scan::kUp));
@@ -29,7 +29,7 @@ class FieldEditorTest : public testing::ConsoleTest {
       }
     }
     editor_.fieldWidth = width;
-    console.locate(kRow, kColumn);
+    console.locate(kRow, column);
     fieldEditor_.enterField();
     return editor_.fieldText;
   }
@@ -97,6 +97,35 @@ TEST_F(FieldEditorTest, ShowsPlaceholderBarAndLeavesCursorAfterTheBlankOnEnter) 
   EXPECT_EQ(enter(5, "xy\r"), "xy");
   EXPECT_EQ(cell(kColumn + 2), " ");  // the blank written on Enter
   EXPECT_EQ(console.cursorColumn(), kColumn + 3);
+}
+
+TEST_F(FieldEditorTest, AFieldAtTheRightEdgeKeepsWhatFitsOnItsRow) {
+  struct Case {
+    const char* name;
+    int width;
+    int column;
+    std::string keys;
+    std::string result;
+    std::string cells;  // from `column` to 80 afterwards
+    int refusalTones;
+  };
+  const Case kCases[] = {
+      {"width one in column 80", 1, 80, "ab\r", "a", "a", 1},
+      {"a wider field takes the cells up to column 80", 5, 78, "abcde\r", "abc", "abc", 2},
+      {"backspace from past the edge", 5, 78, "abc\x08\x08x\r", "ax", "ax ", 0},
+  };
+  for (const Case& c : kCases) {
+    script.clearRecords();
+    console.clearScreen();
+    EXPECT_EQ(enter(c.width, c.keys, c.column), c.result) << c.name;
+    EXPECT_EQ(console.screen().rowText(kRow).substr(static_cast<std::size_t>(c.column - 1)),
+              c.cells)
+        << c.name;
+    EXPECT_EQ(console.screen().rowText(kRow + 1), std::string(80, ' ')) << c.name;
+    EXPECT_EQ(console.cursorRow(), kRow) << c.name;
+    EXPECT_LE(console.cursorColumn(), kScreenColumns) << c.name;
+    EXPECT_EQ(static_cast<int>(script.tones().size()), c.refusalTones) << c.name;
+  }
 }
 
 TEST_F(FieldEditorTest, BackspaceAtTheStartWritesTheRestoreCharacter) {

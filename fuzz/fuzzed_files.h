@@ -1,0 +1,18 @@
+// Dictionary files made from fuzz bytes: a byte of flags says which of the
+// three files and the journal are there, then come the bytes of each one
+// that is, as a section. A journal may be sealed: it gets the journal's
+// signature in front and its checksum behind, so that it reads as whole and
+// its writes are made; an unsealed one is taken as it stands.
+#pragma once
+
+#include "fuzz/fuzz_input.h"
+#include "tools/dictionary_check.h"
+
+namespace vocabolo::fuzz {
+
+DictionaryFiles fuzzedDictionaryFiles(FuzzInput& input);
+
+// Puts the files that are there into the current directory.
+void writeDictionaryFiles(const DictionaryFiles& files);
+
+}  // namespace vocabolo::fuzz

@@ -1,0 +1,89 @@
+#include "fuzz/key_stream.h"
+
+#include <cstdint>
+#include <string>
+
+#include "console/control_codes.h"
+#include "console/terminal_console.h"
+#include "console/text_console.h"
+
+namespace vocabolo::fuzz {
+
+namespace {
+
+constexpr int kExtendedScans[] = {
+    scan::kF1,     scan::kF1 + 1,   scan::kF1 + 2, scan::kF1 + 3, scan::kF1 + 4, scan::kF1 + 5,
+    scan::kF1 + 6, scan::kF1 + 7,   scan::kF1 + 8, scan::kF10,    scan::kF11,    scan::kF12,
+    scan::kHome,   scan::kUp,       scan::kPageUp, scan::kLeft,   scan::kRight,  scan::kEnd,
+    scan::kDown,   scan::kPageDown, scan::kInsert, scan::kDelete,
+};
+constexpr int kExtendedCount = sizeof(kExtendedScans) / sizeof(kExtendedScans[0]);
+
+// About one waiting poll of the console.
+constexpr double kTypingPause = 0.02;
+
+// The failures a change to the files can meet: a full disk, a disk not
+// ready (retried after a key), a device error (the printer question), and
+// codes the handlers end on, skip or pass to the general message.
+constexpr int kFailureCodes[] = {61, 71, 57, 53, 70, 75, 25, 11, 6, 7, 51, 64, 67, 76, 5, 62};
+
+// A UTF-8 character from its lead byte and the continuation bytes that follow;
+// 0 when it is not one.
+char32_t utf8Character(std::uint8_t lead, FuzzInput& input) {
+  const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+  char32_t value = lead & (lead >= 0xF0 ? 0x07 : lead >= 0xE0 ? 0x0F : 0x1F);
+  for (int i = 0; i < more; ++i) {
+    const std::uint8_t next = input.byte();
+    if ((next & 0xC0) != 0x80) return 0;
+    value = value << 6 | (next & 0x3F);
+  }
+  return value;
+}
+
+}  // namespace
+
+void scriptFromBytes(FuzzInput& input, ScriptConsole& script, const FaultHooks& hooks) {
+  bool pasting = false;
+  auto addKey = [&](std::string key) {
+    if (key.empty()) return;
+    if (pasting) {
+      script.keyWithTheLast(std::move(key));
+    } else {
+      // A person's keys come one by one: the program polls in vain once
+      // before each, and draws what it draws while it waits.
+      script.wait(kTypingPause);
+      script.key(std::move(key));
+    }
+  };
+  while (!input.empty()) {
+    const std::uint8_t b = input.byte();
+    if (b < 0x80) {
+      addKey(decodeTerminalKey(false, b));
+    } else if (b < 0xC0) {
+      addKey(extendedKey(kExtendedScans[(b - 0x80) % kExtendedCount]));
+    } else if (b == 0xC0) {
+      script.wait(input.byte() / 8.0);
+    } else if (b == 0xC1) {
+      script.resize();
+    } else if (b <= 0xF4) {
+      if (const char32_t c = utf8Character(b, input)) addKey(decodeTerminalKey(false, c));
+    } else if (b == 0xF5) {
+      const int n = input.byte();
+      script.act([&hooks, n] { hooks.failChange(n % 16 + 1, kFailureCodes[n / 16]); });
+    } else if (b == 0xF6) {
+      const int n = input.byte();
+      script.act([&hooks, n] { hooks.stopAfterChange(n % 16 + 1); });
+    } else if (b == 0xF7) {
+      const long n = input.byte();
+      script.act([&hooks, n] { hooks.printerFails(n * 8); });
+    } else if (b == 0xF8) {
+      script.act([&hooks] { hooks.printerRepaired(); });
+    } else if (b == 0xF9 || b == 0xFA) {
+      pasting = b == 0xF9;
+    } else {
+      addKey(std::string(1, kEnter));
+    }
+  }
+}
+
+}  // namespace vocabolo::fuzz
