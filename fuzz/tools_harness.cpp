@@ -11,6 +11,7 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzzed_files.h"
 #include "fuzz/harnesses.h"
+#include "platform/text_order.h"
 #include "store/data_files.h"
 #include "tests/support/temp_dir.h"
 #include "tools/dictionary_check.h"
@@ -43,7 +44,7 @@ std::string fileBytes(const std::string& name) {
 }
 
 // The sorted list must hold each record position of the entry file once, text
-// keys in the order of their bytes, equal keys in record order.
+// keys in the dictionary's text order, equal keys in record order.
 Finding checkSortedList(const SortJob& job, const std::string& entries) {
   const std::string list = fileBytes(kSortedListName);
   const auto length = static_cast<std::size_t>(job.recordLength);
@@ -73,8 +74,8 @@ Finding checkSortedList(const SortJob& job, const std::string& entries) {
     if (job.keyType == KeyType::Text && previous != 0) {
       const std::string a = keyAt(previous);
       const std::string b = keyAt(position);
-      // std::string compares chars as unsigned bytes through char_traits.
-      if (a > b || (a == b && previous > position)) {
+      const int order = compareTextOrder(a, b);
+      if (order > 0 || (order == 0 && previous > position)) {
         return "the sorted list puts record " + std::to_string(previous) + " before " +
                std::to_string(position);
       }
