@@ -7,6 +7,7 @@
 #include "platform/directory_lock.h"
 #include "platform/text_order.h"
 #include "store/field_table.h"
+#include "tools/anki_export.h"
 #include "tools/dictionary_entries.h"
 #include "tools/output_file.h"
 #include "tools/read_only_files.h"
@@ -75,12 +76,17 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
 
     const FieldTable table;
     ListCells cells;
-    list = listHeader(options.format);
+    const bool anki = options.format == ExportFormat::Anki;
+    list = anki ? ankiHeader() : listHeader(options.format);
     for (const DictionaryEntry& entry : entries) {
       for (int field = 1; field <= kFieldCount; ++field) {
         putFieldText(table, entry.record, field, cells[static_cast<std::size_t>(field - 1)]);
       }
-      appendListRow(options.format, cells, list);
+      if (anki) {
+        appendAnkiRow(options.anki, entry.node, cells, list);
+      } else {
+        appendListRow(options.format, cells, list);
+      }
     }
     if (options.output) {
       replaceFile(*options.output, list);

@@ -48,10 +48,6 @@ const FormatCase kFormats[] = {
      "Italian phrase 2,Sounds like 1,Sounds like 2\r\n"
      "coffee,caffè,kahf-FEH,\"A coffee, please.\",\"He said \"\"hi\"\"\",\"Un caffè, per "
      "favore.\",,,kahf-FEH\r\n"},
-    {"Anki", ExportFormat::Anki, "deck.txt",
-     std::string("#separator:tab\n#html:false\n#columns:") + kHeaderRow +
-         "coffee\tcaffè\tkahf-FEH\tA coffee, please.\t\"He said \"\"hi\"\"\"\tUn caffè, per "
-         "favore.\t\t\tkahf-FEH\n"},
 };
 
 class EachFormat : public ::testing::TestWithParam<FormatCase> {
