@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/cp437_stand_in.h"
 #include "store/record_buffer.h"
 
 namespace vocabolo {
@@ -62,6 +63,7 @@ void EntryRows::append(EntryRows&& later, int lineOffset) {
   first_ = later.first_;
   englishColumn_ = later.englishColumn_;
   rows_ += later.rows_;
+  standIns_ += later.standIns_;
   for (ListFault& fault : later.faults_) {
     if (faults_.size() < kFaultsKept)
       faults_.push_back({fault.line + lineOffset, std::move(fault.what)});
@@ -101,6 +103,7 @@ void EntryRows::take(const ListRow& row) {
   bool whole = true;
   bool hasEnglish = false;
   bool englishRefused = false;  // for a fault of its own
+  std::size_t rowStandIns = 0;
   std::string& text = text_;
   std::string& what = what_;
   for (std::size_t c = 0; c < row.cells.size(); ++c) {
@@ -113,7 +116,8 @@ void EntryRows::take(const ListRow& row) {
     }
     const int field = columns_.fields[c];
     if (field < 1) continue;  // a wrong name, refused with the header
-    if (!convert(row.cells[c], text, what)) {
+    std::size_t standIns = 0;
+    if (!convert(row.cells[c], text, what, standIns)) {
       fault(row.line, column() + what);
       whole = false;
       englishRefused = englishRefused || field == 1;
@@ -129,15 +133,20 @@ void EntryRows::take(const ListRow& row) {
     }
     if (field == 1) hasEnglish = !text.empty();
     record.putField(field, text);
+    rowStandIns += standIns;
   }
   if (!hasEnglish && !englishRefused && englishColumn_) {
     fault(row.line, "column English: the English word is blank");
     whole = false;
   }
-  if (whole && faultCount_ == 0) records_.push_back(record.bytes());
+  if (whole && faultCount_ == 0) {
+    records_.push_back(record.bytes());
+    standIns_ += rowStandIns;
+  }
 }
 
-bool EntryRows::convert(std::string_view cell, std::string& out, std::string& what) const {
+bool EntryRows::convert(std::string_view cell, std::string& out, std::string& what,
+                        std::size_t& standIns) const {
   out.clear();
   for (std::size_t at = 0; at < cell.size();) {
     // Most of a word list is printable ASCII, which is itself in code page 437.
@@ -166,12 +175,16 @@ bool EntryRows::convert(std::string_view cell, std::string& out, std::string& wh
       return false;
     }
     const std::optional<std::uint8_t> code = unicodeToCp437(c);
-    if (!code) {
+    if (code) {
+      out += static_cast<char>(*code);
+    } else if (const std::optional<std::string_view> standIn = cp437StandIn(c)) {
+      out += *standIn;
+      ++standIns;
+    } else {
       what = "the character \"" + std::string(cell.substr(at, next.length)) + "\" (" +
              codePoint(c) + ") has no place in code page 437";
       return false;
     }
-    out += static_cast<char>(*code);
     at += next.length;
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();

@@ -7,6 +7,8 @@
 // a blank English word; a cell longer than its field once converted; a
 // character that code page 437 cannot hold; a control character or a line
 // end inside a cell; more cells than columns; bytes that are not UTF-8.
+// The capitals À È Ì Ò Ù, which the code page lacks, are written as A' E'
+// I' O' U', two characters each.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +44,9 @@ class EntryRows {
   const std::vector<std::string>& records() const { return records_; }
   std::vector<std::string>& records() { return records_; }
   std::size_t rowCount() const { return rows_; }
+  // The capitals that code page 437 lacks written as their stand-ins ("E'"
+  // for È, see platform/cp437_stand_in.h), in the records.
+  std::size_t standInCount() const { return standIns_; }
   // "FILE:LINE: column NAME: what", the first kFaultsKept of them.
   std::vector<std::string> faults() const;
   std::size_t faultCount() const { return faultCount_; }
@@ -51,9 +56,11 @@ class EntryRows {
  private:
   void takeHeader(const ListRow& row);
   void fault(int line, const std::string& what);
-  // The cell in code page 437 without its trailing blanks; false (with
-  // `what`) when it cannot be stored.
-  bool convert(std::string_view cell, std::string& out, std::string& what) const;
+  // The cell in code page 437 without its trailing blanks, `standIns`
+  // counting the stand-ins written; false (with `what`) when it cannot be
+  // stored.
+  bool convert(std::string_view cell, std::string& out, std::string& what,
+               std::size_t& standIns) const;
 
   const FieldTable& table_;
   std::string fileName_;
@@ -61,6 +68,7 @@ class EntryRows {
   bool first_ = true;
   bool englishColumn_ = true;  // else the header is refused, and not each row
   std::size_t rows_ = 0;
+  std::size_t standIns_ = 0;
   std::vector<std::string> records_;
   std::vector<ListFault> faults_;
   std::size_t faultCount_ = 0;

@@ -74,6 +74,41 @@ std::size_t dropExisting(std::vector<std::string>& records,
   return before - records.size();
 }
 
+// How many records have the English and Italian words of an entry of the
+// dictionary.
+std::size_t countExisting(const std::vector<std::string>& records,
+                          const std::vector<DictionaryEntry>& dictionary) {
+  std::unordered_set<std::string> there;
+  for (const DictionaryEntry& entry : dictionary) there.insert(entry.record.substr(0, kPairBytes));
+  return static_cast<std::size_t>(std::count_if(
+      records.begin(), records.end(),
+      [&](const std::string& record) { return there.contains(record.substr(0, kPairBytes)); }));
+}
+
+// What the summary says of the rows besides their number: those that were
+// left out or that match entries already there.
+std::string existingNote(const ImportOptions& options, std::size_t skipped, std::size_t matching,
+                         bool dryRun) {
+  if (options.skipExisting) {
+    return std::string(dryRun ? "; would skip " : "; skipped ") + withThousands(skipped) +
+           " already present";
+  }
+  if (matching == 0) return "";
+  return "; " + withThousands(matching) +
+         (matching == 1 ? " has the English and Italian words of an entry"
+                        : " have the English and Italian words of entries") +
+         " already there (--skip-existing leaves such rows out)";
+}
+
+// The line that says how many capitals of the list are written as their
+// stand-ins.
+std::string standInLine(std::size_t standIns, bool dryRun) {
+  if (standIns == 0) return "";
+  return "The list's capitals À È Ì Ò Ù (" + withThousands(standIns) +
+         ") " + (dryRun ? "would be" : "are") +
+         " written as A' E' I' O' U': code page 437 has none of them.\n";
+}
+
 // Lists the faults of a refused list; returns the exit status.
 int reportFaults(const EntryRows& rows, const std::string& fileName, std::ostream& err) {
   const std::vector<std::string> faults = rows.faults();
@@ -90,8 +125,8 @@ int reportFaults(const EntryRows& rows, const std::string& fileName, std::ostrea
 // Adds the checked records to the dictionary in the current directory,
 // under the lock; returns the exit status.
 int addRecords(const ImportOptions& options, std::vector<std::string> records,
-               FileSystem& realFiles, ProgressLine& progress, std::ostream& out,
-               std::ostream& err) {
+               std::size_t standIns, FileSystem& realFiles, ProgressLine& progress,
+               std::ostream& out, std::ostream& err) {
   const auto refuse = [&](const std::string& why) {
     err << "vocabolo-import: " << why << (why.ends_with("\n") ? "" : "; ")
         << "nothing was added.\n";
@@ -109,7 +144,15 @@ int addRecords(const ImportOptions& options, std::vector<std::string> records,
         options.dryRun ? static_cast<FileSystem&>(readOnly) : realFiles,
         options.dryRun ? OpenDictionary::Use::Read : OpenDictionary::Use::Change, &handler);
     std::size_t skipped = 0;
-    if (options.skipExisting) skipped = dropExisting(records, dictionary.entriesInKeyOrder());
+    std::size_t matching = 0;
+    if (dictionary.state().rootNode != 0) {
+      const std::vector<DictionaryEntry> entries = dictionary.entriesInKeyOrder();
+      if (options.skipExisting) {
+        skipped = dropExisting(records, entries);
+      } else {
+        matching = countExisting(records, entries);
+      }
+    }
     if (handler.failure) return refuse(*handler.failure);
 
     // As for Add: an emptied tree numbers from 1 again.
@@ -121,11 +164,10 @@ int addRecords(const ImportOptions& options, std::vector<std::string> records,
                     " not fit: a dictionary holds at most " + withThousands(kMaxNodeNumber) +
                     " records, deleted ones included, and " + withThousands(kept) + " are in use");
     }
-    const std::string present = withThousands(skipped) + " already present";
     if (options.dryRun) {
-      out << "Would add " << entries(count)
-          << (options.skipExisting ? "; would skip " + present : "")
-          << ". Nothing was written (dry run).\n";
+      out << "Would add " << entries(count) << existingNote(options, skipped, matching, true)
+          << ". Nothing was written (dry run).\n"
+          << standInLine(standIns, true);
       return 0;
     }
     progress.show("vocabolo-import: storing " + entries(count) + "...");
@@ -138,8 +180,9 @@ int addRecords(const ImportOptions& options, std::vector<std::string> records,
           << " and stored when the dictionary is next opened.\n";
       return 1;
     }
-    out << "Added " << entries(count) << (options.skipExisting ? "; skipped " + present : "")
-        << ".\n";
+    out << "Added " << entries(count) << existingNote(options, skipped, matching, false)
+        << ".\n"
+        << standInLine(standIns, false);
     return 0;
   } catch (const std::exception& failure) {
     return refuse(failure.what());
@@ -171,7 +214,8 @@ int runImport(const ImportOptions& options, const ByteSource& input, FileSystem&
   }
   progress.clear();
   if (rows.faultCount() > 0) return reportFaults(rows, fileName, err);
-  return addRecords(options, std::move(rows.records()), files, progress, out, err);
+  return addRecords(options, std::move(rows.records()), rows.standInCount(), files, progress,
+                    out, err);
 }
 
 }  // namespace vocabolo

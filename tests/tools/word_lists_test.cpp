@@ -192,9 +192,27 @@ TEST(WordListImport, SkipExistingLeavesOutPairsAlreadyThereOrEarlier) {
   EXPECT_EQ(exportedRows(exportAs(ExportFormat::Tsv, ExportOrder::File)),
             (std::vector<std::string>{"cat|gatto", "cat|micio", "dog|cane"}));
 
-  // Without it every row is added, equal keys and all.
-  EXPECT_EQ(importList("cat\tgatto\n").out, "Added 1 entry.\n");
+  // Without it every row is added, equal keys and all, and those already
+  // there are counted.
+  EXPECT_EQ(importList("cat\tgatto\n").out,
+            "Added 1 entry; 1 has the English and Italian words of an entry already there "
+            "(--skip-existing leaves such rows out).\n");
   EXPECT_EQ(exportedRows().size(), 4u);
+}
+
+TEST(WordListImport, ASecondImportOfTheSameListSaysItAddsTheEntriesAgain) {
+  TempDir dir;
+  const std::string list = "cat\tgatto\ndog\tcane\ncat\tmicio\n";
+  ASSERT_EQ(importList(list).out, "Added 3 entries.\n");
+  ImportOptions options;
+  options.dryRun = true;
+  EXPECT_EQ(importList(list + "fish\tpesce\n", options).out,
+            "Would add 4 entries; 3 have the English and Italian words of entries already there "
+            "(--skip-existing leaves such rows out). Nothing was written (dry run).\n");
+  EXPECT_EQ(importList(list).out,
+            "Added 3 entries; 3 have the English and Italian words of entries already there "
+            "(--skip-existing leaves such rows out).\n");
+  EXPECT_EQ(exportedRows().size(), 6u);
 }
 
 TEST(WordListImport, ADryRunSaysWhatItWouldAddAndWritesNothing) {
