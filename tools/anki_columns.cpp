@@ -175,14 +175,6 @@ std::string AnkiColumns::metaNames() const {
   return text;
 }
 
-bool AnkiColumns::namesColumns(std::span<const std::string_view> cells) const {
-  std::vector<std::string_view> fields;
-  for (std::size_t c = 0; c < cells.size(); ++c) {
-    if (!isMeta(c)) fields.push_back(cells[c]);
-  }
-  return looksLikeHeader(fields);
-}
-
 void AnkiColumns::nameColumns(std::span<const std::string_view> cells,
                               std::vector<std::string>& faults) {
   named_ = ColumnMap{};

@@ -14,9 +14,10 @@
 //   has), and says so when the file asks for something else.
 //
 // The other columns are the note's fields, in their order, Front first;
-// they become the entry by the rules of anki_note.h. When the labels, or
-// else the first row, name vocabolo's own columns ("English", "Italian",
-// ...), each column is the field it names instead.
+// they become the entry by the rules of anki_note.h. When the labels name
+// vocabolo's own columns ("English", "Italian", ...), as its exports for
+// Anki wrote them once, each column is the field it names instead. No row
+// names columns: Anki reads none so.
 #pragma once
 
 #include <cstddef>
@@ -58,14 +59,6 @@ class AnkiColumns {
   // The meta columns' names, for messages: "GUID, note type, deck and tags".
   std::string metaNames() const;
 
-  // For the first row of a file whose labels name no field of vocabolo:
-  // whether its cells, the meta columns left out, name vocabolo's columns;
-  // the row is then taken for a header row with `nameColumns`.
-  bool namesColumns(std::span<const std::string_view> cells) const;
-  // The columns are vocabolo's own, as the row names them; `faults` gets
-  // the names that are wrong, as for a header row.
-  void nameColumns(std::span<const std::string_view> cells, std::vector<std::string>& faults);
-
   // The entry of a row's cells. `scratch` holds the texts made of HTML.
   std::optional<NoteEntry> entryOf(std::span<const std::string_view> cells,
                                    std::vector<std::string>& scratch, NoteFault& fault) const;
@@ -86,6 +79,10 @@ class AnkiColumns {
   ColumnMap named_;
   // Where the labels name Front and Back (from 0).
   std::optional<std::size_t> frontColumn_, backColumn_;
+
+  // The columns are vocabolo's own, as the labels name them; `faults` gets
+  // the names that are wrong, as for a header row.
+  void nameColumns(std::span<const std::string_view> labels, std::vector<std::string>& faults);
 };
 
 }  // namespace vocabolo

@@ -135,16 +135,5 @@ TEST(AnkiColumnsNamed, LabelsThatNameVocabolosColumnsTakeThem) {
   EXPECT_EQ(faults[0].what, "column 3: \"Notes\" is not a column of the dictionary");
 }
 
-TEST(AnkiColumnsNamed, AFirstRowOfVocabolosNamesBeyondTheMetaColumns) {
-  AnkiColumns columns = columnsOf({{"guid column", "1"}});
-  const std::vector<std::string_view> row = {"x", "Italian", "English"};
-  ASSERT_TRUE(columns.namesColumns(row));
-  EXPECT_FALSE(columns.namesColumns(std::vector<std::string_view>{"English", "cat", "gatto"}));
-  std::vector<std::string> faults;
-  columns.nameColumns(row, faults);
-  EXPECT_TRUE(faults.empty());
-  EXPECT_EQ(entry(columns, {"g", "gatto", "cat"}), "cat|gatto");
-}
-
 }  // namespace
 }  // namespace vocabolo
