@@ -14,4 +14,8 @@ namespace vocabolo {
 // 437 and ASCII share; nothing for a character that has no stand-in.
 std::optional<std::string_view> cp437StandIn(char32_t character);
 
+// Whether `text` is one of the stand-ins: a key that the terminal gives for
+// such a character, which a field takes whole or not at all.
+bool isCp437StandIn(std::string_view text);
+
 }  // namespace vocabolo
