@@ -63,10 +63,13 @@ std::string readAll(const ByteSource& input, ProgressLine& progress) {
 
 // Leaves out the records whose English and Italian words are both those of
 // an entry of the dictionary or of a record before them; returns how many.
-std::size_t dropExisting(std::vector<std::string>& records,
-                         const std::vector<DictionaryEntry>& dictionary) {
+std::size_t dropExisting(std::vector<std::string>& records, OpenDictionary& dictionary) {
   std::unordered_set<std::string> seen;
-  for (const DictionaryEntry& entry : dictionary) seen.insert(entry.record.substr(0, kPairBytes));
+  std::vector<std::int16_t> nodes = dictionary.nodesInKeyOrder();
+  std::sort(nodes.begin(), nodes.end());
+  dictionary.readEntries(nodes, [&](std::int16_t, std::string_view record) {
+    seen.insert(std::string(record.substr(0, kPairBytes)));
+  });
   const std::size_t before = records.size();
   std::erase_if(records, [&](const std::string& record) {
     return !seen.insert(record.substr(0, kPairBytes)).second;
@@ -109,7 +112,7 @@ int addRecords(const ImportOptions& options, std::vector<std::string> records,
         options.dryRun ? static_cast<FileSystem&>(readOnly) : realFiles,
         options.dryRun ? OpenDictionary::Use::Read : OpenDictionary::Use::Change, &handler);
     std::size_t skipped = 0;
-    if (options.skipExisting) skipped = dropExisting(records, dictionary.entriesInKeyOrder());
+    if (options.skipExisting) skipped = dropExisting(records, dictionary);
     if (handler.failure) return refuse(*handler.failure);
 
     // As for Add: an emptied tree numbers from 1 again.

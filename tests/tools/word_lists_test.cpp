@@ -21,6 +21,9 @@ const std::vector<EntryTexts> kDictionary = {
     {"because", "perch\x82"},
     {"coffee", "espresso", "", "", "", "", "", "\"quoted\" at the start"},
     {" more", "pi\x97", "", "a key with a blank before it"},
+    // Anki takes a row that begins with '#' for a comment, and a reader for
+    // a header line when it comes first: here it does, in English order.
+    {"#note:x", "nota"},
 };
 
 const char kHeaderRow[] =
@@ -82,7 +85,7 @@ TEST_P(EachFormat, ARoundTripGivesTheSameBytes) {
   options.inputName = c.fileName;
   const ProgramRun imported = importList(first.out, options);
   ASSERT_EQ(imported.status, 0) << imported.err;
-  EXPECT_EQ(imported.out, "Added 5 entries.\n");
+  EXPECT_EQ(imported.out, "Added 6 entries.\n");
   expectWhole();
   const ProgramRun second = exportList(exportAs(c.format));
   EXPECT_EQ(second.status, 0) << second.err;
@@ -91,6 +94,38 @@ TEST_P(EachFormat, ARoundTripGivesTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(WordLists, EachFormat, ::testing::ValuesIn(kFormats),
                          [](const auto& test) { return std::string(test.param.name); });
+
+TEST(WordListExport, EveryCodeGoesOutAsACharacterTheImportTakesBackOrAsABlank) {
+  TempDir dir;
+  ProgramRun first;
+  {
+    InFolder a("a");
+    TestDictionary dictionary;
+    for (int code = 0; code < 256; ++code) {
+      dictionary.add({"code " + std::to_string(code), std::string("a") + char(code) + "b"});
+    }
+    first = exportList(exportAs(ExportFormat::Tsv, ExportOrder::File));
+    ASSERT_EQ(first.status, 0) << first.err;
+  }
+  // The codes 0-31 and 127 become blanks, each record named.
+  const std::string named =
+      "vocabolo-export: entry record 1 (\"code 0\") holds the control code "
+      "0x00, written as a blank\n";
+  EXPECT_TRUE(first.err.starts_with(named)) << first.err;
+  EXPECT_TRUE(
+      first.err.ends_with("vocabolo-export: 13 more records hold control codes, written "
+                          "as blanks\n"))
+      << first.err;
+  EXPECT_NE(first.out.find("\ncode 1\ta b\t"), std::string::npos);
+  EXPECT_NE(first.out.find("\ncode 130\ta\u00e9b\t"), std::string::npos);
+
+  InFolder b("b");
+  const ProgramRun imported = importList(first.out);
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const ProgramRun second = exportList(exportAs(ExportFormat::Tsv, ExportOrder::File));
+  EXPECT_EQ(second.out, first.out);
+  EXPECT_EQ(second.err, "");
+}
 
 TEST(WordListOrder, FileOrderGivesTheListBackInItsOwnOrder) {
   TempDir dir;
