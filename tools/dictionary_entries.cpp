@@ -12,7 +12,7 @@ std::optional<std::string> dictionaryRefusal(const std::filesystem::path& direct
                                              bool refuseUnfinished) {
   const DictionaryFiles files = readDictionaryFiles(directory);
   const CheckResult result = checkDictionary(files);
-  if (!result.whole()) return "the dictionary is damaged:\n" + describe(result);
+  if (!result.usable()) return "the dictionary is damaged:\n" + describe(result);
   if (refuseUnfinished && files.journal) {
     return "an operation on the dictionary was stopped halfway; starting vocabolo on the "
            "folder finishes it:\n" +

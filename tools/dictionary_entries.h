@@ -21,8 +21,10 @@ namespace vocabolo {
 
 // Why the dictionary in `directory` cannot be worked on now, in
 // vocabolo-check's words; nothing when it can. A dictionary that is not
-// whole is refused; so is one with a journal left by an operation stopped
-// halfway when `refuseUnfinished` (a reader must not write to finish it).
+// whole is refused, unless vocabolo works with it as it is (see
+// CheckResult::usable); so is one with a journal left by an operation
+// stopped halfway when `refuseUnfinished` (a reader must not write to
+// finish it).
 std::optional<std::string> dictionaryRefusal(const std::filesystem::path& directory,
                                              bool refuseUnfinished);
 

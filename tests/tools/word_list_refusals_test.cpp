@@ -132,6 +132,21 @@ TEST(RefusedDictionary, ADamagedOneIsNeitherImportedIntoNorExported) {
   EXPECT_EQ(dictionaryBytes(), before);
 }
 
+// vocabolo opens a dictionary whose entry file ends in a stray byte (a DOS
+// end-of-file mark): so do both programs, while the checker still names it.
+TEST(DictionaryNotRefused, ADosEndOfFileMarkAfterTheLastRecord) {
+  TempDir dir;
+  TestDictionary().add({"cat", "gatto"});
+  dir.write(kEntryFileName, dir.read(kEntryFileName) + "\x1a");
+  EXPECT_FALSE(checkDictionary(readDictionaryFiles(".")).whole());
+  EXPECT_EQ(exportedRows(), (std::vector<std::string>{"cat|gatto"}));
+  const ProgramRun imported = importList("dog\tcane\n");
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(exportedRows(), (std::vector<std::string>{"cat|gatto", "dog|cane"}));
+  // The new record was written whole over the mark.
+  expectWhole();
+}
+
 TEST(RefusedDictionary, OneInTheMiddleOfAnOperationIsNotExported) {
   TempDir dir;
   TestDictionary().add({"cat", "gatto"});
