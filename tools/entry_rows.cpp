@@ -1,5 +1,6 @@
 #include "tools/entry_rows.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -26,11 +27,16 @@ bool isControl(char32_t c) {
 
 }  // namespace
 
-EntryRows::EntryRows(const FieldTable& table, std::string fileName)
+EntryRows::EntryRows(const FieldTable& table, std::string fileName, RowLimits limits)
     : table_(table),
       fileName_(std::move(fileName)),
-      columns_(tableOrderColumns()),
-      record_(table) {}
+      limits_(limits),
+      recordLength_(static_cast<std::size_t>(table.recordLength())),
+      columns_(tableOrderColumns()) {
+  RecordBuffer blank(table);
+  blank.clearToBlanks();
+  blankRecord_ = blank.bytes();
+}
 
 void EntryRows::fault(int line, const std::string& what) {
   ++faultCount_;
@@ -49,33 +55,6 @@ void EntryRows::addFault(const ListFault& fault) {
   this->fault(fault.line, fault.what);
 }
 
-EntryRows EntryRows::continuation() const {
-  EntryRows later(table_, fileName_);
-  later.columns_ = columns_;
-  later.first_ = first_;
-  later.englishColumn_ = englishColumn_;
-  return later;
-}
-
-void EntryRows::append(EntryRows&& later, int lineOffset) {
-  columns_ = std::move(later.columns_);
-  first_ = later.first_;
-  englishColumn_ = later.englishColumn_;
-  rows_ += later.rows_;
-  for (ListFault& fault : later.faults_) {
-    if (faults_.size() < kFaultsKept)
-      faults_.push_back({fault.line + lineOffset, std::move(fault.what)});
-  }
-  // Records are only kept while no row has been refused.
-  if (faultCount_ == 0 && later.faultCount_ == 0) {
-    records_.insert(records_.end(), std::make_move_iterator(later.records_.begin()),
-                    std::make_move_iterator(later.records_.end()));
-  } else {
-    records_.clear();
-  }
-  faultCount_ += later.faultCount_;
-}
-
 void EntryRows::takeHeader(const ListRow& row) {
   std::vector<std::string> wrong;
   columns_ = columnsFromHeader(row.cells, wrong);
@@ -90,14 +69,52 @@ void EntryRows::takeHeader(const ListRow& row) {
 void EntryRows::take(const ListRow& row) {
   if (first_) {
     first_ = false;
-    if (looksLikeHeader(row.cells)) {
+    if (mayNameColumns_ && looksLikeHeader(row.cells)) {
       takeHeader(row);
       return;
     }
   }
   ++rows_;
-  RecordBuffer& record = record_;
-  record.clearToBlanks();
+  // The record is built where it is kept, at the end of the others; a row
+  // past the most that are kept, or one after a fault, in a spare one.
+  const bool kept = faultCount_ == 0 && records_.size() < limits_.mostRecords * recordLength_;
+  char* record = nullptr;
+  if (kept) {
+    // Room for them all at once: no record moves, and what is not used is
+    // never touched, so it takes no memory.
+    if (records_.capacity() < limits_.mostRecords * recordLength_) {
+      records_.reserve(limits_.mostRecords * recordLength_);
+    }
+    records_ += blankRecord_;
+    record = records_.data() + records_.size() - recordLength_;
+  } else {
+    spare_ = blankRecord_;
+    record = spare_.data();
+  }
+  fill(row, record);
+  if (faultCount_ > 0) {
+    // Nothing will be stored: the records need not be kept.
+    records_.clear();
+    pairs_.clear();
+    return;
+  }
+  // An entry is told from another by its English and Italian words, the
+  // first two fields, stored side by side.
+  const auto pairLength = static_cast<std::size_t>(table_.field(1).width + table_.field(2).width);
+  const std::string_view pair(record, pairLength);
+  if (limits_.skipRepeated && pairs_.contains(pair)) {
+    ++repeated_;
+    if (kept) records_.resize(records_.size() - recordLength_);
+    return;
+  }
+  if (!kept) {
+    ++overflow_;
+  } else if (limits_.skipRepeated) {
+    pairs_.insert(pair);
+  }
+}
+
+bool EntryRows::fill(const ListRow& row, char* record) {
   bool whole = true;
   bool hasEnglish = false;
   bool englishRefused = false;  // for a fault of its own
@@ -128,13 +145,14 @@ void EntryRows::take(const ListRow& row) {
       continue;
     }
     if (field == 1) hasEnglish = !text.empty();
-    record.putField(field, text);
+    // The rest of the field is blank already.
+    std::copy(text.begin(), text.end(), record + table_.offset(field));
   }
   if (!hasEnglish && !englishRefused && englishColumn_) {
     fault(row.line, "column English: the English word is blank");
     whole = false;
   }
-  if (whole && faultCount_ == 0) records_.push_back(record.bytes());
+  return whole;
 }
 
 bool EntryRows::convert(std::string_view cell, std::string& out, std::string& what) const {

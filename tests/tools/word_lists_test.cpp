@@ -3,8 +3,14 @@
 // --dry-run.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/test_dictionary.h"
@@ -184,6 +190,35 @@ const ReadCase kReadCases[] = {
     {"AQuoteInTsvIsACharacter", "w.txt", "\"cat\"\t\"gatto\n", {"\"cat\"|\"gatto"}},
     {"LeadingBlanksKeptTrailingDropped", "w.txt", "  cat  \tgatto   \n", {"  cat|gatto"}},
     {"LettersBeyondAscii", "w.txt", "more\tpiù\tæ ½ ß\n", {"more|più|æ ½ ß"}},
+    // Without --format the rows tell the format, whatever the name says.
+    {"CommasInAFileNotNamedCsv",
+     "w.txt",
+     "cat,gatto\ndog,\"cane, il\"\n",
+     {"cat|gatto", "dog|cane, il"}},
+    {"TabsInAFileNamedCsv", "w.csv", "cat\tgatto\ndog\n", {"cat|gatto", "dog"}},
+    {"ARowOfNamesBetweenCommas", "w.txt", "Italian,English\ngatto,cat\n", {"cat|gatto"}},
+    {"TabsWithCommasInThePhrases",
+     "w.txt",
+     "cat\tgatto\tthe cat, the dog\ndog\tcane\ta dog, a cat\n",
+     {"cat|gatto|the cat, the dog", "dog|cane|a dog, a cat"}},
+    {"OneColumn", "w.txt", "cat\ndog\n", {"cat", "dog"}},
+    {"OneColumnOfQuotedCellsInAFileNamedCsv", "w.csv", "\"cat\"\n\"dog\"\n", {"cat", "dog"}},
+    // Anki's header lines: only at the top, only with Anki's keys, in any
+    // case and with blanks; no row of column names after them.
+    {"AFirstRowOfHashAndColonIsARow", "w.txt", "#note:x\tnota\n", {"#note:x|nota"}},
+    {"ARowOfHashAndColonAfterAnkisLines",
+     "deck.txt",
+     "#separator:tab\n#html:false\n#note:x\tnota\n#deck:y\tz\n",
+     {"#note:x|nota", "#deck:y|z"}},
+    {"AnkisKeysInAnyCaseAndWithBlanks",
+     "deck.txt",
+     "# Separator : Pipe\n#Deck:Words\ncat|gatto\n",
+     {"cat|gatto"}},
+    {"AnkisSeparatorSavedAsARow", "deck.txt", "#separator:tab\t\t\ncat\tgatto\n", {"cat|gatto"}},
+    {"NamesAfterAnkisLinesAreAnEntry",
+     "deck.txt",
+     "#separator:tab\nEnglish\tItalian\n",
+     {"English|Italian"}},
 };
 
 class ReadingAList : public ::testing::TestWithParam<ReadCase> {};
@@ -234,6 +269,44 @@ TEST(WordListImport, SkipExistingLeavesOutPairsAlreadyThereOrEarlier) {
   // Without it every row is added, equal keys and all.
   EXPECT_EQ(importList("cat\tgatto\n").out, "Added 1 entry.\n");
   EXPECT_EQ(exportedRows().size(), 4u);
+}
+
+// A FIFO reads as empty until its writer comes: the program waits for it,
+// and then for the list as it comes, to the writer's end.
+TEST(WordListImport, AFifoIsReadFromItsWriterToItsEnd) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo("list.fifo", 0600), 0);
+  std::thread writer([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Open once the program has it open, never waiting for a reader that
+    // has gone: ten seconds at most.
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+      fd = ::open("list.fifo", O_WRONLY | O_NONBLOCK);
+      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_GE(fd, 0);
+    ::fcntl(fd, F_SETFL, 0);
+    EXPECT_EQ(::write(fd, "cat\tgatto\n", 10), 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(::write(fd, "dog\tcane\n", 9), 9);
+    ::close(fd);
+  });
+  const ProgramRun run =
+      runShell(programPath("vocabolo-import") + " list.fifo " + dir.path().string() + " 2>&1");
+  writer.join();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "Added 2 entries.\n");
+  EXPECT_EQ(exportedRows(), (std::vector<std::string>{"cat|gatto", "dog|cane"}));
+}
+
+TEST(WordListImport, ACommaSeparatedListOnStandardInputWithoutFormat) {
+  TempDir dir;
+  const ProgramRun run = runShell("printf 'cat,gatto\\ndog,cane\\n' | " +
+                                  programPath("vocabolo-import") + " - " + dir.path().string());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "Added 2 entries.\n");
+  EXPECT_EQ(exportedRows(), (std::vector<std::string>{"cat|gatto", "dog|cane"}));
 }
 
 TEST(WordListImport, ADryRunSaysWhatItWouldAddAndWritesNothing) {
