@@ -1,6 +1,8 @@
 #include "tools/entry_rows.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -23,6 +25,21 @@ bool isPrintableAscii(char c) {
 
 bool isControl(char32_t c) {
   return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);
+}
+
+// The codes of the characters U+0000 to U+07FF, those that take at most two
+// bytes in UTF-8, where the code page holds them and a cell may: -1 for the
+// others.
+const std::array<std::int16_t, 0x800>& twoByteCodes() {
+  static const std::array<std::int16_t, 0x800> codes = [] {
+    std::array<std::int16_t, 0x800> table{};
+    for (char32_t c = 0; c < 0x800; ++c) {
+      const std::optional<std::uint8_t> code = unicodeToCp437(c);
+      table[c] = code && !isControl(c) ? std::int16_t{*code} : std::int16_t{-1};
+    }
+    return table;
+  }();
+  return codes;
 }
 
 }  // namespace
@@ -156,21 +173,36 @@ bool EntryRows::fill(const ListRow& row, char* record) {
 }
 
 bool EntryRows::convert(std::string_view cell, std::string& out, std::string& what) const {
-  out.clear();
+  // No character takes fewer than one byte, so the cell's length is room
+  // enough; it is written through a pointer and cut to what it holds.
+  out.resize(cell.size());
+  char* put = out.data();
   for (std::size_t at = 0; at < cell.size();) {
     // Most of a word list is printable ASCII, which is itself in code page 437.
-    std::size_t plain = at;
-    while (plain < cell.size() && isPrintableAscii(cell[plain])) ++plain;
-    if (plain > at) {
-      out.append(cell.substr(at, plain - at));
-      at = plain;
+    const char byte = cell[at];
+    if (isPrintableAscii(byte)) {
+      *put++ = byte;
+      ++at;
       continue;
+    }
+    // Accented letters take two bytes, looked up at once.
+    const auto lead = static_cast<unsigned char>(byte);
+    if (lead >= 0xC2 && lead <= 0xDF && at + 1 < cell.size()) {
+      const auto follower = static_cast<unsigned char>(cell[at + 1]);
+      if ((follower & 0xC0) == 0x80) {
+        const std::int16_t code = twoByteCodes()[std::size_t(lead & 0x1F) << 6 | (follower & 0x3F)];
+        if (code >= 0) {
+          *put++ = static_cast<char>(code);
+          at += 2;
+          continue;
+        }
+      }
     }
     const Utf8Character next = decodeUtf8At(cell, at);
     if (!next.valid) {
-      char byte[8];
-      std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(cell[at]));
-      what = "bad UTF-8 (the byte " + std::string(byte) + " at byte " + std::to_string(at + 1) +
+      char text[8];
+      std::snprintf(text, sizeof text, "0x%02X", lead);
+      what = "bad UTF-8 (the byte " + std::string(text) + " at byte " + std::to_string(at + 1) +
              " of the cell)";
       return false;
     }
@@ -189,10 +221,11 @@ bool EntryRows::convert(std::string_view cell, std::string& out, std::string& wh
              codePoint(c) + ") has no place in code page 437";
       return false;
     }
-    out += static_cast<char>(*code);
+    *put++ = static_cast<char>(*code);
     at += next.length;
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
+  while (put > out.data() && put[-1] == ' ') --put;
+  out.resize(static_cast<std::size_t>(put - out.data()));
   return true;
 }
 

@@ -26,7 +26,11 @@ std::string_view withoutLineEnd(std::string_view line) {
 }  // namespace
 
 WordListParser::WordListParser(const ListLayout& layout, int firstLine, RowSink sink)
-    : layout_(layout), sink_(std::move(sink)), line_(firstLine) {}
+    : layout_(layout), sink_(std::move(sink)), line_(firstLine) {
+  ends_[layout.separator] = true;
+  ends_['\n'] = true;
+  ends_['"'] = true;
+}
 
 void WordListParser::feed(std::string_view bytes) {
   if (layout_.quoted) {
@@ -132,9 +136,7 @@ void WordListParser::feedQuoted(std::string_view bytes) {
       case State::Plain: {
         // To the next separator, line end or quote.
         std::size_t end = at;
-        while (end < size && bytes[end] != separator && bytes[end] != '\n' && bytes[end] != '"') {
-          ++end;
-        }
+        while (end < size && !ends_[static_cast<unsigned char>(bytes[end])]) ++end;
         if (!grow(bytes.substr(at, end - at))) return;
         at = end;
         if (at == size) return;

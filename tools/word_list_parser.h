@@ -16,6 +16,7 @@
 // have been handed on.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -87,6 +88,7 @@ class WordListParser {
   std::vector<std::size_t> cellEnds_;
   std::vector<std::string_view> cells_;
   std::optional<ListFault> fault_;
+  std::array<bool, 256> ends_{};  // the bytes that end a cell not quoted
 };
 
 }  // namespace vocabolo
