@@ -63,18 +63,20 @@ std::string_view fieldBytes(const FieldTable& table, std::string_view record, in
 void putFieldText(const FieldTable& table, std::string_view record, int field, std::string& out,
                   int& blanked) {
   std::string_view text = fieldBytes(table, record, field);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+  text = text.substr(0, text.find_last_not_of(std::string_view(" \0", 2)) + 1);
   const ListCharacters& characters = listCharacters();
   out.clear();
-  for (const char byte : text) {
+  while (!text.empty()) {
     // Printable ASCII is the same in both; an export is mostly that.
-    if (byte >= 0x20 && byte < 0x7F) {
-      out += byte;
-      continue;
-    }
-    const auto code = static_cast<std::uint8_t>(byte);
+    std::size_t plain = 0;
+    while (plain < text.size() && text[plain] >= 0x20 && text[plain] < 0x7F) ++plain;
+    out.append(text.substr(0, plain));
+    text.remove_prefix(plain);
+    if (text.empty()) break;
+    const auto code = static_cast<std::uint8_t>(text.front());
     if (characters.blanked[code] && blanked < 0) blanked = code;
     out += characters.text[code];
+    text.remove_prefix(1);
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
 }

@@ -35,10 +35,10 @@ void appendCell(ExportFormat format, const std::string& cell, bool first, std::s
     out += cell;
     return;
   }
+  // Quoted, each quote doubled: never more than twice the cell and two.
   const std::size_t at = out.size();
-  const std::size_t size = csv_write(nullptr, 0, cell.data(), cell.size());
-  out.resize(at + size);
-  csv_write(out.data() + at, size, cell.data(), cell.size());
+  out.resize(at + 2 * cell.size() + 2);
+  out.resize(at + csv_write(out.data() + at, 2 * cell.size() + 2, cell.data(), cell.size()));
 }
 
 void appendCells(ExportFormat format, const ListCells& cells, std::string& out) {
