@@ -1,5 +1,10 @@
 #include "tools/word_import.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <cstring>
 #include <stdexcept>
 #include <unordered_set>
 #include <vector>
@@ -55,7 +60,7 @@ std::size_t dropExisting(std::string& records, std::size_t length, OpenDictionar
   std::size_t kept = 0;
   for (std::size_t at = 0; at < records.size(); at += length) {
     if (present.contains(std::string_view(records).substr(at, kPairBytes))) continue;
-    if (kept != at) records.replace(kept, length, records, at, length);
+    if (kept != at) std::memmove(records.data() + kept, records.data() + at, length);
     kept += length;
   }
   const std::size_t dropped = (records.size() - kept) / length;
@@ -77,6 +82,11 @@ bool importRecords(Index& index, std::string& records, std::size_t length) {
       each.push_back(records.substr(at, length));
     }
     std::string().swap(records);
+#ifdef __GLIBC__
+    // The program keeps freed memory for its next buffer; these pages the
+    // journal's image would not fit in, so they go back now.
+    malloc_trim(0);
+#endif
     return index.importEntries(std::move(each));
   }
 }
