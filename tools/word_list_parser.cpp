@@ -57,6 +57,12 @@ void WordListParser::finish() {
     case State::Plain:
     case State::AfterQuote:
     case State::AfterQuoteReturn:
+      lastQuoted_ = state_ == State::AfterQuote || state_ == State::AfterQuoteReturn;
+      // A last line may end in a carriage return alone.
+      if (state_ == State::Plain && !cellBytes_.empty() && cellBytes_.back() == '\r' &&
+          cellBytes_.size() > (cellEnds_.empty() ? 0 : cellEnds_.back())) {
+        cellBytes_.pop_back();
+      }
       endCell();
       endRow();
       return;

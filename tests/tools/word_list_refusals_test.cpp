@@ -68,6 +68,8 @@ const BadList kBadLists[] = {
      "colon\n"},
     {"QuoteLeftOpenRowsBefore", "w.csv", "English,Italian\ncat,gatto\ndog,\"cane\n\nowl,gufo\n",
      "w.csv:3: a quoted cell is not closed before the end of the file\n"},
+    {"AQuotedEmptyCellAtTheEndIsARow", "w.csv", "English,Italian\ncat,gatto\n\"\"",
+     "w.csv:3: column English: the English word is blank\n"},
     {"FormatCannotBeTold", "w.txt", "cat,gatto\ndog\n",
      "w.txt:1: cannot tell whether the list is tab-separated or comma-separated: say which with "
      "--format=tsv or --format=csv\n"},
