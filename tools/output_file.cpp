@@ -103,8 +103,8 @@ ListDestination::ListDestination(const std::filesystem::path& path,
   // Nothing there yet, or a link that leads nowhere yet: the file is made
   // where the links lead, and must not become one of the guarded ones.
   target_ = endOfLinks(path);
-  struct stat parent {
-  }, home{};
+  struct stat parent {};
+  struct stat home {};
   if (::stat(folderOf(target_).c_str(), &parent) == 0 && ::stat(folder.c_str(), &home) == 0 &&
       sameFile(parent, home)) {
     for (const std::string& name : guarded) {
