@@ -4,10 +4,10 @@
 // - plain (tsv): one row a line, cells between separators, a quote an
 //   ordinary character;
 // - quoted (csv, and files with Anki's header lines): RFC 4180 read
-//   strictly, as Anki's reader and libcsv's strict mode read it: a cell
-//   that begins with a quote goes on to the quote that closes it, across
-//   separators and line ends, a doubled quote standing for one; a quote
-//   anywhere else is a fault.
+//   strictly, as libcsv's strict mode reads it: a cell that begins with a
+//   quote goes on to the quote that closes it, across separators and line
+//   ends, a doubled quote standing for one; a quote anywhere else is a
+//   fault, rather than a guess at what was meant.
 //
 // A carriage return before a line feed and empty lines belong to no row.
 // Cells are handed on as they are, not yet checked as UTF-8. A fault in the
