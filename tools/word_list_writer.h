@@ -5,6 +5,9 @@
 // - csv: RFC 4180, the same header row, cells quoted by libcsv where they
 //   hold a comma or a quote, rows ending in carriage return and line feed;
 // (anki, the list for Anki, is written by anki_export.h.)
+// In csv a row's first cell that begins with '#' is quoted too: Anki takes
+// a row that begins with it for a comment, and a reader for one of its
+// header lines when it stands at the top.
 #pragma once
 
 #include <array>
