@@ -22,21 +22,6 @@ std::string lowered(std::string_view text) {
   return out;
 }
 
-// Anki's separators, by name.
-constexpr std::pair<std::string_view, unsigned char> kSeparators[] = {
-    {"comma", ','}, {"semicolon", ';'}, {"tab", '\t'}, {"space", ' '}, {"pipe", '|'}, {"colon", ':'},
-};
-
-std::optional<unsigned char> separatorOf(std::string_view value) {
-  const std::string name = lowered(trimmed(value));
-  for (const auto& [known, character] : kSeparators) {
-    if (name == known || (value.size() == 1 && static_cast<unsigned char>(value[0]) == character)) {
-      return character;
-    }
-  }
-  return std::nullopt;
-}
-
 std::optional<std::size_t> columnNumber(std::string_view value) {
   value = trimmed(value);
   if (value.empty() || value.size() > 4) return std::nullopt;
@@ -78,63 +63,53 @@ std::vector<std::string> labelsOf(std::string_view value, unsigned char separato
 
 }  // namespace
 
-AnkiColumns AnkiColumns::fromHeader(std::span<const AnkiHeaderLine> lines,
+AnkiColumns AnkiColumns::fromHeader(const ListHeader& header, unsigned char separator,
                                     std::vector<ListFault>& faults) {
   AnkiColumns columns;
-  const AnkiHeaderLine* labelLine = nullptr;
-  for (const AnkiHeaderLine& line : lines) {
-    const auto fault = [&](const std::string& what) {
-      faults.push_back({line.line, "#" + line.key + ": \"" + line.value + "\" " + what});
-    };
-    const std::string value = lowered(trimmed(line.value));
-    if (line.key == "separator") {
-      columns.separator_ = separatorOf(line.value);
-      if (!columns.separator_) {
-        fault("is none of tab, comma, semicolon, space, pipe and colon, nor one of those "
-              "characters");
-      }
-    } else if (line.key == "html") {
-      if (value == "true" || value == "false") {
-        columns.html_ = value == "true";
-      } else {
-        fault("is neither true nor false");
-      }
-    } else if (line.key == "columns") {
-      labelLine = &line;
-    } else if (line.key == "guid column" || line.key == "notetype column" ||
-               line.key == "deck column" || line.key == "tags column") {
-      const std::optional<std::size_t> number = columnNumber(line.value);
-      if (!number) {
-        fault("is not the number of a column");
-        continue;
-      }
-      std::size_t& column = line.key == "guid column"       ? columns.guidColumn_
-                            : line.key == "notetype column" ? columns.noteTypeColumn_
-                            : line.key == "deck column"     ? columns.deckColumn_
-                                                            : columns.tagsColumn_;
-      column = *number;
-    } else if (line.key == "tags") {
-      if (!trimmed(line.value).empty()) {
-        columns.unheeded_.push_back("#tags: the notes' tags are not kept; an entry has none.");
-      }
-    } else if (line.key == "if matches") {
-      if (value == "update current" || value == "keep current") {
-        columns.unheeded_.push_back(
-            "#if matches: " + std::string(trimmed(line.value)) +
-            ": vocabolo-import changes no entry that is there already; it adds every row, "
-            "or with --skip-existing leaves out those whose English and Italian words are "
-            "there.");
-      }
-    } else if (line.key == "match scope") {
-      if (!value.empty()) {
-        columns.unheeded_.push_back(
-            "#match scope: " + std::string(trimmed(line.value)) +
-            ": an entry matches by its English and Italian words alone.");
-      }
+  const auto fault = [&](HeaderKey key, const ListHeader::Value& value, const std::string& what) {
+    faults.push_back({value.line, "#" + std::string(headerKeyName(key)) + ": \"" + value.text +
+                                      "\" " + what});
+  };
+  if (const auto& html = header[HeaderKey::Html]) {
+    const std::string value = lowered(trimmed(html->text));
+    if (value == "true" || value == "false") {
+      columns.html_ = value == "true";
+    } else {
+      fault(HeaderKey::Html, *html, "is neither true nor false");
     }
   }
-  if (labelLine != nullptr) {
-    columns.labels_ = labelsOf(labelLine->value, columns.separator_.value_or('\t'));
+  for (const auto& [key, column] :
+       {std::pair{HeaderKey::GuidColumn, &columns.guidColumn_},
+        std::pair{HeaderKey::NotetypeColumn, &columns.noteTypeColumn_},
+        std::pair{HeaderKey::DeckColumn, &columns.deckColumn_},
+        std::pair{HeaderKey::TagsColumn, &columns.tagsColumn_}}) {
+    const auto& value = header[key];
+    if (!value) continue;
+    const std::optional<std::size_t> number = columnNumber(value->text);
+    if (number) {
+      *column = *number;
+    } else {
+      fault(key, *value, "is not the number of a column");
+    }
+  }
+  if (const auto& tags = header[HeaderKey::Tags]; tags && !trimmed(tags->text).empty()) {
+    columns.unheeded_.push_back("#tags: the notes' tags are not kept; an entry has none.");
+  }
+  if (const auto& matches = header[HeaderKey::IfMatches]) {
+    const std::string value = lowered(trimmed(matches->text));
+    if (value == "update current" || value == "keep current") {
+      columns.unheeded_.push_back(
+          "#if matches: " + std::string(trimmed(matches->text)) +
+          ": vocabolo-import changes no entry that is there already; it adds every row, or "
+          "with --skip-existing leaves out those whose English and Italian words are there.");
+    }
+  }
+  if (const auto& scope = header[HeaderKey::MatchScope]; scope && !trimmed(scope->text).empty()) {
+    columns.unheeded_.push_back("#match scope: " + std::string(trimmed(scope->text)) +
+                                ": an entry matches by its English and Italian words alone.");
+  }
+  if (const auto& labels = header[HeaderKey::Columns]) {
+    columns.labels_ = labelsOf(labels->text, separator);
     std::vector<std::string_view> cells;
     for (std::size_t c = 0; c < columns.labels_.size(); ++c) {
       if (!columns.isMeta(c)) cells.push_back(columns.labels_[c]);
@@ -143,7 +118,7 @@ AnkiColumns AnkiColumns::fromHeader(std::span<const AnkiHeaderLine> lines,
       std::vector<std::string> wrong;
       std::vector<std::string_view> all(columns.labels_.begin(), columns.labels_.end());
       columns.nameColumns(all, wrong);
-      for (const std::string& what : wrong) faults.push_back({labelLine->line, what});
+      for (const std::string& what : wrong) faults.push_back({labels->line, what});
     } else {
       for (std::size_t c = 0; c < columns.labels_.size(); ++c) {
         if (columns.isMeta(c)) continue;

@@ -2,8 +2,7 @@
 // a file that has them become an entry's fields.
 //
 // The header lines ("#key:value" at the top, as Anki reads them) say:
-// - separator: tab, comma, semicolon, space, pipe or colon, by name or as
-//   the character itself;
+// - separator: how the cells are separated (list_header.h);
 // - html: true when the fields are HTML, to be read as text (html_text.h);
 // - columns: the columns' labels, separated by the separator;
 // - guid column, notetype column, deck column, tags column: the columns
@@ -28,28 +27,20 @@
 #include <vector>
 
 #include "tools/anki_note.h"
+#include "tools/list_header.h"
 #include "tools/word_columns.h"
 #include "tools/word_list_parser.h"
 
 namespace vocabolo {
 
-// A header line: its key in small letters without the blanks around it,
-// and its value as it stands, without the line end.
-struct AnkiHeaderLine {
-  int line = 0;
-  std::string key;
-  std::string value;
-};
-
 class AnkiColumns {
  public:
-  // The meaning of the header lines; a value that its key does not take is
-  // a fault of its line.
-  static AnkiColumns fromHeader(std::span<const AnkiHeaderLine> lines,
+  // The meaning of the header lines of a file whose cells are separated by
+  // `separator` (which list_layout.h reads); a value that its key does not
+  // take is a fault of its line.
+  static AnkiColumns fromHeader(const ListHeader& header, unsigned char separator,
                                 std::vector<ListFault>& faults);
 
-  // The separator the file names, if it does.
-  std::optional<unsigned char> separator() const { return separator_; }
   bool html() const { return html_; }
   // What the file asks for that vocabolo does not do, a sentence each.
   const std::vector<std::string>& unheeded() const { return unheeded_; }
@@ -69,7 +60,6 @@ class AnkiColumns {
   std::string mapping(std::size_t count) const;
 
  private:
-  std::optional<unsigned char> separator_;
   bool html_ = false;
   std::vector<std::string> labels_;
   std::size_t guidColumn_ = 0, noteTypeColumn_ = 0, deckColumn_ = 0, tagsColumn_ = 0;  // from 1

@@ -192,6 +192,12 @@ int addRecords(const ImportOptions& options, EntryRows& rows, FileSystem& realFi
                     " are in use: " + withThousands(kept + count - most) + " too many");
     }
     if (options.dryRun) {
+      // How the notes of Anki's file become entries, and what of the file
+      // vocabolo does not do.
+      if (const std::optional<AnkiColumns>& anki = rows.ankiColumns()) {
+        out << "Columns: " << anki->mapping(rows.firstRowCells()) << ".\n";
+        for (const std::string& line : anki->unheeded()) out << line << "\n";
+      }
       out << "Would add " << entries(count) << existingNote(options, skipped, matching, true)
           << ". Nothing was written (dry run).\n"
           << standInLine(rows.standInCount(), true);

@@ -12,17 +12,26 @@
 namespace vocabolo {
 namespace {
 
-std::vector<AnkiHeaderLine> header(std::vector<std::pair<std::string, std::string>> lines) {
-  std::vector<AnkiHeaderLine> out;
+// The header of the lines "#key:value".
+ListHeader header(const std::vector<std::string>& lines) {
+  ListHeader header;
   int n = 0;
-  for (auto& [key, value] : lines) out.push_back({++n, key, value});
-  return out;
+  for (const std::string& line : lines) EXPECT_TRUE(header.take(line, ++n)) << line;
+  return header;
 }
 
-AnkiColumns columnsOf(std::vector<std::pair<std::string, std::string>> lines) {
-  std::vector<ListFault> faults;
-  AnkiColumns columns = AnkiColumns::fromHeader(header(std::move(lines)), faults);
-  EXPECT_TRUE(faults.empty()) << faults.front().what;
+AnkiColumns columnsOf(const std::vector<std::string>& lines,
+                      std::vector<ListFault>* faults = nullptr) {
+  const ListHeader read = header(lines);
+  const auto& separator = read[HeaderKey::Separator];
+  std::vector<ListFault> found;
+  AnkiColumns columns = AnkiColumns::fromHeader(
+      read, separator ? separatorNamed(separator->text).value_or('\t') : '\t', found);
+  if (faults != nullptr) {
+    *faults = found;
+  } else {
+    EXPECT_TRUE(found.empty()) << found.front().what;
+  }
   return columns;
 }
 
@@ -39,39 +48,23 @@ std::string entry(const AnkiColumns& columns, std::vector<std::string_view> cell
   return joined;
 }
 
-TEST(AnkiHeader, TheSeparatorByNameOrAsTheCharacter) {
-  for (const auto& [value, separator] : std::vector<std::pair<std::string, unsigned char>>{
-           {"tab", '\t'}, {" Comma ", ','}, {"SEMICOLON", ';'}, {"space", ' '}, {"pipe", '|'},
-           {"colon", ':'}, {"\t", '\t'}, {",", ','}, {";", ';'}, {" ", ' '}, {"|", '|'}, {":", ':'}}) {
-    EXPECT_EQ(columnsOf({{"separator", value}}).separator(), separator) << value;
-  }
-  std::vector<ListFault> faults;
-  AnkiColumns::fromHeader(header({{"html", "false"}, {"separator", "star"}}), faults);
-  ASSERT_EQ(faults.size(), 1u);
-  EXPECT_EQ(faults[0].line, 2);
-  EXPECT_EQ(faults[0].what,
-            "#separator: \"star\" is none of tab, comma, semicolon, space, pipe and colon, nor "
-            "one of those characters");
-}
-
 TEST(AnkiHeader, ValuesThatTheirKeysDoNotTakeAreFaults) {
   std::vector<ListFault> faults;
-  AnkiColumns::fromHeader(header({{"html", "maybe"}, {"guid column", "first"},
-                                  {"deck column", "0"}, {"tags column", " 6 "}}),
-                          faults);
+  columnsOf({"#html:maybe", "#guid column:first", "#deck column:0", "#tags column: 6 "},
+            &faults);
   ASSERT_EQ(faults.size(), 3u);
   EXPECT_EQ(faults[0].what, "#html: \"maybe\" is neither true nor false");
   EXPECT_EQ(faults[1].what, "#guid column: \"first\" is not the number of a column");
   EXPECT_EQ(faults[2].what, "#deck column: \"0\" is not the number of a column");
-  EXPECT_TRUE(columnsOf({{"html", " TRUE"}}).html());
+  EXPECT_TRUE(columnsOf({"#html: TRUE"}).html());
 }
 
 TEST(AnkiHeader, WhatVocaboloDoesNotDoIsSaid) {
-  const AnkiColumns columns = columnsOf({{"tags", "italian verbs"},
-                                         {"if matches", "update current"},
-                                         {"match scope", "notetype + deck"},
-                                         {"notetype", "Basic"},
-                                         {"deck", "Italiano"}});
+  const AnkiColumns columns = columnsOf({"#tags:italian verbs",
+                                         "#if matches:update current",
+                                         "#match scope:notetype + deck",
+                                         "#notetype:Basic",
+                                         "#deck:Italiano"});
   EXPECT_EQ(columns.unheeded(),
             (std::vector<std::string>{
                 "#tags: the notes' tags are not kept; an entry has none.",
@@ -80,13 +73,13 @@ TEST(AnkiHeader, WhatVocaboloDoesNotDoIsSaid) {
                 "English and Italian words are there.",
                 "#match scope: notetype + deck: an entry matches by its English and Italian "
                 "words alone."}));
-  EXPECT_TRUE(columnsOf({{"if matches", "keep both"}, {"tags", ""}}).unheeded().empty());
+  EXPECT_TRUE(columnsOf({"#if matches:keep both", "#tags:"}).unheeded().empty());
 }
 
 TEST(AnkiColumnsOfANote, MetaColumnsLeftOutTheOthersTheNotesFieldsInOrder) {
-  const AnkiColumns columns = columnsOf({{"separator", "tab"}, {"html", "true"},
-                                         {"guid column", "1"}, {"notetype column", "2"},
-                                         {"deck column", "3"}, {"tags column", "6"}});
+  const AnkiColumns columns = columnsOf({"#separator:tab", "#html:true",
+                                         "#guid column:1", "#notetype column:2",
+                                         "#deck column:3", "#tags column:6"});
   EXPECT_EQ(entry(columns, {"vbX", "Basic", "Vocabolo", "coffee",
                             "caff&egrave;<br>Sounds like: kahf-FEH", "vocabolo verbs", ""}),
             "coffee|caffè|kahf-FEH");
@@ -100,7 +93,7 @@ TEST(AnkiColumnsOfANote, MetaColumnsLeftOutTheOthersTheNotesFieldsInOrder) {
 
 TEST(AnkiColumnsOfANote, WithoutHtmlTheJoinedLinesAreCutAtTheirLabels) {
   const AnkiColumns columns =
-      columnsOf({{"separator", "tab"}, {"html", "false"}, {"tags column", "3"}});
+      columnsOf({"#separator:tab", "#html:false", "#tags column:3"});
   EXPECT_EQ(entry(columns, {"cat", "gatto Sounds like: GAHT-toh", "x"}), "cat|gatto|GAHT-toh");
   EXPECT_EQ(entry(columns, {"a&amp;b", "<b>c</b>"}), "a&amp;b|<b>c</b>");
   EXPECT_EQ(columns.mapping(3),
@@ -110,7 +103,7 @@ TEST(AnkiColumnsOfANote, WithoutHtmlTheJoinedLinesAreCutAtTheirLabels) {
 
 TEST(AnkiColumnsOfANote, LabelsFrontAndBackPickTheirColumns) {
   const AnkiColumns columns =
-      columnsOf({{"separator", "comma"}, {"columns", "Notes,Back,\"Front\""}});
+      columnsOf({"#separator:comma", "#columns:Notes,Back,\"Front\""});
   EXPECT_EQ(entry(columns, {"a note", "gatto", "cat"}), "cat|gatto||a note");
   EXPECT_EQ(columns.mapping(3),
             "column 3 → English, column 2 → Italian and the lines below it by their labels, "
@@ -118,9 +111,9 @@ TEST(AnkiColumnsOfANote, LabelsFrontAndBackPickTheirColumns) {
 }
 
 TEST(AnkiColumnsNamed, LabelsThatNameVocabolosColumnsTakeThem) {
-  const AnkiColumns columns = columnsOf({{"separator", "tab"}, {"html", "true"},
-                                         {"guid column", "1"},
-                                         {"columns", "guid\tItalian\tEnglish\tSounds like 2"}});
+  const AnkiColumns columns = columnsOf({"#separator:tab", "#html:true",
+                                         "#guid column:1",
+                                         "#columns:guid\tItalian\tEnglish\tSounds like 2"});
   EXPECT_EQ(entry(columns, {"g", "caff&egrave;", "coffee", "kahf"}), "coffee|caffè|||||||kahf");
   EXPECT_EQ(entry(columns, {"g", "a<br>b", "c"}), "c|a\nb");
   EXPECT_EQ(entry(columns, {"g", "a", "b", "c", "", ""}), "b|a|||||||c");
@@ -130,7 +123,7 @@ TEST(AnkiColumnsNamed, LabelsThatNameVocabolosColumnsTakeThem) {
             "out");
 
   std::vector<ListFault> faults;
-  AnkiColumns::fromHeader(header({{"columns", "English\tItalian\tNotes"}}), faults);
+  columnsOf({"#columns:English\tItalian\tNotes"}, &faults);
   ASSERT_EQ(faults.size(), 1u);
   EXPECT_EQ(faults[0].what, "column 3: \"Notes\" is not a column of the dictionary");
 }
