@@ -230,8 +230,13 @@ std::string htmlToText(std::string_view html) {
 std::string textToHtml(std::string_view text) {
   std::string html;
   html.reserve(text.size() + text.size() / 8);
-  for (const char c : text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
     switch (c) {
+      case '[':
+        // Not a sound reference, which Anki would play and leave out.
+        html += text.substr(at).starts_with("[sound:") ? "&#91;" : "[";
+        break;
       case '&':
         html += "&amp;";
         break;

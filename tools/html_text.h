@@ -21,8 +21,9 @@ namespace vocabolo {
 // `html` as text in UTF-8, its lines separated by '\n'.
 std::string htmlToText(std::string_view html);
 
-// `text` written for an HTML field: '&', '<' and '>' as entities, a line end
-// as <br>.
+// `text` written for an HTML field: '&', '<' and '>' as entities, and the
+// '[' of a text that Anki would take for a sound reference; a line end as
+// <br>.
 std::string textToHtml(std::string_view text);
 
 }  // namespace vocabolo

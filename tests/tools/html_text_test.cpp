@@ -60,6 +60,8 @@ TEST(TextAsHtml, EscapesWhatHtmlWouldReadAndComesBackWhole) {
   const std::string text = "a<b> & \"c\" 'd'\n è  two blanks\n";
   EXPECT_EQ(textToHtml(text), "a&lt;b&gt; &amp; \"c\" 'd'<br> è  two blanks<br>");
   EXPECT_EQ(htmlToText(textToHtml("x &amp; <br>\ny")), "x &amp; <br>\ny");
+  EXPECT_EQ(textToHtml("[sound:x] [s]"), "&#91;sound:x] [s]");
+  EXPECT_EQ(htmlToText(textToHtml("[sound:x]")), "[sound:x]");
 }
 
 }  // namespace
