@@ -139,6 +139,14 @@ class TerminalTest(unittest.TestCase):
             ("NPage", lambda t: t.send_keys("NPage"), "KEY 0 81"),
             ("a", lambda t: t.send_text("a"), "KEY 97"),
             ("é", lambda t: t.send_text("é"), "KEY 130"),
+            # raw bytes, whatever the pane's terminal description says
+            ("Up, normal mode", lambda t: t.send_bytes(b"\x1b[A"), "KEY 0 72"),
+            ("F1 of VT220 and PuTTY", lambda t: t.send_bytes(b"\x1b[11~"), "KEY 0 59"),
+            ("F1 of the Linux console", lambda t: t.send_bytes(b"\x1b[[A"), "KEY 0 59"),
+            ("Ctrl+Right", lambda t: t.send_bytes(b"\x1b[1;5C"), "KEY 0 116"),
+            ("Shift+F5", lambda t: t.send_bytes(b"\x1b[15;2~"), "KEY 0 88"),
+            ("Alt+a", lambda t: t.send_bytes(b"\x1ba"), "KEY 0 30"),
+            ("a and a combining grave", lambda t: t.send_bytes("a\u0300".encode()), "KEY 133"),
         ]
         for term in ("tmux-256color", "xterm-256color"):
             tmux = self.start(term=term)
