@@ -3,6 +3,7 @@
 // every byte, with and without the escape delay between the reads.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,29 @@ TEST(TerminalKeyTest, ASequenceCutIntoTwoReadsIsStillOneKey) {
           "a" + c.expected + "b")
           << c.name << ", cut after " << cut;
     }
+  }
+}
+
+// Whatever the bytes, where the reads cut them (within the escape delay)
+// changes nothing: random strings of the bytes sequences are made of, whole,
+// cut in two at every place, and byte by byte. (Combining marks are left
+// out: one in a later read than its letter is dropped on purpose.)
+TEST(TerminalKeyTest, WhereTheReadsCutTheBytesChangesNoKey) {
+  const std::string kAlphabet =
+      "\x1b\x1b\x1b[[[OOO0159;;~$^@ACDMPRSZa~ \r\x7f\x08\xc3\xa9\x80\xe2\x96\x91";
+  std::mt19937 random(20);
+  for (int round = 0; round < 500; ++round) {
+    std::string bytes;
+    const int length = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < length; ++i) bytes += kAlphabet[random() % kAlphabet.size()];
+    const std::string whole = keysOf(bytes);
+    for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+      EXPECT_EQ(keysOf({{bytes.substr(0, cut), 0}, {bytes.substr(cut), kDelay - 1}}), whole)
+          << ::testing::PrintToString(bytes) << ", cut after " << cut;
+    }
+    std::vector<Read> byByte;
+    for (char byte : bytes) byByte.push_back({std::string(1, byte), 1});
+    EXPECT_EQ(keysOf(byByte), whole) << ::testing::PrintToString(bytes) << ", byte by byte";
   }
 }
 
