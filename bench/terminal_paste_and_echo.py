@@ -15,8 +15,9 @@ as fast as it comes.
    process from just before the paste until it is idle again, read from its
    CPU clock (nanoseconds). Target: vocabolo at most 3 x the echo.
 2. Key to echo: one letter written, the time until the program's output
-   holds it; then a Backspace and a pause. The median of 300. Target:
-   vocabolo at most 1.1 x the echo.
+   holds it; then a Backspace and a pause. The letters go to the two
+   programs in turn, so that the machine's other work weighs on both alike.
+   The median of 300 each. Target: vocabolo at most 1.1 x the echo.
 
     bench/terminal_paste_and_echo.py [build-dir] [--rounds N]
 """
@@ -132,19 +133,16 @@ def paste_cpu(program):
     return program.wait_idle() - before
 
 
-def echo_delays(program, rounds):
-    delays = []
-    for i in range(rounds):
-        letter = LETTERS[i % len(LETTERS):][:1]
-        since = program.mark()
-        start = time.perf_counter()
-        program.write(letter)
-        program.wait_for(letter, since)
-        delays.append(time.perf_counter() - start)
-        since = program.mark()
-        program.write(b"\x7f")
-        time.sleep(0.03)
-    return delays
+def echo_delay(program, letter):
+    """One letter written; the time until the output holds it. Then a
+    Backspace takes it back."""
+    since = program.mark()
+    start = time.perf_counter()
+    program.write(letter)
+    program.wait_for(letter, since)
+    delay = time.perf_counter() - start
+    program.write(b"\x7f")
+    return delay
 
 
 def start_vocabolo(build, workdir):
@@ -165,14 +163,26 @@ def start_echo(build, workdir):
     return program
 
 
-def measure(start, build, rounds):
-    with tempfile.TemporaryDirectory(prefix="vocabolo-bench-") as workdir:
-        program = start(build, workdir)
+def measure(build, rounds):
+    """Both programs side by side: the pastes one after the other, then the
+    letters in turn, one to each, so that what else the machine does weighs
+    on both alike."""
+    with tempfile.TemporaryDirectory(prefix="vocabolo-bench-") as vocabolo_dir, \
+            tempfile.TemporaryDirectory(prefix="vocabolo-bench-") as echo_dir:
+        vocabolo = start_vocabolo(build, vocabolo_dir)
+        echo = start_echo(build, echo_dir)
         try:
-            cpu = paste_cpu(program)
-            delays = echo_delays(program, rounds)
+            cpu = {"vocabolo": paste_cpu(vocabolo), "echo": paste_cpu(echo)}
+            delays = {"vocabolo": [], "echo": []}
+            for i in range(rounds):
+                letter = LETTERS[i % len(LETTERS):][:1]
+                delays["vocabolo"].append(echo_delay(vocabolo, letter))
+                time.sleep(0.015)
+                delays["echo"].append(echo_delay(echo, letter))
+                time.sleep(0.015)
         finally:
-            program.stop()
+            vocabolo.stop()
+            echo.stop()
     return cpu, delays
 
 
@@ -184,13 +194,13 @@ def main():
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     keys = len(PASTE)
-    vocabolo_cpu, vocabolo_delays = measure(start_vocabolo, args.build, args.rounds)
-    echo_cpu, echo_delays_ = measure(start_echo, args.build, args.rounds)
+    cpu, delays = measure(args.build, args.rounds)
+    vocabolo_cpu, echo_cpu = cpu["vocabolo"], cpu["echo"]
     print(f"paste of {keys} keys, CPU: vocabolo {vocabolo_cpu * 1000:.1f} ms "
           f"({vocabolo_cpu / keys * 1e6:.1f} us a key), curses echo {echo_cpu * 1000:.1f} ms "
           f"({echo_cpu / keys * 1e6:.1f} us a key): {vocabolo_cpu / echo_cpu:.2f} x (target <= 3)")
-    v = statistics.median(vocabolo_delays) * 1e6
-    e = statistics.median(echo_delays_) * 1e6
+    v = statistics.median(delays["vocabolo"]) * 1e6
+    e = statistics.median(delays["echo"]) * 1e6
     print(f"key to echo, median of {args.rounds}: vocabolo {v:.0f} us, curses echo {e:.0f} us: "
           f"{v / e:.2f} x (target <= 1.1)")
 
