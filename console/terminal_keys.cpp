@@ -25,8 +25,15 @@ constexpr std::size_t kReadSize = 4096;
 
 using Clock = std::chrono::steady_clock;
 
+// Whole milliseconds from `from` to `to`, rounded down (the time a byte has
+// waited) or up (the time still to wait, so that a poll does not wake just
+// short of its end and poll again at once).
 int millisecondsBetween(Clock::time_point from, Clock::time_point to) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+  return static_cast<int>(std::clamp<long long>(ms, 0, 1'000'000));
+}
+int millisecondsLeft(Clock::time_point now, Clock::time_point end) {
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
   return static_cast<int>(std::clamp<long long>(ms, 0, 1'000'000));
 }
 
@@ -77,7 +84,7 @@ void TerminalConsole::readTerminal(int timeoutMs) {
   for (;;) {
     if (takeResize()) return;
     Clock::time_point now = Clock::now();
-    int waitMs = millisecondsBetween(now, deadline);
+    int waitMs = millisecondsLeft(now, deadline);
     // An Escape waits no longer than the escape delay for the rest of its key.
     const int sequenceLeft = decoder_.waitLeft(millisecondsBetween(lastRead_, now));
     if (sequenceLeft >= 0) waitMs = std::min(waitMs, sequenceLeft);
