@@ -48,8 +48,9 @@ void setNode(DictionaryFiles& files, int n, const std::string& bytes) {
 struct Case {
   const char* name;
   std::function<void(DictionaryFiles&)> damage;
-  const char* problem;  // a part of the first problem named; "" for a whole dictionary
-  int entries = 3;      // for a whole one
+  const char* problem;     // a part of the first problem named; "" for a whole dictionary
+  int entries = 3;         // for a whole one
+  bool tolerated = false;  // a problem that vocabolo works around
 };
 
 const Case kCases[] = {
@@ -77,7 +78,9 @@ const Case kCases[] = {
      },
      "", 2},
     {"EntryFileOfOddLength", [](DictionaryFiles& f) { *f.entries += "x"; },
-     "VOCABOLO.DAT is 1405 bytes long, not a whole number of 468-byte records"},
+     "VOCABOLO.DAT is 1405 bytes long, not a whole number of 468-byte records", 3, true},
+    {"EntryFileCutShortInsideAnEntry", [](DictionaryFiles& f) { f.entries->resize(2 * 468 + 100); },
+     "VOCABOLO.DAT is 1036 bytes long, not a whole number of 468-byte records"},
     {"IndexOfOddLength", [](DictionaryFiles& f) { *f.index += "xy"; },
      "not a whole number of 25-byte nodes"},
     {"ShortControlRecord", [](DictionaryFiles& f) { f.control = std::string(10, '\0'); },
@@ -178,7 +181,11 @@ TEST_P(Check, NamesWhatIsWrong) {
   } else {
     ASSERT_FALSE(result.whole()) << words;
     EXPECT_NE(result.problems.front().find(c.problem), std::string::npos) << words;
-    EXPECT_NE(words.find("The dictionary is damaged"), std::string::npos) << words;
+    EXPECT_EQ(result.usable(), c.tolerated) << words;
+    EXPECT_NE(words.find(c.tolerated ? "vocabolo works with it as it is: 3 entries"
+                                     : "The dictionary is damaged"),
+              std::string::npos)
+        << words;
   }
   if (files.journal) {
     EXPECT_NE(words.find("VOCABOLO.JNL"), std::string::npos) << words;
