@@ -15,7 +15,7 @@ constexpr std::uint8_t kEsc = 0x1B;
 constexpr char kBackspace = 8;
 constexpr char kEnter = 13;
 constexpr char kEscapeKey = 27;
-// Longer than the parameters of any key, shorter than a mouse report's.
+// More parameter bytes than any key has: a longer sequence is no key.
 constexpr std::size_t kMostParameters = 16;
 
 // The modifiers of a key, as xterm's parameter counts them less one.
@@ -50,13 +50,13 @@ enum Key {
   kNoKey
 };
 
-// The PC's scan code of each key, alone and with Shift, Ctrl or Alt, as the
-// BIOS of an enhanced keyboard reports them (0: the PC has none). The PC
-// gives Alt before Ctrl before Shift; Shift leaves the cursor keys as they are.
+// The PC's scan code of each key (in the order of Key), alone and with
+// Shift, Ctrl or Alt, as the BIOS of an enhanced keyboard reports them. The
+// PC gives Alt before Ctrl before Shift; Shift leaves the cursor keys alone.
 struct PcCodes {
   int plain, shift, ctrl, alt;
 };
-constexpr PcCodes kPcCodes[] = {
+constexpr PcCodes kPcCodes[kNoKey] = {
     {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},    {62, 87, 97, 107},
     {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110},   {66, 91, 101, 111},
     {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
@@ -72,7 +72,7 @@ std::string pcKey(Key key, int modifiers) {
                    : (modifiers & kCtrl) != 0        ? codes.ctrl
                    : (modifiers & kShift) != 0       ? codes.shift
                                                      : codes.plain;
-  return code == 0 ? std::string() : extendedKey(code);
+  return extendedKey(code);
 }
 
 // Alt with a letter or a digit: the PC's scan code of that key (the row of
