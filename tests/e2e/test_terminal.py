@@ -7,11 +7,16 @@ the shell's modes back on, the alternate screen left, the cursor shown, the
 keypad in its normal mode and the attributes reset.
 """
 
+import fcntl
 import os
 import re
+import select
 import signal
+import struct
+import subprocess
 import sys
 import tempfile
+import termios
 import time
 import unittest
 
@@ -235,6 +240,29 @@ class TerminalTest(unittest.TestCase):
         pid = int(re.search(r"^PID (\d+)", tmux.capture(), re.MULTILINE).group(1))
         os.kill(pid, signal.SIGTERM)
         self.assert_restored(tmux, 128 + signal.SIGTERM)
+
+    def test_a_terminal_that_goes_away_ends_the_probe_as_a_hang_up(self):
+        # A terminal that is not the probe's controlling one sends no SIGHUP
+        # when it closes: its reads fail, and that must end the program.
+        master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        probe = subprocess.Popen([PROBE], stdin=slave, stdout=slave, stderr=subprocess.DEVNULL,
+                                 env=dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8"))
+        os.close(slave)
+        seen = b""
+        deadline = time.monotonic() + 10
+        while b"probe" not in seen and time.monotonic() < deadline:
+            if select.select([master], [], [], 0.1)[0]:
+                seen += os.read(master, 65536)
+        self.assertIn(b"probe", seen)
+        os.close(master)
+        try:
+            status = probe.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            probe.kill()
+            probe.wait()
+            self.fail("the probe went on without its terminal")
+        self.assertEqual(status, 128 + signal.SIGHUP)
 
 
 if __name__ == "__main__":
