@@ -5,11 +5,11 @@
 // costs what it changes on the screen; after a resize, or the notice of a
 // window too small, every cell again.
 //
-// Every frame curses ends in the terminal's normal attributes (op and sgr0:
-// ESC [ 39 ; 49 m ESC ( B ESC [ m), and begins the next by setting the
-// colours again: its doupdate resets them at its end unconditionally, on
-// every terminal without magic-cookie attributes, so that other output
-// meeting the screen finds it plain. There is no setting for it.
+// Every frame ends in the terminal's normal attributes (under xterm
+// ESC [ 39 ; 49 m ESC ( B ESC [ m, 14 bytes) and the next begins by setting
+// its colours again: curses' doupdate goes back to normal attributes at the
+// end of every update, so that other output meeting the screen finds it
+// plain, and has no setting to keep it from that.
 #include <curses.h>
 
 #include <algorithm>
