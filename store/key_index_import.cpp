@@ -1,7 +1,8 @@
-// importEntries: a whole word list added to the key index in one operation.
+// importEntries: a whole word list added to the key index in one change.
 // The tree is linked in memory first, with every node in use loaded from the
-// index file (at most 32767 nodes of 25 bytes); then the writes are made in
-// the order that keeps a stop harmless, as insertKey makes them.
+// index file (at most 32767 nodes of 25 bytes); then the change is made as
+// any other: its journal, then the entries and new nodes from the buffers
+// that hold them, the old nodes' new links and the control record.
 #include <algorithm>
 #include <numeric>
 #include <utility>
@@ -127,41 +128,60 @@ std::int32_t linkNewNodes(std::vector<LinkNode>& nodes, std::int32_t kept, std::
 
 }  // namespace
 
-bool KeyIndex::importEntries(std::vector<std::string> records) {
+bool KeyIndex::importEntries(std::vector<std::string> list) {
+  const auto length = static_cast<std::size_t>(journalRecordLength(JournalFile::Entry));
+  std::string records;
+  records.reserve(list.size() * length);
+  for (std::string& record : list) {
+    // Each record whole, cut or zero-padded to its length; the key is its
+    // first 20 characters, blank-padded, as insertKey takes it.
+    if (record.size() < std::size_t(kKeyLength)) record.resize(kKeyLength, ' ');
+    const std::size_t at = records.size();
+    records += std::string_view(record).substr(0, length);
+    records.resize(at + length, '\0');
+    std::string().swap(record);
+  }
+  return importRecords(records);
+}
+
+bool KeyIndex::importRecords(std::string_view records) {
   if (!settled()) return false;
   if (records.empty()) return true;
   if (entryFile_ == nullptr) {
     throw RunTimeError(err::kBadFileNumber, "no entry file to import the entries into");
   }
+  const auto recordLength = static_cast<std::size_t>(entryFile_->recordLength());
+  if (records.size() % recordLength != 0) {
+    throw RunTimeError(err::kBadRecordNumber, "a part of an entry record to import");
+  }
+  const std::size_t count = records.size() / recordLength;
+  const auto keyOf = [&](std::size_t i) { return records.substr(i * recordLength, kKeyLength); };
   // An empty tree numbers its nodes from 1 again, over old deleted ones.
   const bool restart = state_.rootNode == 0;
   const std::int32_t kept = restart ? 0 : state_.nodesUsed;
   const std::int32_t first = kept + 1;
-  const std::int64_t wanted = std::int64_t(kept) + std::int64_t(records.size());
+  const std::int64_t wanted = std::int64_t(kept) + std::int64_t(count);
   const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(wanted, kMaxNodeNumber));
-  // Each key is the record's first 20 characters, as insertKey takes it.
-  for (std::string& record : records) {
-    if (record.size() < std::size_t(kKeyLength)) record.resize(kKeyLength, ' ');
-  }
 
-  std::vector<IndexNode> oldNodes;  // oldNodes[n] is node n, n <= kept
+  std::string oldImages;  // node n, n <= kept, at (n - 1) * 25
   std::vector<LinkNode> nodes;
   std::vector<bool> changed;
   std::int32_t root = 0;
   bool linked = false;
   trap_.step(loc::kInsertWalk, [&] {
     if (wanted > kMaxNodeNumber) throw RunTimeError(err::kOverflow, "the index is full");
-    oldNodes.assign(std::size_t(kept) + 1, IndexNode{});
+    oldImages.clear();
+    oldImages.reserve(std::size_t(kept) * kNodeLength);
     nodes.assign(std::size_t(last) + 1, LinkNode{});
     changed.assign(std::size_t(kept) + 1, false);
+    IndexNode old;
     for (std::int32_t n = 1; n <= kept; ++n) {
-      IndexNode& old = oldNodes[std::size_t(n)];
       readNode(n, true, old);
+      oldImages += encodeIndexNode(old);
       nodes[std::size_t(n)] = {old.left, old.right, PackedKey(padded(old.key, kKeyLength))};
     }
     for (std::int32_t n = first; n <= last; ++n) {
-      nodes[std::size_t(n)].key =
-          PackedKey(std::string_view(records[std::size_t(n - first)]).substr(0, kKeyLength));
+      nodes[std::size_t(n)].key = PackedKey(keyOf(std::size_t(n - first)));
     }
     checkLink(state_.rootNode);
     // As for Add: a record the index has lost count of is never written over.
@@ -171,19 +191,9 @@ bool KeyIndex::importEntries(std::vector<std::string> records) {
   });
   if (!linked) return false;  // nothing is written
 
-  if (restart && !restartNumbering()) return false;
-
-  // Beyond the nodes in use nothing reaches the new nodes or their records,
-  // and a blank record is a deleted one to the search. These writes lengthen
-  // the files, the entry file first, its space taken at once: a full disk
-  // refuses them before anything in use has changed.
-  const std::size_t count = records.size();
-  bool placed = false;
-  trap_.step(loc::kInsertWriteNode, [&] {
-    entryFile_->extendTo(last);
-    placed = true;
-  });
-  if (!placed) return false;
+  // The new nodes, written in one piece with the entries; a blank record is
+  // a deleted one to the search, and nothing reaches either until the old
+  // nodes link them.
   std::string images;
   images.reserve(count * kNodeLength);
   IndexNode fresh;
@@ -191,21 +201,13 @@ bool KeyIndex::importEntries(std::vector<std::string> records) {
     const LinkNode& node = nodes[std::size_t(n)];
     fresh.left = node.left;
     fresh.right = node.right;
-    fresh.key.assign(std::string_view(records[std::size_t(n - first)]).substr(0, kKeyLength));
+    fresh.key.assign(keyOf(std::size_t(n - first)));
     images += encodeIndexNode(fresh);
   }
-  placed = false;
-  trap_.step(loc::kInsertWriteNode, [&] {
-    indexFile().writeRecords(first, images);
-    for (std::int32_t n = first; n <= last && cache_.covers(n); ++n) {
-      cache_.store(n, std::string_view(images).substr(std::size_t(n - first) * kNodeLength));
-    }
-    // Unlike the blank records, the journal does not write the new nodes
-    // again: they must be on the disk before anything links them.
-    indexFile().sync();
-    placed = true;
-  });
-  if (!placed) return false;
+  std::vector<RecordRun> runs = {
+      {JournalFile::Entry, first, records, loc::kInsertWriteNode},
+      {JournalFile::Index, first, images, loc::kInsertWriteNode},
+  };
 
   // Stored when the records hold the entries, the old nodes link the new ones
   // and the control record counts them: all, or none.
@@ -214,21 +216,19 @@ bool KeyIndex::importEntries(std::vector<std::string> records) {
   const auto rootNode = static_cast<std::int16_t>(root);
   const auto used = static_cast<std::int16_t>(last);
   std::vector<JournalWrite> writes;
-  writes.reserve(count + 2);
-  for (std::size_t i = 0; i < count; ++i) {
-    writes.push_back({JournalFile::Entry, first + static_cast<std::int32_t>(i),
-                      std::move(records[i]), loc::kInsertWriteNode});
-  }
+  IndexNode relinked;
   for (std::int32_t n = 1; n <= kept; ++n) {
     if (!changed[std::size_t(n)]) continue;
-    IndexNode& old = oldNodes[std::size_t(n)];
-    old.left = nodes[std::size_t(n)].left;
-    old.right = nodes[std::size_t(n)].right;
-    writes.push_back({JournalFile::Index, n, encodeIndexNode(old), loc::kInsertWalk});
+    decodeIndexNode(
+        std::string_view(oldImages).substr(std::size_t(n - 1) * kNodeLength, kNodeLength),
+        relinked);
+    relinked.left = nodes[std::size_t(n)].left;
+    relinked.right = nodes[std::size_t(n)].right;
+    writes.push_back({JournalFile::Index, n, encodeIndexNode(relinked), loc::kInsertWalk});
   }
   writes.push_back(
       {JournalFile::Control, 1, controlImage({rootNode, used, active}), loc::kSaveControlRecord});
-  return commitNewNodes(std::move(writes), {rootNode, used, active});
+  return commitNewNodes(std::move(writes), {rootNode, used, active}, runs);
 }
 
 }  // namespace vocabolo

@@ -9,16 +9,9 @@
 
 namespace vocabolo {
 
-std::optional<std::string> dictionaryRefusal(const std::filesystem::path& directory,
-                                             bool refuseUnfinished) {
-  const DictionaryFiles files = readDictionaryFiles(directory);
-  const CheckResult result = checkDictionary(files);
+std::optional<std::string> dictionaryRefusal(const std::filesystem::path& directory) {
+  const CheckResult result = checkDictionary(readDictionaryFiles(directory));
   if (!result.whole()) return "the dictionary is damaged:\n" + describe(result);
-  if (refuseUnfinished && files.journal) {
-    return "an operation on the dictionary was stopped halfway; starting vocabolo on the "
-           "folder finishes it:\n" +
-           describe(result);
-  }
   return std::nullopt;
 }
 

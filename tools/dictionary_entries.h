@@ -19,10 +19,10 @@ namespace vocabolo {
 
 // Why the dictionary in `directory` cannot be worked on now, in
 // vocabolo-check's words; nothing when it can. A dictionary that is not
-// whole is refused; so is one with a journal left by an operation stopped
-// halfway when `refuseUnfinished` (a reader must not write to finish it).
-std::optional<std::string> dictionaryRefusal(const std::filesystem::path& directory,
-                                             bool refuseUnfinished);
+// whole is refused. One that a stopped change left with its journal is
+// whole when finishing the journal makes it so: a writer's opening finishes
+// it, and a reader sees it finished (tools/read_only_files.h).
+std::optional<std::string> dictionaryRefusal(const std::filesystem::path& directory);
 
 struct DictionaryEntry {
   std::int16_t node = 0;  // also its record number

@@ -67,7 +67,7 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
   if (lock.refused()) return refuse(lock.refusal());
   std::string list;
   try {
-    if (const auto why = dictionaryRefusal(".", true)) return refuse(*why);
+    if (const auto why = dictionaryRefusal(".")) return refuse(*why);
     ReadOnlyFileSystem readOnly(files);
     OpenDictionary dictionary(readOnly, OpenDictionary::Use::Read);
     std::vector<DictionaryEntry> entries = dictionary.entriesInKeyOrder();

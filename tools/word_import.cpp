@@ -103,7 +103,7 @@ int addRecords(const ImportOptions& options, std::vector<std::string> records,
   ImportHandler handler;
   try {
     // A dry run writes nothing, not even to finish a stopped operation.
-    if (const auto why = dictionaryRefusal(".", options.dryRun)) return refuse(*why);
+    if (const auto why = dictionaryRefusal(".")) return refuse(*why);
     ReadOnlyFileSystem readOnly(realFiles);
     OpenDictionary dictionary(
         options.dryRun ? static_cast<FileSystem&>(readOnly) : realFiles,
@@ -131,12 +131,13 @@ int addRecords(const ImportOptions& options, std::vector<std::string> records,
     progress.show("vocabolo-import: storing " + entries(count) + "...");
     const bool stored = dictionary.index().importEntries(std::move(records));
     progress.clear();
-    if (!stored) return refuse(handler.failure.value_or("the import was not made"));
-    if (dictionary.index().hasUnfinishedWrites()) {
-      err << "vocabolo-import: " << handler.failure.value_or("a write failed") << "; the "
-          << entries(count) << " are kept in " << kJournalFileName
-          << " and stored when the dictionary is next opened.\n";
-      return 1;
+    if (!stored) {
+      // What could not be put back at once is put back by the next opening.
+      const std::string why = handler.failure.value_or("the import was not made");
+      return refuse(dictionary.index().hasUnfinishedWrites()
+                        ? why + "; what was written stays in " + kJournalFileName +
+                              " until the dictionary is next opened"
+                        : why);
     }
     out << "Added " << entries(count) << (options.skipExisting ? "; skipped " + present : "")
         << ".\n";
