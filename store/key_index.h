@@ -141,7 +141,8 @@ class KeyIndex {
   enum class KeyChange { Moved, OldKeptNotFound, NotWritten };
   KeyChange changeKey(std::string_view oldKey, std::string_view entryRecord, int entryLocation);
 
-  // Adds whole entry records (CP437 bytes, the key in field 1) as new active
+  // Adds whole entry records (CP437 bytes, the key in field 1), back to back
+  // in `records` (a whole number of them, else code 63), as new active
   // entries, numbered in their own order as Add numbers them: the first gets
   // nextNode (1 when the tree is empty), the next one more. Only the links
   // differ from adding them one by one: they are made as if the middle of
@@ -149,13 +150,14 @@ class KeyIndex {
   // walking the tree as it stands, so that a sorted list makes a shallow
   // tree; equal keys are linked one after the other in their own order.
   // Needs an attached entry file. One change, all or nothing: the journal
-  // keeps only the records in use it writes (the old nodes given new links,
-  // the control record) and the files' lengths, and the entries and new
-  // nodes are written once, beyond the old ends, the entries' disk space
-  // taken first. More entries than the index can number is a numeric
-  // overflow (code 6) and nothing is written. False when nothing was stored
-  // (the handler skipped a step).
-  bool importEntries(std::vector<std::string> records);
+  // keeps only the records in use it writes over (the old nodes given new
+  // links, the control record) and the files' lengths, and the entries and
+  // new nodes are written once, beyond the old ends, the entries' disk space
+  // taken first; the entries straight from `records`, so that the import
+  // costs little memory beyond them. More entries than the index can number
+  // is a numeric overflow (code 6) and nothing is written. False when
+  // nothing was stored (the handler skipped a step).
+  bool importEntries(std::string records);
   // Every node reached from the root, in key order: equal keys in the order
   // findKey and findKeyFrom step through them.
   std::vector<std::int16_t> nodesInKeyOrder();
@@ -184,8 +186,6 @@ class KeyIndex {
     std::string_view records;
     int location;
   };
-  // importEntries on records back to back, each whole.
-  bool importRecords(std::string_view records);
   // deleteKey, telling a node off its key's path from a skipped step.
   Removal removeKey(int entryLocation);
   // While a key change plans its writes, the last one planned for record n

@@ -5,6 +5,7 @@
 // that hold them, the old nodes' new links and the control record.
 #include <algorithm>
 #include <numeric>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -50,27 +51,29 @@ struct LinkNode {
   throw RunTimeError(err::kInternal, what);
 }
 
-// The order in which to link the new keys (positions in `keys`) so that a
+// The order in which to link the new nodes (positions in `fresh`) so that a
 // sorted list still makes a shallow tree: the keys are sorted, equal ones
 // forming one group in their own order; the middle group comes first, then
 // the middle group of each half, and so on. A group's keys follow one
-// another, so they chain along right links in their own order.
-std::vector<std::size_t> shallowLinkOrder(const std::vector<PackedKey>& keys) {
-  std::vector<std::size_t> sorted(keys.size());
-  std::iota(sorted.begin(), sorted.end(), std::size_t{0});
+// another, so they chain along right links in their own order. Positions
+// are 32 bits wide: a list of 32767 rows needs little memory here.
+std::vector<std::uint32_t> shallowLinkOrder(std::span<const LinkNode> fresh) {
+  const auto keyAt = [&](std::uint32_t i) -> const PackedKey& { return fresh[i].key; };
+  std::vector<std::uint32_t> sorted(fresh.size());
+  std::iota(sorted.begin(), sorted.end(), std::uint32_t{0});
   // Equal keys by position: their own order.
-  std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
-    return keys[a] != keys[b] ? keys[a] < keys[b] : a < b;
+  std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return keyAt(a) != keyAt(b) ? keyAt(a) < keyAt(b) : a < b;
   });
   // groupStart[g] is where group g begins in `sorted`; one more marks the end.
-  std::vector<std::size_t> groupStart;
-  for (std::size_t i = 0; i < sorted.size(); ++i) {
-    if (i == 0 || keys[sorted[i - 1]] != keys[sorted[i]]) groupStart.push_back(i);
+  std::vector<std::uint32_t> groupStart;
+  for (std::uint32_t i = 0; i < sorted.size(); ++i) {
+    if (i == 0 || keyAt(sorted[i - 1]) != keyAt(sorted[i])) groupStart.push_back(i);
   }
-  groupStart.push_back(sorted.size());
+  groupStart.push_back(static_cast<std::uint32_t>(sorted.size()));
 
-  std::vector<std::size_t> order;
-  order.reserve(keys.size());
+  std::vector<std::uint32_t> order;
+  order.reserve(fresh.size());
   // Ranges of groups still to place, the next one on top.
   std::vector<std::pair<std::size_t, std::size_t>> ranges = {{0, groupStart.size() - 1}};
   while (!ranges.empty()) {
@@ -78,7 +81,7 @@ std::vector<std::size_t> shallowLinkOrder(const std::vector<PackedKey>& keys) {
     ranges.pop_back();
     if (low >= high) continue;
     const std::size_t middle = low + (high - low) / 2;
-    for (std::size_t i = groupStart[middle]; i < groupStart[middle + 1]; ++i) {
+    for (std::uint32_t i = groupStart[middle]; i < groupStart[middle + 1]; ++i) {
       order.push_back(sorted[i]);
     }
     ranges.emplace_back(middle + 1, high);
@@ -93,12 +96,12 @@ std::vector<std::size_t> shallowLinkOrder(const std::vector<PackedKey>& keys) {
 std::int32_t linkNewNodes(std::vector<LinkNode>& nodes, std::int32_t kept, std::int32_t root,
                           std::vector<bool>& changed) {
   const auto last = static_cast<std::int32_t>(nodes.size()) - 1;
-  std::vector<PackedKey> keys;
-  for (std::int32_t n = kept + 1; n <= last; ++n) keys.push_back(nodes[std::size_t(n)].key);
+  const std::span<const LinkNode> fresh(nodes.data() + kept + 1, std::size_t(last - kept));
   // A link leads to an old node, or to a new one already linked.
   std::vector<bool> reachable(nodes.size(), false);
   std::fill(reachable.begin(), reachable.begin() + kept + 1, true);
-  for (const std::size_t i : shallowLinkOrder(keys)) {
+  for (const std::uint32_t i : shallowLinkOrder(fresh)) {
+    const PackedKey& key = fresh[i].key;
     const auto number = static_cast<std::int32_t>(std::size_t(kept) + 1 + i);
     if (root == 0) {
       root = number;
@@ -109,7 +112,7 @@ std::int32_t linkNewNodes(std::vector<LinkNode>& nodes, std::int32_t kept, std::
         if (steps > last) brokenLinks("index links run in a circle");
         LinkNode& node = nodes[std::size_t(current)];
         // Equal keys go right, so they stay in the list's order.
-        std::int16_t& link = keys[i] >= node.key ? node.right : node.left;
+        std::int16_t& link = key >= node.key ? node.right : node.left;
         if (link == 0) {
           link = static_cast<std::int16_t>(number);
           if (current <= kept) changed[std::size_t(current)] = true;
@@ -128,24 +131,10 @@ std::int32_t linkNewNodes(std::vector<LinkNode>& nodes, std::int32_t kept, std::
 
 }  // namespace
 
-bool KeyIndex::importEntries(std::vector<std::string> list) {
-  const auto length = static_cast<std::size_t>(journalRecordLength(JournalFile::Entry));
-  std::string records;
-  records.reserve(list.size() * length);
-  for (std::string& record : list) {
-    // Each record whole, cut or zero-padded to its length; the key is its
-    // first 20 characters, blank-padded, as insertKey takes it.
-    if (record.size() < std::size_t(kKeyLength)) record.resize(kKeyLength, ' ');
-    const std::size_t at = records.size();
-    records += std::string_view(record).substr(0, length);
-    records.resize(at + length, '\0');
-    std::string().swap(record);
-  }
-  return importRecords(records);
-}
-
-bool KeyIndex::importRecords(std::string_view records) {
+bool KeyIndex::importEntries(std::string list) {
   if (!settled()) return false;
+  // Written from where the caller built them: no copy is made.
+  const std::string_view records = list;
   if (records.empty()) return true;
   if (entryFile_ == nullptr) {
     throw RunTimeError(err::kBadFileNumber, "no entry file to import the entries into");

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/directory_lock.h"
@@ -129,7 +130,11 @@ int addRecords(const ImportOptions& options, std::vector<std::string> records,
       return 0;
     }
     progress.show("vocabolo-import: storing " + entries(count) + "...");
-    const bool stored = dictionary.index().importEntries(std::move(records));
+    // The store takes the records back to back, and writes them from there.
+    std::string together;
+    together.reserve(count * static_cast<std::size_t>(FieldTable().recordLength()));
+    for (std::string& record : records) together += std::exchange(record, std::string());
+    const bool stored = dictionary.index().importEntries(std::move(together));
     progress.clear();
     if (!stored) {
       // What could not be put back at once is put back by the next opening.
