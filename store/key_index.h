@@ -40,6 +40,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/directory_lock.h"
 #include "platform/file_system.h"
 #include "platform/trap.h"
 #include "store/control_record.h"
@@ -93,6 +94,11 @@ class KeyIndex {
   // it. Without one (the report, which only reads) those are written
   // through a file opened for the moment. Dropped by close().
   void attachEntryFile(RecordFile* entryFile) { entryFile_ = entryFile; }
+  // The lock the index takes around each change it makes, and around the
+  // finishing of one a stop left, so that readers beside it never read a
+  // change half made (platform/directory_lock.h). None: no reader is kept
+  // out (tests, a reader's own index).
+  void setChangeLock(ChangeLock* lock) { changeLock_ = lock; }
   void close();
   bool isOpen() const { return index_ != nullptr; }
 
@@ -191,6 +197,26 @@ class KeyIndex {
   // While a key change plans its writes, the last one planned for record n
   // of `file`, which the reads see in place of the file's; else null.
   const JournalWrite* plannedWrite(JournalFile file, std::int32_t n) const;
+  // The change lock held while it is alive: taken by take(), which a failure
+  // of the lock (readers that do not let go) leaves to throw inside a step.
+  class ChangeHold {
+   public:
+    explicit ChangeHold(ChangeLock* lock) : lock_(lock) {}
+    ~ChangeHold() {
+      if (held_) lock_->endChange();
+    }
+    ChangeHold(const ChangeHold&) = delete;
+    ChangeHold& operator=(const ChangeHold&) = delete;
+    void take() {
+      if (lock_ == nullptr || held_) return;
+      lock_->beginChange();
+      held_ = true;
+    }
+
+   private:
+    ChangeLock* lock_;
+    bool held_ = false;
+  };
   // Makes one change: its journal, its writes, the journal removed (each
   // record written once). NotWritten: nothing of it stands (a skipped step;
   // what was written is put back).
@@ -254,6 +280,7 @@ class KeyIndex {
   std::unique_ptr<RecordFile> index_;
   std::unique_ptr<RecordFile> control_;  // null unless kept open
   RecordFile* entryFile_ = nullptr;      // attached by the caller, not owned
+  ChangeLock* changeLock_ = nullptr;     // not owned
   bool journalLeft_ = false;             // a change neither made nor put back
   // Set while a key change runs its insertion and deletion: commit() adds
   // their writes here instead of making them.

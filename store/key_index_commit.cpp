@@ -42,6 +42,8 @@ KeyIndex::Commit KeyIndex::commit(std::vector<JournalWrite> writes,
     // back as far as it can be on the way out; what is not, the next
     // opening puts back.
     try {
+      ChangeHold hold(changeLock_);
+      hold.take();
       if (files_.exists(kJournalFileName)) {
         if (const std::optional<Journal> journal = journalOnDisk(files_)) undo(*journal);
         files_.remove(kJournalFileName);
@@ -54,8 +56,11 @@ KeyIndex::Commit KeyIndex::commit(std::vector<JournalWrite> writes,
 
 KeyIndex::Commit KeyIndex::commitNow(const std::vector<JournalWrite>& writes,
                                      const std::vector<RecordRun>& runs) {
+  // Readers wait while the change is made, and it waits for them.
+  ChangeHold hold(changeLock_);
   bool journaled = false;
   trap_.step(loc::kWriteJournal, [&] {
+    hold.take();
     writeJournal(writes, runs);
     journaled = true;
   });
@@ -170,8 +175,10 @@ bool KeyIndex::makeWrites(const std::vector<JournalWrite>& writes,
 }
 
 bool KeyIndex::putBack() {
+  ChangeHold hold(changeLock_);
   bool done = false;
   trap_.step(loc::kClearJournal, [&] {
+    hold.take();
     if (files_.exists(kJournalFileName)) {
       // A journal that is not whole went with a change that wrote nothing else.
       if (const std::optional<Journal> journal = journalOnDisk(files_)) undo(*journal);
@@ -186,6 +193,8 @@ bool KeyIndex::putBack() {
 void KeyIndex::finishInterruptedOperation(const OpeningCheck& check) {
   journalLeft_ = false;
   if (check.journal == OpeningCheck::Journal::None) return;
+  ChangeHold hold(changeLock_);
+  hold.take();
   if (check.journal == OpeningCheck::Journal::ToFinish) {
     if (check.finish.ending == JournalEnding::PutBack) {
       undo(check.finish);

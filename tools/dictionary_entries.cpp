@@ -15,9 +15,11 @@ std::optional<std::string> dictionaryRefusal(const std::filesystem::path& direct
   return std::nullopt;
 }
 
-OpenDictionary::OpenDictionary(FileSystem& files, Use use, ErrorHandler* handler)
+OpenDictionary::OpenDictionary(FileSystem& files, Use use, ErrorHandler* handler,
+                               ChangeLock* changeLock)
     : index_(files, trap_, state_, kFilingNodeCacheSize) {
   if (handler != nullptr) trap_.install(*handler);
+  index_.setChangeLock(changeLock);
   if (use == Use::Read) {
     for (const char* name : {kEntryFileName, kIndexFileName, kControlFileName}) {
       if (!files.exists(name)) return;

@@ -35,10 +35,12 @@ struct DictionaryEntry {
 class OpenDictionary {
  public:
   enum class Use { Change, Read };
-  // For Change, missing files are created empty. For Read nothing is
-  // created: a dictionary that lacks one of its files holds no entries (the
-  // checker has made sure of it) and is left unopened.
-  OpenDictionary(FileSystem& files, Use use, ErrorHandler* handler = nullptr);
+  // For Change, missing files are created empty, and `changeLock` is taken
+  // around each change (the writer's, platform/directory_lock.h). For Read
+  // nothing is created: a dictionary that lacks one of its files holds no
+  // entries (the checker has made sure of it) and is left unopened.
+  OpenDictionary(FileSystem& files, Use use, ErrorHandler* handler = nullptr,
+                 ChangeLock* changeLock = nullptr);
 
   KeyIndex& index() { return index_; }
   const IndexState& state() const { return state_; }

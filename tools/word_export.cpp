@@ -61,9 +61,11 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
         << "nothing was exported.\n";
     return 1;
   };
-  // Shared, as vocabolo-check takes it: never while a vocabolo is changing
-  // the files.
-  const DirectoryLock lock(".", DirectoryLock::Mode::Shared);
+  // A reader's lock, as vocabolo-check takes it: beside a vocabolo, but
+  // never while it is making a change.
+  DirectoryLock lock(".", DirectoryLock::Mode::Shared, [&](const std::string& what) {
+    err << "vocabolo-export: " << what << "...\n";
+  });
   if (lock.refused()) return refuse(lock.refusal());
   std::string list;
   try {
@@ -71,6 +73,7 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
     ReadOnlyFileSystem readOnly(files);
     OpenDictionary dictionary(readOnly, OpenDictionary::Use::Read);
     std::vector<DictionaryEntry> entries = dictionary.entriesInKeyOrder();
+    lock.release();  // all is read: a writer need not wait for the list to go out
     putInOrder(options.order, entries);
 
     const FieldTable table;

@@ -98,8 +98,14 @@ int addRecords(const ImportOptions& options, std::vector<std::string> records,
         << "nothing was added.\n";
     return 1;
   };
-  const DirectoryLock lock(
-      ".", options.dryRun ? DirectoryLock::Mode::Shared : DirectoryLock::Mode::Exclusive);
+  // A dry run only reads, beside a vocabolo too; an import is the one writer.
+  DirectoryLock lock(
+      ".", options.dryRun ? DirectoryLock::Mode::Shared : DirectoryLock::Mode::Exclusive,
+      [&](const std::string& what) { err << "vocabolo-import: " << what << "...\n"; });
+  if (lock.refused() && !options.dryRun) {
+    err << "vocabolo-import: " << lock.refusal() << "\n";  // as vocabolo says it
+    return kDictionaryInUse;
+  }
   if (lock.refused()) return refuse(lock.refusal());
   ImportHandler handler;
   try {
@@ -108,7 +114,7 @@ int addRecords(const ImportOptions& options, std::vector<std::string> records,
     ReadOnlyFileSystem readOnly(realFiles);
     OpenDictionary dictionary(
         options.dryRun ? static_cast<FileSystem&>(readOnly) : realFiles,
-        options.dryRun ? OpenDictionary::Use::Read : OpenDictionary::Use::Change, &handler);
+        options.dryRun ? OpenDictionary::Use::Read : OpenDictionary::Use::Change, &handler, &lock);
     std::size_t skipped = 0;
     if (options.skipExisting) skipped = dropExisting(records, dictionary.entriesInKeyOrder());
     if (handler.failure) return refuse(*handler.failure);

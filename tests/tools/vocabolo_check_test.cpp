@@ -266,7 +266,9 @@ TEST(CheckLongTree, AListOf32767NodesIsWalkedWithoutDeepCalls) {
 class CheckProgram : public ::testing::Test {
  protected:
   // Runs vocabolo-check with `arguments`; returns its exit status and output.
-  int run(const std::string& arguments, std::string& output) {
+  // `onLine` sees each line as it comes.
+  int run(const std::string& arguments, std::string& output,
+          const std::function<void(const std::string&)>& onLine = {}) {
     const char* build = std::getenv("VOCABOLO_BUILD_DIR");
     if (build == nullptr) {
       ADD_FAILURE() << "VOCABOLO_BUILD_DIR is not set";
@@ -276,8 +278,9 @@ class CheckProgram : public ::testing::Test {
     FILE* pipe = ::popen(command.c_str(), "r");
     char buffer[4096];
     output.clear();
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      output.append(buffer, got);
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+      output += buffer;
+      if (onLine) onLine(buffer);
     }
     const int status = ::pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -360,14 +363,30 @@ TEST_F(CheckProgram, HostileFilesAreNamedAndNeverWaitedFor) {
   }
 }
 
-TEST_F(CheckProgram, WaitsForAVocaboloAtWork) {
+TEST_F(CheckProgram, ChecksBesideAVocaboloAndWaitsForItsChangeToEnd) {
   write(threeEntries());
   DirectoryLock vocabolo(".");
   ASSERT_TRUE(vocabolo.held());
   std::string output;
-  EXPECT_EQ(run(".", output), 2) << output;
-  EXPECT_NE(output.find("is in use by"), std::string::npos) << output;
-  EXPECT_NE(output.find("(pid " + std::to_string(::getpid()) + ")"), std::string::npos) << output;
+  EXPECT_EQ(run(".", output), 0) << output;
+  EXPECT_NE(output.find("The dictionary is whole: 3 entries."), std::string::npos) << output;
+
+  // A change in progress: the check says whose it waits for, and checks
+  // once it is over.
+  vocabolo.beginChange();
+  const std::string pid = "(pid " + std::to_string(::getpid()) + ")";
+  bool waited = false;
+  EXPECT_EQ(run(".", output,
+                [&](const std::string& line) {
+                  if (line.find("vocabolo-check: waiting for ") != 0) return;
+                  EXPECT_NE(line.find(pid + " to end a change"), std::string::npos) << line;
+                  waited = true;
+                  vocabolo.endChange();
+                }),
+            0)
+      << output;
+  EXPECT_TRUE(waited) << output;
+  EXPECT_NE(output.find("The dictionary is whole: 3 entries."), std::string::npos) << output;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // What vocabolo-import refuses, and vocabolo-export: each bad row with its
 // message, the dictionary left byte for byte as it was; a list too long for
 // the index; a dictionary that is damaged, or read as it will be finished;
-// and the one-copy lock, held by another program.
+// and the one-writer lock, held by another program.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -231,34 +232,33 @@ class LockedDictionary : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // This program's name, as the refusals give it.
+  static std::string processName() {
+    std::ifstream comm("/proc/self/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+  }
+
   TempDir dir;
 };
 
-TEST_F(LockedDictionary, AVocaboloAtWorkKeepsBothOut) {
+TEST_F(LockedDictionary, AVocaboloAtWorkKeepsAnImportOutButNotAnExport) {
   TestDictionary().add({"cat", "gatto"});
   dir.write("words.txt", "dog\tcane\n");
   const std::string before = dictionaryBytes();
-  const DirectoryLock vocabolo(".");
-  const std::string pid = "(pid " + std::to_string(::getpid()) + ")";
+  DirectoryLock vocabolo(".");
   std::string errors;
-  EXPECT_EQ(run("vocabolo-import", "words.txt", errors), 1);
-  EXPECT_NE(errors.find(pid), std::string::npos) << errors;
-  EXPECT_NE(errors.find("nothing was added"), std::string::npos) << errors;
-  EXPECT_EQ(run("vocabolo-export", "", errors), 1);
-  EXPECT_NE(errors.find(pid), std::string::npos) << errors;
-  EXPECT_EQ(dictionaryBytes(), before);
-}
-
-TEST_F(LockedDictionary, AReaderLetsAnExportInButNotAnImport) {
-  TestDictionary().add({"cat", "gatto"});
-  dir.write("words.txt", "dog\tcane\n");
-  const DirectoryLock reader(".", DirectoryLock::Mode::Shared);
-  std::string errors;
+  // The same words and status as vocabolo gives.
+  EXPECT_EQ(run("vocabolo-import", "words.txt", errors), kDictionaryInUse);
+  EXPECT_EQ(errors, "vocabolo-import: the dictionary in " +
+                        std::filesystem::canonical(".").string() + " is in use by " +
+                        processName() + " (pid " + std::to_string(::getpid()) + ")\n");
   EXPECT_EQ(run("vocabolo-export", "--output=out.txt", errors), 0) << errors;
   EXPECT_EQ(dir.read("out.txt").substr(dir.read("out.txt").find('\n') + 1),
             "cat\tgatto\t\t\t\t\t\t\t\n");
-  EXPECT_EQ(run("vocabolo-import", "words.txt", errors), 1);
-  EXPECT_NE(errors.find("(pid " + std::to_string(::getpid()) + ")"), std::string::npos) << errors;
+  EXPECT_EQ(run("vocabolo-import", "--dry-run words.txt", errors), 0) << errors;
+  EXPECT_EQ(dictionaryBytes(), before);
 }
 
 }  // namespace
