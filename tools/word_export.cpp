@@ -196,8 +196,8 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
   // The change waits while the dictionary is read: a list that goes to a
   // stream, whose reader may take its time (a pager, a FIFO), is held back
   // until all is read and the lock let go.
-  const bool stream = file != nullptr ? file->kind() == ListDestination::Kind::Stream
-                                      : !standardOutputIsAFile();
+  const bool stream =
+      file != nullptr ? file->kind() == ListDestination::Kind::Stream : !standardOutputIsAFile();
   writer.holdBack(stream);
   int controlRecords = 0;
   try {
