@@ -42,9 +42,9 @@ KeyIndex::Commit KeyIndex::commit(std::vector<JournalWrite> writes,
     // back as far as it can be on the way out; what is not, the next
     // opening puts back.
     try {
-      ChangeHold hold(changeLock_);
-      hold.take();
       if (files_.exists(kJournalFileName)) {
+        ChangeHold hold(changeLock_);
+        hold.take();
         if (const std::optional<Journal> journal = journalOnDisk(files_)) undo(*journal);
         files_.remove(kJournalFileName);
       }
