@@ -10,12 +10,12 @@
 #include <string>
 
 #include "app/program.h"
-#include "platform/cp437.h"
 #include "console/printer_charset.h"
 #include "console/printer_port.h"
 #include "console/terminal_console.h"
 #include "console/text_console.h"
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "platform/directory_lock.h"
 #include "platform/file_system.h"
 #include "platform/program_places.h"
@@ -66,11 +66,12 @@ int main(int argc, char** argv) {
     return 78;
   }
   // One vocabolo at a time on a dictionary, decided before anything is read,
-  // written or drawn; the lock is held until the program ends.
+  // written or drawn; the lock is held until the program ends, and its change
+  // lock taken around each change, for the readers beside it.
   DirectoryLock lock(".");
   if (lock.refused()) {
     std::fprintf(stderr, "vocabolo: %s\n", lock.refusal().c_str());
-    return 75;
+    return kDictionaryInUse;
   }
   // A write past a file-size limit then fails as on a full disk (EFBIG, disk
   // full) and is reported, instead of killing the program mid-operation.
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
     Trap trap;
     const ProgramPlaces places = ProgramPlaces::ofRunningProgram();
     PosixProgramRunner programs(places);
-    Environment env{console, clock, random, files, trap, &programs, places};
+    Environment env{console, clock, random, files, trap, &programs, places, &lock};
     Program program(env);
     end = program.run();
   } catch (const ProgramEnd& signalled) {

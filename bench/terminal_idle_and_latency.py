@@ -57,6 +57,8 @@ def key_delays(tmux, row, column, keys, reset):
 
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "build")
+    # The program runs in a directory of its own: a relative build directory would not be found.
+    build = os.path.abspath(build)
     program = os.path.join(build, "bin", "vocabolo")
     with tempfile.TemporaryDirectory() as workdir:
         shutil.copy(os.path.join(build, "bin", "USR.SCR"), workdir)

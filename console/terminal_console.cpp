@@ -1,4 +1,5 @@
-// TerminalConsole's set-up, keys and sound; the drawing is in terminal_draw.cpp.
+// TerminalConsole's set-up and sound; the keys are in terminal_keys.cpp, the
+// drawing in terminal_draw.cpp.
 #include "console/terminal_console.h"
 
 #include <curses.h>
@@ -20,25 +21,20 @@ namespace vocabolo {
 
 namespace {
 
-// Short enough that a lone Escape feels immediate, long enough for the rest
-// of an escape sequence to arrive over a local or ssh connection.
-constexpr int kEscapeDelayMs = 25;
 constexpr double kTicksPerSecond = 18.2;
 constexpr int kSilentFrequency = 20000;
-// Keys typed into a window too small to show the screen wait here.
-constexpr std::size_t kMaxHeldKeys = 256;
 
-// Home and End have several spellings among terminals and multiplexers, and a
-// terminal description names one: tmux sends ESC [1~ for Home even when the
-// pane claims to be an xterm, whose description says ESC OH.
-struct ExtraKey {
-  const char* sequence;
-  int keyCode;
-};
-constexpr ExtraKey kExtraKeys[] = {
-    {"\x1b[1~", KEY_HOME}, {"\x1b[7~", KEY_HOME}, {"\x1b[H", KEY_HOME}, {"\x1bOH", KEY_HOME},
-    {"\x1b[4~", KEY_END},  {"\x1b[8~", KEY_END},  {"\x1b[F", KEY_END},  {"\x1bOF", KEY_END},
-};
+// The escape delay: the user's own ESCDELAY (milliseconds, as curses reads
+// it), else the decoder's.
+int escapeDelayMs() {
+  const char* value = std::getenv("ESCDELAY");
+  if (value != nullptr && *value != '\0') {
+    char* end = nullptr;
+    const long ms = std::strtol(value, &end, 10);
+    if (*end == '\0' && ms >= 0 && ms <= 60000) return static_cast<int>(ms);
+  }
+  return TerminalKeyDecoder::kDefaultEscapeDelayMs;
+}
 
 bool codesetIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
@@ -68,7 +64,10 @@ std::string capability(const char* name) {
 
 }  // namespace
 
-TerminalConsole::TerminalConsole() : restore_(STDIN_FILENO, STDOUT_FILENO) {
+TerminalConsole::TerminalConsole()
+    : restore_(STDIN_FILENO, STDOUT_FILENO),
+      decoder_(escapeDelayMs()),
+      lastRead_(std::chrono::steady_clock::now()) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     throw std::runtime_error("standard input and output must be a terminal");
   }
@@ -110,13 +109,10 @@ void TerminalConsole::startCurses() {
   raw();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
-  restore_.onUndo([] { keypad(stdscr, FALSE); });
-  for (const ExtraKey& key : kExtraKeys) {
-    if (key_defined(key.sequence) == 0) define_key(key.sequence, key.keyCode);
-  }
-  // A user's own ESCDELAY has been read by curses already.
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
+  // The keys are read here, not by curses (no keypad, no wgetch): curses
+  // must not look at the input either, or it would cut frames short while
+  // keys wait (its typeahead check).
+  typeahead(-1);
   showCursor(false);
   restore_.onUndo([] { curs_set(1); });
 }
@@ -139,54 +135,6 @@ bool TerminalConsole::windowBigEnough() const {
   int columns = 0;
   getmaxyx(stdscr, rows, columns);
   return rows >= kScreenRows && columns >= kScreenColumns;
-}
-
-std::string TerminalConsole::pollKey(int timeoutMs) {
-  throwOnSignal();
-  if (!aheadKeys_.empty()) {
-    std::string key = std::move(aheadKeys_.front());
-    aheadKeys_.pop_front();
-    return key;
-  }
-  return readKey(timeoutMs);
-}
-
-bool TerminalConsole::keyWaiting() {
-  if (!aheadKeys_.empty()) return true;
-  // A pasted accented letter comes in up to four bytes: the bytes already
-  // there make one key waiting.
-  constexpr int kLongestCharacter = 4;
-  for (int byte = 0; byte < kLongestCharacter; ++byte) {
-    std::string key = readKey(0);
-    if (!key.empty()) {
-      aheadKeys_.push_back(std::move(key));
-      return true;
-    }
-    if (!keys_.midCharacter()) return false;
-  }
-  return false;
-}
-
-std::string TerminalConsole::readKey(int timeoutMs) {
-  if (!heldKeys_.empty() && windowBigEnough()) {
-    std::string key = std::move(heldKeys_.front());
-    heldKeys_.pop_front();
-    return key;
-  }
-  wtimeout(stdscr, std::max(timeoutMs, 0));
-  // Byte by byte: get_wch would lose the first bytes of a character whose
-  // last byte comes after the timeout.
-  const int value = wgetch(stdscr);
-  throwOnSignal();
-  if (value == ERR) return {};
-  if (value == KEY_RESIZE) {
-    onResize();
-    return {};
-  }
-  std::string key = keys_.take(value);
-  if (key.empty() || windowBigEnough()) return key;
-  if (heldKeys_.size() < kMaxHeldKeys) heldKeys_.push_back(std::move(key));
-  return {};
 }
 
 void TerminalConsole::bell() {

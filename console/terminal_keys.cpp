@@ -1,78 +1,130 @@
-// What a key read from curses means to the program: the keys of a PC
-// keyboard as its BIOS reported them, one character or code 0 plus a scan code.
+// TerminalConsole's keys: the terminal's bytes read as they come (curses
+// reads none of them), turned into the program's keys by the decoder, and
+// the terminal's new size when it changes.
 #include <curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
-#include <cstdint>
-#include <string>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <string_view>
 
-#include "platform/cp437.h"
 #include "console/terminal_console.h"
-#include "console/text_console.h"
+#include "platform/end_request.h"
 
 namespace vocabolo {
 
 namespace {
 
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
+// Keys typed into a window too small to show the screen wait here.
+constexpr std::size_t kMaxHeldKeys = 256;
+// What one read takes at most: a paste comes in a few reads.
+constexpr std::size_t kReadSize = 4096;
 
-// Curses key codes of the extended keys and the scan codes the program knows
-// them by. The keypad's corner keys are Home, PgUp, End and PgDn as on a PC.
-struct ExtendedKey {
-  int keyCode;
-  int scanCode;
-};
+using Clock = std::chrono::steady_clock;
 
-constexpr ExtendedKey kExtendedKeys[] = {
-    {KEY_F(1), scan::kF1},     {KEY_F(2), scan::kF1 + 1},    {KEY_F(3), scan::kF1 + 2},
-    {KEY_F(4), scan::kF1 + 3}, {KEY_F(5), scan::kF1 + 4},    {KEY_F(6), scan::kF1 + 5},
-    {KEY_F(7), scan::kF1 + 6}, {KEY_F(8), scan::kF1 + 7},    {KEY_F(9), scan::kF1 + 8},
-    {KEY_F(10), scan::kF10},   {KEY_F(11), scan::kF11},      {KEY_F(12), scan::kF12},
-    {KEY_HOME, scan::kHome},   {KEY_UP, scan::kUp},          {KEY_PPAGE, scan::kPageUp},
-    {KEY_LEFT, scan::kLeft},   {KEY_RIGHT, scan::kRight},    {KEY_END, scan::kEnd},
-    {KEY_DOWN, scan::kDown},   {KEY_NPAGE, scan::kPageDown}, {KEY_IC, scan::kInsert},
-    {KEY_DC, scan::kDelete},   {KEY_A1, scan::kHome},        {KEY_A3, scan::kPageUp},
-    {KEY_C1, scan::kEnd},      {KEY_C3, scan::kPageDown},
-};
-
-std::string decodeKeyCode(std::uint32_t keyCode) {
-  if (keyCode == KEY_BACKSPACE) return std::string(1, kBackspace);
-  if (keyCode == KEY_ENTER) return std::string(1, kEnter);
-  for (const ExtendedKey& key : kExtendedKeys) {
-    if (static_cast<std::uint32_t>(key.keyCode) == keyCode) return extendedKey(key.scanCode);
-  }
-  return {};
+// Whole milliseconds from `from` to `to`, rounded down (the time a byte has
+// waited) or up (the time still to wait, so that a poll does not wake just
+// short of its end and poll again at once).
+int millisecondsBetween(Clock::time_point from, Clock::time_point to) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+  return static_cast<int>(std::clamp<long long>(ms, 0, 1'000'000));
 }
-
-std::string decodeCharacter(std::uint32_t character) {
-  // Terminals send 8 or 127 for Backspace, and CR or LF for Enter.
-  if (character == 8 || character == 127) return std::string(1, kBackspace);
-  if (character == '\r' || character == '\n') return std::string(1, kEnter);
-  // A lone code 0 (Ctrl+Space) would read as the start of an extended key.
-  if (character == 0) return {};
-  if (character < 32) return std::string(1, static_cast<char>(character));
-  if (auto code = unicodeToCp437(static_cast<char32_t>(character))) {
-    return std::string(1, static_cast<char>(*code));
-  }
-  return {};
+int millisecondsLeft(Clock::time_point now, Clock::time_point end) {
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(end - now).count();
+  return static_cast<int>(std::clamp<long long>(ms, 0, 1'000'000));
 }
 
 }  // namespace
 
-std::string decodeTerminalKey(bool isKeyCode, std::uint32_t value) {
-  return isKeyCode ? decodeKeyCode(value) : decodeCharacter(value);
+std::string TerminalConsole::pollKey(int timeoutMs) {
+  throwOnSignal();
+  if (!aheadKeys_.empty()) {
+    std::string key = std::move(aheadKeys_.front());
+    aheadKeys_.pop_front();
+    return key;
+  }
+  return readKey(timeoutMs);
 }
 
-std::string TerminalKeyDecoder::take(int value) {
-  if (value >= KEY_MIN) {
-    utf8_.reset();
-    return decodeKeyCode(static_cast<std::uint32_t>(value));
+bool TerminalConsole::keyWaiting() {
+  if (!aheadKeys_.empty()) return true;
+  // One read takes every byte already there: a pasted accented letter is
+  // one key waiting as soon as its bytes are in.
+  std::string key = readKey(0);
+  if (key.empty()) return false;
+  aheadKeys_.push_back(std::move(key));
+  return true;
+}
+
+std::string TerminalConsole::readKey(int timeoutMs) {
+  if (!heldKeys_.empty() && windowBigEnough()) {
+    std::string key = std::move(heldKeys_.front());
+    heldKeys_.pop_front();
+    return key;
   }
-  std::u32string characters;
-  utf8_.take(static_cast<std::uint8_t>(value), characters);
-  // A byte that cuts off an unfinished character gives a replacement before
-  // its own character; the replacement is no key anyway.
-  return characters.empty() ? std::string() : decodeCharacter(characters.back());
+  if (decoded_.empty()) readTerminal(timeoutMs);
+  if (decoded_.empty()) return {};
+  std::string key = std::move(decoded_.front());
+  decoded_.pop_front();
+  if (windowBigEnough()) return key;
+  if (heldKeys_.size() < kMaxHeldKeys) heldKeys_.push_back(std::move(key));
+  return {};
+}
+
+void TerminalConsole::readTerminal(int timeoutMs) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto handOut = [this] {
+    for (std::string& key : decodedNow_) decoded_.push_back(std::move(key));
+    decodedNow_.clear();
+    return !decoded_.empty();
+  };
+  for (;;) {
+    if (takeResize()) return;
+    Clock::time_point now = Clock::now();
+    int waitMs = millisecondsLeft(now, deadline);
+    // An Escape waits no longer than the escape delay for the rest of its key.
+    const int sequenceLeft = decoder_.waitLeft(millisecondsBetween(lastRead_, now));
+    if (sequenceLeft >= 0) waitMs = std::min(waitMs, sequenceLeft);
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&input, 1, waitMs);
+    throwOnSignal();
+    if (ready < 0) {
+      if (errno == EINTR) continue;  // a resize, or a signal that is no end
+      return;
+    }
+    now = Clock::now();
+    if (ready == 0) {
+      decoder_.wait(millisecondsBetween(lastRead_, now), decodedNow_);
+      if (handOut() || now >= deadline) return;
+      continue;
+    }
+    char bytes[kReadSize];
+    const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got <= 0) {
+      // The terminal is gone (its window closed, the connection dropped):
+      // the program ends as on the hang-up signal that comes with it.
+      recordEndRequest(SIGHUP);
+      throwOnSignal();
+    }
+    decoder_.take(std::string_view(bytes, static_cast<std::size_t>(got)),
+                  millisecondsBetween(lastRead_, now), decodedNow_);
+    lastRead_ = now;
+    if (handOut() || now >= deadline) return;
+  }
+}
+
+bool TerminalConsole::takeResize() {
+  if (!TerminalRestore::takeResize()) return false;
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+  onResize();
+  return true;
 }
 
 }  // namespace vocabolo

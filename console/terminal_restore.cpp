@@ -23,6 +23,7 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // What the signal handlers may touch: plain data, set up before they are
 // installed and only read by them.
 volatile std::sig_atomic_t gCrashResetArmed = 0;
+volatile std::sig_atomic_t gResized = 0;
 int gInputFd = -1;
 int gOutputFd = -1;
 struct termios gSavedModes;
@@ -34,6 +35,10 @@ TerminalRestore* gLive = nullptr;
 
 void recordSignal(int signalNumber) {
   recordEndRequest(signalNumber);
+}
+
+void recordResize(int) {
+  gResized = 1;
 }
 
 void restoreAndDie(int signalNumber) {
@@ -88,6 +93,8 @@ TerminalRestore::TerminalRestore(int inputFd, int outputFd) {
   static bool hookRegistered = false;
   if (!hookRegistered) hookRegistered = std::atexit(restoreAtExit) == 0;
   for (int signalNumber : kEndSignals) install(*this, signalNumber, recordSignal);
+  gResized = 0;
+  install(*this, SIGWINCH, recordResize);
   for (int signalNumber : kCrashSignals) install(*this, signalNumber, restoreAndDie);
 }
 
@@ -124,6 +131,12 @@ void TerminalRestore::restoreNow() noexcept {
 
 int TerminalRestore::pendingSignal() {
   return endRequested();
+}
+
+bool TerminalRestore::takeResize() {
+  if (gResized == 0) return false;
+  gResized = 0;
+  return true;
 }
 
 }  // namespace vocabolo

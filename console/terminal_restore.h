@@ -10,6 +10,8 @@
 // SIGBUS, SIGFPE, SIGILL, SIGABRT) writes the crash reset sequence to the
 // terminal, puts back the terminal modes saved at construction and dies of the
 // same signal as it would have; that handler does only async-signal-safe work.
+// SIGWINCH, the terminal's new size, is only recorded too, for the console
+// to take when it next looks for keys.
 //
 // It knows nothing of curses: the console hands it the reset bytes.
 #pragma once
@@ -39,6 +41,8 @@ class TerminalRestore {
 
   // The SIGINT, SIGTERM or SIGHUP that has arrived, or 0.
   static int pendingSignal();
+  // Whether the terminal has changed its size since the last call.
+  static bool takeResize();
 
  private:
   std::vector<std::function<void()>> undo_;

@@ -52,7 +52,9 @@ Place FilingProgram::editRecord() {
   if (state_.recordMode != kModeFetched) {
     storeNewEntry(loc::kAddWriteEntry);
   } else if (state_.fetchedKey == indexState_.searchKey) {
-    writeEntry(loc::kChangeWriteEntry, indexState_.currentNode);
+    // In place, as one change of the index's: a stop leaves the old texts or
+    // the new ones, never a record of both.
+    index_.replaceEntry(indexState_.currentNode, recordBuffer_.bytes(), loc::kChangeWriteEntry);
   } else {
     moveEntryToNewKey();
   }

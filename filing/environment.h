@@ -6,6 +6,7 @@
 
 #include "console/text_console.h"
 #include "platform/clock.h"
+#include "platform/directory_lock.h"
 #include "platform/file_system.h"
 #include "platform/program_places.h"
 #include "platform/program_runner.h"
@@ -25,6 +26,9 @@ struct Environment {
   // Where the title screen is looked for after the current directory; none:
   // the current directory only.
   ProgramPlaces places = {};
+  // Taken around each change of the dictionary, so that readers beside the
+  // program never read one half made; none: no reader is kept out.
+  ChangeLock* changeLock = nullptr;
 };
 
 }  // namespace vocabolo

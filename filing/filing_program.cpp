@@ -25,6 +25,7 @@ FilingProgram::FilingProgram(Environment& env)
       titleHandler_(env.console),
       filingHandler_(env.console) {
   help_.setTechnicalInfoSource([this] { return technicalInfo(); });
+  index_.setChangeLock(env.changeLock);
 }
 
 FilingProgram::~FilingProgram() = default;

@@ -28,20 +28,25 @@ std::string typableKey(const std::string& bytes) {
   return key.find_first_not_of(' ') == std::string::npos ? "A" : key;
 }
 
-// What a whole journal may write over an entry record at the opening: its
-// new contents, and only where the record held what the journal found there
-// (a journal of other files is left unapplied).
+// What a whole journal may write over an entry record at the opening: an
+// earlier version's its new contents, where the record held what the journal
+// found there; this version's what it found there (a journal of other files
+// is left unapplied).
 struct JournalEntryWrite {
   std::string old;
   std::string bytes;
+  bool putBack;
 };
 
 std::multimap<std::int32_t, JournalEntryWrite> journalEntryWrites(const DictionaryFiles& files) {
   std::multimap<std::int32_t, JournalEntryWrite> writes;
   if (!files.journal) return writes;
   if (const auto decoded = decodeJournal(*files.journal)) {
-    for (const JournalWrite& write : *decoded) {
-      if (write.file == JournalFile::Entry) writes.insert({write.record, {write.old, write.bytes}});
+    const bool putBack = decoded->ending == JournalEnding::PutBack;
+    for (const JournalWrite& write : decoded->writes) {
+      if (write.file == JournalFile::Entry) {
+        writes.insert({write.record, {write.old, write.bytes, putBack}});
+      }
     }
   }
   return writes;
@@ -53,15 +58,25 @@ std::multimap<std::int32_t, JournalEntryWrite> journalEntryWrites(const Dictiona
 Finding overwrittenEntry(const DictionaryFiles& files, const std::string& after) {
   const std::string before = files.entries.value_or("");
   const auto journal = journalEntryWrites(files);
+  // This version's journal cuts the file back to the length it found.
+  std::uint64_t cutAt = before.size();
+  if (files.journal) {
+    const auto decoded = decodeJournal(*files.journal);
+    if (decoded && decoded->ending == JournalEnding::PutBack) {
+      cutAt = decoded->oldLengths[static_cast<std::size_t>(JournalFile::Entry)];
+    }
+  }
   // A last record cut short holds no entry: the next Add may take its place.
   for (std::size_t at = 0; at + kRecordBytes <= before.size(); at += kRecordBytes) {
     const std::string held = before.substr(at, kRecordBytes);
     if (held.find_first_not_of('\0') == std::string::npos) continue;
-    const std::string now = after.substr(at, kRecordBytes);
+    const std::string now = at < after.size() ? after.substr(at, kRecordBytes) : std::string();
     if (now == held) continue;
+    if (at >= cutAt && after.size() <= at) continue;
     const auto n = static_cast<std::int32_t>(at / kRecordBytes + 1);
     const auto [first, end] = journal.equal_range(n);
     const bool byJournal = std::any_of(first, end, [&](const auto& write) {
+      if (write.second.putBack) return write.second.old == now;
       return write.second.old == held && write.second.bytes == now;
     });
     if (byJournal) continue;

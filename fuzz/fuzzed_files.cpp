@@ -13,7 +13,8 @@ constexpr std::uint8_t kEntriesThere = 0x01;
 constexpr std::uint8_t kIndexThere = 0x02;
 constexpr std::uint8_t kControlThere = 0x04;
 constexpr std::uint8_t kJournalThere = 0x08;
-constexpr std::uint8_t kJournalSealed = 0x10;
+constexpr std::uint8_t kJournalSealed = 0x10;         // as an earlier version's
+constexpr std::uint8_t kJournalSealedPutBack = 0x20;  // as this version's
 
 // Room for some dozens of entries and nodes: enough to build any shape of
 // tree, small enough to run fast.
@@ -38,8 +39,8 @@ DictionaryFiles fuzzedDictionaryFiles(FuzzInput& input) {
   if (there & kControlThere) files.control = input.section(kMaxControlBytes);
   if (there & kJournalThere) {
     std::string journal = input.section(kMaxJournalBytes);
-    if (there & kJournalSealed) {
-      journal.insert(0, kJournalSignature);
+    if (there & (kJournalSealed | kJournalSealedPutBack)) {
+      journal.insert(0, there & kJournalSealedPutBack ? kJournalSignature : kRedoJournalSignature);
       const std::uint32_t sum = crc32(journal);
       for (int shift = 0; shift < 32; shift += 8) journal += static_cast<char>(sum >> shift & 0xFF);
     }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/control_codes.h"
-#include "console/terminal_console.h"
+#include "console/key_decoder.h"
 #include "console/text_console.h"
 
 namespace vocabolo::fuzz {
@@ -58,7 +58,7 @@ void scriptFromBytes(FuzzInput& input, ScriptConsole& script, const FaultHooks& 
   while (!input.empty()) {
     const std::uint8_t b = input.byte();
     if (b < 0x80) {
-      addKey(decodeTerminalKey(false, b));
+      addKey(keyOfCharacter(b));
     } else if (b < 0xC0) {
       addKey(extendedKey(kExtendedScans[(b - 0x80) % kExtendedCount]));
     } else if (b == 0xC0) {
@@ -66,7 +66,7 @@ void scriptFromBytes(FuzzInput& input, ScriptConsole& script, const FaultHooks& 
     } else if (b == 0xC1) {
       script.resize();
     } else if (b <= 0xF4) {
-      if (const char32_t c = utf8Character(b, input)) addKey(decodeTerminalKey(false, c));
+      if (const char32_t c = utf8Character(b, input)) addKey(keyOfCharacter(c));
     } else if (b == 0xF5) {
       const int n = input.byte();
       script.act([&hooks, n] { hooks.failChange(n % 16 + 1, kFailureCodes[n / 16]); });

@@ -11,12 +11,22 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
+#include "platform/run_time_error.h"
 
 namespace vocabolo {
 
 namespace {
 
 constexpr int kMostLinksFollowed = 40;
+// The byte of the entry file whose lock is the change lock: far beyond any
+// dictionary's end, so no other use of the file meets it.
+constexpr off_t kChangeLockByte = off_t{1} << 40;
+// How often a wait for the change lock tries again, and after how long a
+// reader is told that it waits.
+constexpr std::chrono::milliseconds kRetry{5};
+constexpr std::chrono::milliseconds kNoteAfter{200};
 
 // The process holding a flock on the file with this device and inode, as
 // /proc/locks lists it: "1: FLOCK  ADVISORY  WRITE 4242 fd:01:1234 0 EOF".
@@ -76,10 +86,10 @@ std::string homeOf(const std::string& directory, const std::string& name) {
 }
 
 // A descriptor of the entry file when it is a regular file, else -1.
-int openEntryFile(const std::string& path) {
+int openEntryFile(const std::string& path, int access = O_RDONLY) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return -1;
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(fd);
@@ -88,10 +98,68 @@ int openEntryFile(const std::string& path) {
   return fd;
 }
 
+enum class ChangeTaken { Held, Busy, Unavailable };
+
+// One try at the change lock: F_RDLCK (a reader's) or F_WRLCK (a writer's),
+// or F_UNLCK to let go.
+ChangeTaken tryChangeLock(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = kChangeLockByte;
+  lock.l_len = 1;
+  while (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    if (errno == EINTR) continue;
+    return errno == EAGAIN || errno == EACCES ? ChangeTaken::Busy : ChangeTaken::Unavailable;
+  }
+  return ChangeTaken::Held;
+}
+
+// Tries until the lock is had or `wait` is over; `waiting` is called once
+// when the wait has gone on a moment.
+ChangeTaken waitForChangeLock(int fd, short type, std::chrono::milliseconds wait,
+                              const std::function<void()>& waiting) {
+  const auto start = std::chrono::steady_clock::now();
+  bool told = false;
+  for (;;) {
+    const ChangeTaken taken = tryChangeLock(fd, type);
+    if (taken != ChangeTaken::Busy) return taken;
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (waited >= wait) return ChangeTaken::Busy;
+    if (!told && waited >= kNoteAfter && waiting) {
+      told = true;
+      waiting();
+    }
+    std::this_thread::sleep_for(kRetry);
+  }
+}
+
 }  // namespace
 
-DirectoryLock::DirectoryLock(const std::string& directory, Mode mode) : mode_(mode) {
+DirectoryLock::DirectoryLock(const std::string& directory, Mode mode, WaitNote note,
+                             std::chrono::milliseconds wait)
+    : mode_(mode) {
   directory_ = realPath(directory);
+  if (mode == Mode::Shared) {
+    // Nothing to read until the entry file is made.
+    changeFd_ = openEntryFile(directory + "/" + kLockedFileName);
+    if (changeFd_ < 0) return;
+    const auto waiting = [&] {
+      if (!note) return;
+      findWriter();
+      const std::string who = holderName_.empty() ? "another program" : holderName_;
+      note("waiting for " + who +
+           (holder_ != 0 ? " (pid " + std::to_string(holder_) + ")" : std::string()) +
+           " to end a change");
+    };
+    const ChangeTaken taken = waitForChangeLock(changeFd_, F_RDLCK, wait, waiting);
+    if (taken == ChangeTaken::Held) return;
+    refused_ = taken == ChangeTaken::Busy;
+    if (refused_) findWriter();
+    ::close(changeFd_);
+    changeFd_ = -1;
+    return;
+  }
   // Close-on-exec everywhere: the sort program that the report starts must
   // not hold the lock.
   fd_ = openEntryFile(directory + "/" + kLockedFileName);
@@ -126,7 +194,7 @@ DirectoryLock::DirectoryLock(const std::string& directory, Mode mode) : mode_(mo
 }
 
 DirectoryLock::Taken DirectoryLock::take(int fd) {
-  const int operation = (mode_ == Mode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+  const int operation = LOCK_EX | LOCK_NB;
   while (::flock(fd, operation) != 0) {
     if (errno == EINTR) continue;
     if (errno != EWOULDBLOCK) return Taken::Unavailable;
@@ -139,14 +207,57 @@ DirectoryLock::Taken DirectoryLock::take(int fd) {
   return Taken::Held;
 }
 
+void DirectoryLock::findWriter() {
+  struct stat status {};
+  const std::string entries = directory_ + "/" + kLockedFileName;
+  holder_ = ::stat(entries.c_str(), &status) == 0 ? flockHolder(status) : 0;
+  // One that started before the entry file was made holds its directory.
+  if (holder_ == 0 && ::stat(homeOf(directory_, kLockedFileName).c_str(), &status) == 0) {
+    holder_ = flockHolder(status);
+  }
+  holderName_ = holder_ != 0 ? processName(holder_) : std::string();
+}
+
+void DirectoryLock::release() {
+  if (mode_ != Mode::Shared || changeFd_ < 0) return;
+  ::close(changeFd_);  // and the change lock with it
+  changeFd_ = -1;
+}
+
+void DirectoryLock::beginChange() {
+  if (mode_ != Mode::Exclusive || changeDepth_++ > 0) return;
+  // Opened for writing, which a write lock needs, once the entry file is
+  // there: before it is, no reader can be reading it.
+  if (changeFd_ < 0) changeFd_ = openEntryFile(directory_ + "/" + kLockedFileName, O_RDWR);
+  if (changeFd_ < 0) return;
+  const ChangeTaken taken = waitForChangeLock(changeFd_, F_WRLCK, changeWait_, {});
+  if (taken == ChangeTaken::Busy) {
+    changeDepth_ = 0;
+    throw RunTimeError(err::kPermissionDenied, "the dictionary in " + directory_ +
+                                                   " was being read for longer than " +
+                                                   std::to_string(changeWait_.count() / 1000) +
+                                                   " seconds; nothing was changed");
+  }
+  if (taken == ChangeTaken::Unavailable) {
+    ::close(changeFd_);
+    changeFd_ = -1;
+  }
+}
+
+void DirectoryLock::endChange() {
+  if (mode_ != Mode::Exclusive || changeDepth_ == 0 || --changeDepth_ > 0) return;
+  if (changeFd_ >= 0) tryChangeLock(changeFd_, F_UNLCK);
+}
+
 DirectoryLock::~DirectoryLock() {
   if (fd_ >= 0) ::close(fd_);
+  if (changeFd_ >= 0) ::close(changeFd_);
 }
 
 std::string DirectoryLock::refusal() const {
-  std::string who = holderName_.empty() ? "another program" : holderName_;
-  if (holderName_ == "vocabolo" && mode_ == Mode::Exclusive) who = "another vocabolo";
-  std::string text = "the dictionary in " + directory_ + " is in use by " + who;
+  const std::string who = holderName_.empty() ? "another program" : holderName_;
+  std::string text = "the dictionary in " + directory_ +
+                     (mode_ == Mode::Exclusive ? " is in use by " : " is being changed by ") + who;
   if (holder_ != 0) text += " (pid " + std::to_string(holder_) + ")";
   return text;
 }

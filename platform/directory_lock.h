@@ -1,58 +1,107 @@
-// One vocabolo at a time on a dictionary: a lock taken before anything is
-// read or written and held until the program ends. It never waits: a lock
-// that another process holds is refused at once, and the refusal names that
-// process. It is the system's advisory lock (flock), so no lock file is left
-// behind, and it goes with the process however that ends. Readers that only
-// look (vocabolo-check) take it shared, which any number may hold at once
-// but not while a vocabolo holds it, nor a vocabolo while they do.
+// The locks of a dictionary, the system's advisory locks, so that no lock
+// file is left behind and each goes with its process however that ends.
 //
-// The lock belongs to the dictionary's files, not to the folder that names
-// them: it is taken on the entry file itself, after following links, so
-// that any two paths to the same files (folders of links to one set, hard
-// links) share one lock. While there is no entry file yet, it is taken on
+// One writer at a time: a vocabolo (or vocabolo-import) takes the session
+// lock (flock) before anything is read or written and holds it until the
+// program ends. It never waits: a lock that another process holds is
+// refused at once, and the refusal names that process.
+//
+// Readers beside it: vocabolo-check, vocabolo-export and a dry run of
+// vocabolo-import take no session lock, but the change lock, shared, while
+// they read. The writer takes the change lock for itself only around each
+// change it makes (every journaled change, and the finishing of one a stop
+// left), so a reader reads no change half made: it waits for one to end, a
+// few seconds at most, then is refused, naming the writer. A writer's change
+// waits for the readers in the same way. The change lock is a byte-range
+// lock (F_OFD_SETLK) on the entry file, far beyond its end; on Linux it and
+// the session lock never meet.
+//
+// Both belong to the dictionary's files, not to the folder that names them:
+// they are taken on the entry file itself, after following links, so that
+// any two paths to the same files (folders of links to one set, hard links)
+// share them. While there is no entry file yet, the session lock is taken on
 // the directory the file will be made in (where a link there points); and
 // whoever takes the file's lock also asks for that directory's for a moment,
 // so that a vocabolo which started before the file was made is not missed.
+// Until the entry file is made there is nothing to read, and no change lock.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 namespace vocabolo {
 
-// The file whose lock is the dictionary's: its entry file.
+// The file whose locks are the dictionary's: its entry file.
 inline constexpr const char* kLockedFileName = "VOCABOLO.DAT";
 
-class DirectoryLock {
- public:
-  enum class Mode { Exclusive, Shared };
+// The exit status of a writer refused because another holds the dictionary,
+// the same from vocabolo and vocabolo-import (EX_TEMPFAIL: try again later).
+inline constexpr int kDictionaryInUse = 75;
 
-  explicit DirectoryLock(const std::string& directory, Mode mode = Mode::Exclusive);
-  ~DirectoryLock();
+// What the store asks of the change lock around each change.
+class ChangeLock {
+ public:
+  virtual ~ChangeLock() = default;
+  // Waits for the readers to let go; a RunTimeError (70, permission
+  // denied) when they do not in time, and nothing is changed then.
+  virtual void beginChange() = 0;
+  virtual void endChange() = 0;
+};
+
+class DirectoryLock : public ChangeLock {
+ public:
+  // Exclusive: a writer's session lock. Shared: a reader's change lock.
+  enum class Mode { Exclusive, Shared };
+  // Told once when a reader has waited a moment for a change to end
+  // ("waiting for vocabolo (pid 4242) to end a change").
+  using WaitNote = std::function<void(const std::string& what)>;
+  static constexpr std::chrono::milliseconds kReaderWait{5000};
+  static constexpr std::chrono::milliseconds kChangeWait{10000};
+
+  explicit DirectoryLock(const std::string& directory, Mode mode = Mode::Exclusive,
+                         WaitNote note = {}, std::chrono::milliseconds wait = kReaderWait);
+  ~DirectoryLock() override;
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;
 
-  // Another process holds the dictionary. A lock that the system cannot
-  // give for another reason (a file system without locks) is not refused:
-  // the program then works without one.
+  // A writer: another holds the dictionary. A reader: a change did not end
+  // in time. A lock that the system cannot give for another reason (a file
+  // system without locks) is not refused: the program then works without
+  // one.
   bool refused() const { return refused_; }
-  bool held() const { return fd_ >= 0 && !refused_; }
-  // The holder's process id, 0 when it cannot be told.
+  bool held() const { return !refused_; }
+  // The writer's process id, 0 when it cannot be told.
   int holder() const { return holder_; }
-  // "the dictionary in /home/ann/words is in use by another vocabolo (pid 4242)";
-  // for a shared lock "... is in use by vocabolo (pid 4242)".
+  // "the dictionary in /home/ann/words is in use by vocabolo (pid 4242)",
+  // the same words from every writer; for a reader "... is being changed by
+  // vocabolo-import (pid 4242)".
   std::string refusal() const;
+  // A reader lets go of the change lock once it has read what it needs.
+  void release();
+
+  // A writer's change lock, taken around each change; the calls nest.
+  void beginChange() override;
+  void endChange() override;
+  // How long a change waits for the readers (kChangeWait unless told).
+  void setChangeWait(std::chrono::milliseconds wait) { changeWait_ = wait; }
 
  private:
   enum class Taken { Held, Refused, Unavailable };
-  // Takes the lock on `fd`; on a refusal notes who holds it.
+  // Takes the session lock on `fd`; on a refusal notes who holds it.
   Taken take(int fd);
+  // Notes the writer that holds the session lock, for the messages.
+  void findWriter();
 
   Mode mode_;
-  int fd_ = -1;
+  int fd_ = -1;        // the session lock's (a writer's)
+  int changeFd_ = -1;  // the entry file's, for the change lock
+  int changeDepth_ = 0;
   bool refused_ = false;
   int holder_ = 0;
   std::string holderName_;
   std::string directory_;  // absolute
+  std::chrono::milliseconds changeWait_ = kChangeWait;
 };
 
 }  // namespace vocabolo

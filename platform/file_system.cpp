@@ -70,6 +70,13 @@ class PosixFile : public RandomFile {
     throwErrno(failure, "lengthening " + name_);
   }
 
+  void truncate(std::uint64_t length) override {
+    if (length >= this->length()) return;
+    while (::ftruncate(fd_, static_cast<off_t>(length)) != 0) {
+      if (errno != EINTR) throwErrno(errno, "cutting " + name_ + " short");
+    }
+  }
+
   std::uint64_t length() override {
     struct stat status {};
     if (::fstat(fd_, &status) != 0) throwErrno(errno, "reading the length of " + name_);
@@ -215,6 +222,16 @@ void PosixFileSystem::remove(const std::string& name) {
 
 void PosixFileSystem::rename(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) throwErrno(errno, "renaming " + from);
+}
+
+void PosixFileSystem::syncDirectory() {
+  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throwErrno(errno, "opening the current directory");
+  // Some file systems cannot sync a directory (EINVAL): their names are as
+  // safe as they get.
+  const int failure = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+  ::close(fd);
+  if (failure != 0) throwErrno(failure, "syncing the current directory");
 }
 
 std::string readWholeFile(FileSystem& files, const std::string& name) {

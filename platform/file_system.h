@@ -28,6 +28,9 @@ class RandomFile {
   // file as it was, rather than at a later write into them. By default the
   // zero bytes are written.
   virtual void extend(std::uint64_t length);
+  // Cuts the file to `length` bytes; a file no longer than that is left as
+  // it is.
+  virtual void truncate(std::uint64_t length) = 0;
   // Forces what was written to the disk.
   virtual void sync() = 0;
   virtual const std::string& name() const = 0;
@@ -73,6 +76,9 @@ class FileSystem {
   virtual void remove(const std::string& name) = 0;
   // Puts `from` in the place of `to`, in one step.
   virtual void rename(const std::string& from, const std::string& to) = 0;
+  // Forces the current directory's entries to the disk: the names of files
+  // made and removed there since, which syncing a file does not cover.
+  virtual void syncDirectory() = 0;
 };
 
 // The real file system, names relative to the current directory.
@@ -85,6 +91,7 @@ class PosixFileSystem : public FileSystem {
   FileStatus status(const std::string& name) override;
   void remove(const std::string& name) override;
   void rename(const std::string& from, const std::string& to) override;
+  void syncDirectory() override;
 };
 
 // "a FIFO", "a directory", ... for the messages that refuse a name.

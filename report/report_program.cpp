@@ -22,7 +22,10 @@ ReportProgram::ReportProgram(Environment& env, FilingProgram& filing,
       index_(env.files, env.trap, indexState_, kReportNodeCacheSize),
       help_(env.console, env.files, env.trap, editorState_),
       handler_(env.console),
-      sortCheck_(handler_) {}
+      sortCheck_(handler_) {
+  // Opening the files may finish a change that a stop left.
+  index_.setChangeLock(env.changeLock);
+}
 
 ReportProgram::~ReportProgram() = default;
 

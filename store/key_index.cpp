@@ -95,7 +95,14 @@ void KeyIndex::loadControlRecord() {
     file->read(1, record);
   }
   const ControlValues values = decodeControlRecord(record);
-  checkControlValues(values, nodesInFile());
+  // While a key change plans its writes, its new node counts as in the file.
+  std::int64_t nodes = nodesInFile();
+  if (planned_ != nullptr) {
+    for (const JournalWrite& write : *planned_) {
+      if (write.file == JournalFile::Index) nodes = std::max<std::int64_t>(nodes, write.record);
+    }
+  }
+  checkControlValues(values, nodes);
   controlBuffer_ = record;
   state_.rootNode = values.rootNode;
   state_.nodesUsed = values.nodesUsed;
@@ -103,14 +110,26 @@ void KeyIndex::loadControlRecord() {
 }
 
 void KeyIndex::saveControlRecord() {
+  // A change whose step was skipped is put back first; should that fail,
+  // the counts in memory are those it will leave.
+  if (!settled()) return;
+  const std::string record = controlImage({state_.rootNode, state_.nodesUsed, state_.activeCount});
+  bool same = false;
   trap_.step(loc::kSaveControlRecord, [&] {
-    encodeControlRecord({state_.rootNode, state_.nodesUsed, state_.activeCount}, controlBuffer_);
-    if (control_ != nullptr) {
-      control_->write(1, controlBuffer_);
-    } else {
-      openControlFile()->write(1, controlBuffer_);
-    }
+    std::string now;
+    currentRecord(JournalFile::Control, 1, now);
+    same = now == record;
   });
+  if (same) return;
+  commit({{JournalFile::Control, 1, record, loc::kSaveControlRecord}});
+}
+
+bool KeyIndex::replaceEntry(std::int32_t n, std::string_view record, int location) {
+  if (entryFile_ == nullptr) {
+    throw RunTimeError(err::kBadFileNumber, "no entry file to write the entry in");
+  }
+  if (!settled()) return false;
+  return commit({{JournalFile::Entry, n, std::string(record), location}}) == Commit::Done;
 }
 
 void KeyIndex::close() {
@@ -119,8 +138,9 @@ void KeyIndex::close() {
 }
 
 void KeyIndex::closeIndexFiles() {
-  // Writes left unmade stay in the journal, which the next opening finishes.
-  pending_.clear();
+  // A change left half made stays in its journal, which the next opening
+  // puts back.
+  journalLeft_ = false;
   index_.reset();
   control_.reset();
 }
@@ -129,77 +149,6 @@ std::string KeyIndex::controlImage(const ControlValues& values) const {
   std::string record = controlBuffer_;
   encodeControlRecord(values, record);
   return record;
-}
-
-KeyIndex::Commit KeyIndex::commit(std::vector<JournalWrite> writes) {
-  if (planned_ != nullptr) {
-    for (JournalWrite& write : writes) planned_->push_back(std::move(write));
-    return Commit::Done;
-  }
-  if (writes.size() == 1) {
-    bool made = false;
-    trap_.step(writes.front().location, [&] {
-      apply(writes.front());
-      made = true;
-    });
-    return made ? Commit::Done : Commit::NotWritten;
-  }
-  bool journaled = false;
-  trap_.step(loc::kWriteJournal, [&] {
-    // What each record holds now ties the journal to these files.
-    // A record that holds nothing yet (every new entry of an import) is kept
-    // as an empty text, which the journal writes as one byte.
-    std::string now;
-    for (JournalWrite& write : writes) {
-      currentRecord(write.file, write.record, now);
-      if (now.find_first_not_of('\0') != std::string::npos) write.old = now;
-    }
-    const std::string journal = encodeJournal(writes);
-    std::unique_ptr<RandomFile> file = files_.createEmpty(kJournalFileName);
-    file->writeAt(0, journal);
-    // On the disk before any record in use changes, or a power cut could
-    // leave changed records and no journal.
-    file->sync();
-    journaled = true;
-  });
-  if (!journaled) {
-    // A journal that is not whole makes nothing; should it stay, the next
-    // opening drops it.
-    trap_.step(loc::kClearJournal, [&] {
-      if (files_.exists(kJournalFileName)) files_.remove(kJournalFileName);
-    });
-    return Commit::NotWritten;
-  }
-  pending_ = std::move(writes);
-  return finishPending() ? Commit::Done : Commit::Pending;
-}
-
-bool KeyIndex::finishPending() {
-  for (std::size_t i = 0; i < pending_.size();) {
-    std::size_t next = i;
-    trap_.step(pending_[i].location, [&] { next = applyRun(pending_, i); });
-    if (next == i) return false;
-    i = next;
-  }
-  bool cleared = false;
-  trap_.step(loc::kClearJournal, [&] {
-    syncFiles();
-    if (files_.exists(kJournalFileName)) files_.remove(kJournalFileName);
-    cleared = true;
-  });
-  if (!cleared) return false;
-  pending_.clear();
-  return true;
-}
-
-void KeyIndex::finishInterruptedOperation(const OpeningCheck& check) {
-  pending_.clear();
-  if (check.journal == OpeningCheck::Journal::None) return;
-  if (check.journal == OpeningCheck::Journal::ToFinish) {
-    for (std::size_t i = 0; i < check.writes.size();) i = applyRun(check.writes, i);
-    syncFiles();
-  }
-  files_.remove(kJournalFileName);
 }
 
 void KeyIndex::currentRecord(JournalFile file, std::int32_t n, std::string& record) {
@@ -252,40 +201,6 @@ void KeyIndex::requireFreeEntryRecords(std::int32_t first, std::int32_t last) {
   }
 }
 
-void KeyIndex::apply(const JournalWrite& write) {
-  switch (write.file) {
-    case JournalFile::Entry:
-      if (entryFile_ != nullptr) {
-        entryFile_->write(write.record, write.bytes);
-      } else {
-        RecordFile entries(files_.openOrCreate(kEntryFileName),
-                           journalRecordLength(JournalFile::Entry), RecordFile::ReadAhead::Off);
-        entries.write(write.record, write.bytes);
-        entries.sync();
-      }
-      return;
-    case JournalFile::Index:
-      writeNodeImage(write.record, write.bytes);
-      return;
-    case JournalFile::Control:
-      if (control_ != nullptr) {
-        control_->write(write.record, write.bytes);
-      } else {
-        std::unique_ptr<RecordFile> control = openControlFile();
-        control->write(write.record, write.bytes);
-        control->sync();
-      }
-      controlBuffer_ = write.bytes;
-      return;
-  }
-}
-
-void KeyIndex::syncFiles() {
-  indexFile().sync();
-  if (control_ != nullptr) control_->sync();
-  if (entryFile_ != nullptr) entryFile_->sync();
-}
-
 std::unique_ptr<RecordFile> KeyIndex::openControlFile() {
   // Read from the disk every time: deleteKey goes by what the file says.
   return std::make_unique<RecordFile>(files_.openOrCreate(kControlFileName), kControlRecordLength,
@@ -314,16 +229,6 @@ void KeyIndex::readNode(std::int32_t n, bool fromCache, IndexNode& node) {
   ++fileNodeReads_;
   indexFile().read(n, image_);
   decodeIndexNode(image_, node);
-}
-
-void KeyIndex::writeNode(std::int32_t n, const IndexNode& node) {
-  writeNodeImage(n, encodeIndexNode(node));
-}
-
-void KeyIndex::writeNodeImage(std::int32_t n, const std::string& image) {
-  // The file first: a failed write leaves the cache equal to the file.
-  indexFile().write(n, image);
-  cache_.store(n, image);
 }
 
 void KeyIndex::checkLink(std::int32_t link) const {

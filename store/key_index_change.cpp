@@ -1,11 +1,10 @@
-// changeKey: an entry moved to a new key in one operation. The insertion and
-// the deletion run as insertKey and deleteKey run, but their writes to
-// records in use are only planned, and every read of the deletion sees the
-// plan in place of the files: it walks the tree as it stands after the
-// insertion, where the new node may hang under the old one, under its
-// parent, or be the node that the old one's left subtree moves under. Only
-// the new node and its blank record, which nothing reaches yet, are written
-// at once; the plan is then made through one journal.
+// changeKey: an entry moved to a new key in one change. The insertion and
+// the deletion run as insertKey and deleteKey run, but their writes are only
+// planned, and every read of the deletion sees the plan in place of the
+// files: it walks the tree as it stands after the insertion, where the new
+// node may hang under the old one, under its parent, or be the node that the
+// old one's left subtree moves under. The plan is then made as one change,
+// through one journal.
 #include <algorithm>
 #include <utility>
 #include <vector>

@@ -1,9 +1,11 @@
-// importEntries: a whole word list added to the key index in one operation.
+// importEntries: a whole word list added to the key index in one change.
 // The tree is linked in memory first, with every node in use loaded from the
-// index file (at most 32767 nodes of 25 bytes); then the writes are made in
-// the order that keeps a stop harmless, as insertKey makes them.
+// index file (at most 32767 nodes of 25 bytes); then the change is made as
+// any other: its journal, then the entries and new nodes from the buffers
+// that hold them, the old nodes' new links and the control record.
 #include <algorithm>
 #include <numeric>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -49,27 +51,29 @@ struct LinkNode {
   throw RunTimeError(err::kInternal, what);
 }
 
-// The order in which to link the new keys (positions in `keys`) so that a
+// The order in which to link the new nodes (positions in `fresh`) so that a
 // sorted list still makes a shallow tree: the keys are sorted, equal ones
 // forming one group in their own order; the middle group comes first, then
 // the middle group of each half, and so on. A group's keys follow one
-// another, so they chain along right links in their own order.
-std::vector<std::size_t> shallowLinkOrder(const std::vector<PackedKey>& keys) {
-  std::vector<std::size_t> sorted(keys.size());
-  std::iota(sorted.begin(), sorted.end(), std::size_t{0});
+// another, so they chain along right links in their own order. Positions
+// are 32 bits wide: a list of 32767 rows needs little memory here.
+std::vector<std::uint32_t> shallowLinkOrder(std::span<const LinkNode> fresh) {
+  const auto keyAt = [&](std::uint32_t i) -> const PackedKey& { return fresh[i].key; };
+  std::vector<std::uint32_t> sorted(fresh.size());
+  std::iota(sorted.begin(), sorted.end(), std::uint32_t{0});
   // Equal keys by position: their own order.
-  std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
-    return keys[a] != keys[b] ? keys[a] < keys[b] : a < b;
+  std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return keyAt(a) != keyAt(b) ? keyAt(a) < keyAt(b) : a < b;
   });
   // groupStart[g] is where group g begins in `sorted`; one more marks the end.
-  std::vector<std::size_t> groupStart;
-  for (std::size_t i = 0; i < sorted.size(); ++i) {
-    if (i == 0 || keys[sorted[i - 1]] != keys[sorted[i]]) groupStart.push_back(i);
+  std::vector<std::uint32_t> groupStart;
+  for (std::uint32_t i = 0; i < sorted.size(); ++i) {
+    if (i == 0 || keyAt(sorted[i - 1]) != keyAt(sorted[i])) groupStart.push_back(i);
   }
-  groupStart.push_back(sorted.size());
+  groupStart.push_back(static_cast<std::uint32_t>(sorted.size()));
 
-  std::vector<std::size_t> order;
-  order.reserve(keys.size());
+  std::vector<std::uint32_t> order;
+  order.reserve(fresh.size());
   // Ranges of groups still to place, the next one on top.
   std::vector<std::pair<std::size_t, std::size_t>> ranges = {{0, groupStart.size() - 1}};
   while (!ranges.empty()) {
@@ -77,7 +81,7 @@ std::vector<std::size_t> shallowLinkOrder(const std::vector<PackedKey>& keys) {
     ranges.pop_back();
     if (low >= high) continue;
     const std::size_t middle = low + (high - low) / 2;
-    for (std::size_t i = groupStart[middle]; i < groupStart[middle + 1]; ++i) {
+    for (std::uint32_t i = groupStart[middle]; i < groupStart[middle + 1]; ++i) {
       order.push_back(sorted[i]);
     }
     ranges.emplace_back(middle + 1, high);
@@ -92,12 +96,12 @@ std::vector<std::size_t> shallowLinkOrder(const std::vector<PackedKey>& keys) {
 std::int32_t linkNewNodes(std::vector<LinkNode>& nodes, std::int32_t kept, std::int32_t root,
                           std::vector<bool>& changed) {
   const auto last = static_cast<std::int32_t>(nodes.size()) - 1;
-  std::vector<PackedKey> keys;
-  for (std::int32_t n = kept + 1; n <= last; ++n) keys.push_back(nodes[std::size_t(n)].key);
+  const std::span<const LinkNode> fresh(nodes.data() + kept + 1, std::size_t(last - kept));
   // A link leads to an old node, or to a new one already linked.
   std::vector<bool> reachable(nodes.size(), false);
   std::fill(reachable.begin(), reachable.begin() + kept + 1, true);
-  for (const std::size_t i : shallowLinkOrder(keys)) {
+  for (const std::uint32_t i : shallowLinkOrder(fresh)) {
+    const PackedKey& key = fresh[i].key;
     const auto number = static_cast<std::int32_t>(std::size_t(kept) + 1 + i);
     if (root == 0) {
       root = number;
@@ -108,7 +112,7 @@ std::int32_t linkNewNodes(std::vector<LinkNode>& nodes, std::int32_t kept, std::
         if (steps > last) brokenLinks("index links run in a circle");
         LinkNode& node = nodes[std::size_t(current)];
         // Equal keys go right, so they stay in the list's order.
-        std::int16_t& link = keys[i] >= node.key ? node.right : node.left;
+        std::int16_t& link = key >= node.key ? node.right : node.left;
         if (link == 0) {
           link = static_cast<std::int16_t>(number);
           if (current <= kept) changed[std::size_t(current)] = true;
@@ -127,41 +131,46 @@ std::int32_t linkNewNodes(std::vector<LinkNode>& nodes, std::int32_t kept, std::
 
 }  // namespace
 
-bool KeyIndex::importEntries(std::vector<std::string> records) {
+bool KeyIndex::importEntries(std::string list) {
   if (!settled()) return false;
+  // Written from where the caller built them: no copy is made.
+  const std::string_view records = list;
   if (records.empty()) return true;
   if (entryFile_ == nullptr) {
     throw RunTimeError(err::kBadFileNumber, "no entry file to import the entries into");
   }
+  const auto recordLength = static_cast<std::size_t>(entryFile_->recordLength());
+  if (records.size() % recordLength != 0) {
+    throw RunTimeError(err::kBadRecordNumber, "a part of an entry record to import");
+  }
+  const std::size_t count = records.size() / recordLength;
+  const auto keyOf = [&](std::size_t i) { return records.substr(i * recordLength, kKeyLength); };
   // An empty tree numbers its nodes from 1 again, over old deleted ones.
   const bool restart = state_.rootNode == 0;
   const std::int32_t kept = restart ? 0 : state_.nodesUsed;
   const std::int32_t first = kept + 1;
-  const std::int64_t wanted = std::int64_t(kept) + std::int64_t(records.size());
+  const std::int64_t wanted = std::int64_t(kept) + std::int64_t(count);
   const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(wanted, kMaxNodeNumber));
-  // Each key is the record's first 20 characters, as insertKey takes it.
-  for (std::string& record : records) {
-    if (record.size() < std::size_t(kKeyLength)) record.resize(kKeyLength, ' ');
-  }
 
-  std::vector<IndexNode> oldNodes;  // oldNodes[n] is node n, n <= kept
+  std::string oldImages;  // node n, n <= kept, at (n - 1) * 25
   std::vector<LinkNode> nodes;
   std::vector<bool> changed;
   std::int32_t root = 0;
   bool linked = false;
   trap_.step(loc::kInsertWalk, [&] {
     if (wanted > kMaxNodeNumber) throw RunTimeError(err::kOverflow, "the index is full");
-    oldNodes.assign(std::size_t(kept) + 1, IndexNode{});
+    oldImages.clear();
+    oldImages.reserve(std::size_t(kept) * kNodeLength);
     nodes.assign(std::size_t(last) + 1, LinkNode{});
     changed.assign(std::size_t(kept) + 1, false);
+    IndexNode old;
     for (std::int32_t n = 1; n <= kept; ++n) {
-      IndexNode& old = oldNodes[std::size_t(n)];
       readNode(n, true, old);
+      oldImages += encodeIndexNode(old);
       nodes[std::size_t(n)] = {old.left, old.right, PackedKey(padded(old.key, kKeyLength))};
     }
     for (std::int32_t n = first; n <= last; ++n) {
-      nodes[std::size_t(n)].key =
-          PackedKey(std::string_view(records[std::size_t(n - first)]).substr(0, kKeyLength));
+      nodes[std::size_t(n)].key = PackedKey(keyOf(std::size_t(n - first)));
     }
     checkLink(state_.rootNode);
     // As for Add: a record the index has lost count of is never written over.
@@ -171,19 +180,9 @@ bool KeyIndex::importEntries(std::vector<std::string> records) {
   });
   if (!linked) return false;  // nothing is written
 
-  if (restart && !restartNumbering()) return false;
-
-  // Beyond the nodes in use nothing reaches the new nodes or their records,
-  // and a blank record is a deleted one to the search. These writes lengthen
-  // the files, the entry file first, its space taken at once: a full disk
-  // refuses them before anything in use has changed.
-  const std::size_t count = records.size();
-  bool placed = false;
-  trap_.step(loc::kInsertWriteNode, [&] {
-    entryFile_->extendTo(last);
-    placed = true;
-  });
-  if (!placed) return false;
+  // The new nodes, written in one piece with the entries; a blank record is
+  // a deleted one to the search, and nothing reaches either until the old
+  // nodes link them.
   std::string images;
   images.reserve(count * kNodeLength);
   IndexNode fresh;
@@ -191,21 +190,13 @@ bool KeyIndex::importEntries(std::vector<std::string> records) {
     const LinkNode& node = nodes[std::size_t(n)];
     fresh.left = node.left;
     fresh.right = node.right;
-    fresh.key.assign(std::string_view(records[std::size_t(n - first)]).substr(0, kKeyLength));
+    fresh.key.assign(keyOf(std::size_t(n - first)));
     images += encodeIndexNode(fresh);
   }
-  placed = false;
-  trap_.step(loc::kInsertWriteNode, [&] {
-    indexFile().writeRecords(first, images);
-    for (std::int32_t n = first; n <= last && cache_.covers(n); ++n) {
-      cache_.store(n, std::string_view(images).substr(std::size_t(n - first) * kNodeLength));
-    }
-    // Unlike the blank records, the journal does not write the new nodes
-    // again: they must be on the disk before anything links them.
-    indexFile().sync();
-    placed = true;
-  });
-  if (!placed) return false;
+  std::vector<RecordRun> runs = {
+      {JournalFile::Entry, first, records, loc::kInsertWriteNode},
+      {JournalFile::Index, first, images, loc::kInsertWriteNode},
+  };
 
   // Stored when the records hold the entries, the old nodes link the new ones
   // and the control record counts them: all, or none.
@@ -214,21 +205,19 @@ bool KeyIndex::importEntries(std::vector<std::string> records) {
   const auto rootNode = static_cast<std::int16_t>(root);
   const auto used = static_cast<std::int16_t>(last);
   std::vector<JournalWrite> writes;
-  writes.reserve(count + 2);
-  for (std::size_t i = 0; i < count; ++i) {
-    writes.push_back({JournalFile::Entry, first + static_cast<std::int32_t>(i),
-                      std::move(records[i]), loc::kInsertWriteNode});
-  }
+  IndexNode relinked;
   for (std::int32_t n = 1; n <= kept; ++n) {
     if (!changed[std::size_t(n)]) continue;
-    IndexNode& old = oldNodes[std::size_t(n)];
-    old.left = nodes[std::size_t(n)].left;
-    old.right = nodes[std::size_t(n)].right;
-    writes.push_back({JournalFile::Index, n, encodeIndexNode(old), loc::kInsertWalk});
+    decodeIndexNode(
+        std::string_view(oldImages).substr(std::size_t(n - 1) * kNodeLength, kNodeLength),
+        relinked);
+    relinked.left = nodes[std::size_t(n)].left;
+    relinked.right = nodes[std::size_t(n)].right;
+    writes.push_back({JournalFile::Index, n, encodeIndexNode(relinked), loc::kInsertWalk});
   }
   writes.push_back(
       {JournalFile::Control, 1, controlImage({rootNode, used, active}), loc::kSaveControlRecord});
-  return commitNewNodes(std::move(writes), {rootNode, used, active});
+  return commitNewNodes(std::move(writes), {rootNode, used, active}, runs);
 }
 
 }  // namespace vocabolo

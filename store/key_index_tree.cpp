@@ -74,46 +74,24 @@ bool KeyIndex::insertKey(std::string_view entryRecord, int entryLocation) {
   });
   if (!free) return false;
 
-  if (state_.rootNode == 0 && !restartNumbering()) return false;
-  if (state_.rootNode == 0) {
-    state_.nextNode = 1;
-    state_.activeCount = 0;
-    state_.nodesUsed = 0;
-  }
-  const std::int32_t number = state_.nextNode;
+  // An empty tree numbers its nodes from 1 again, over old deleted ones,
+  // whose nodes and records the journal keeps.
+  const bool restart = state_.rootNode == 0;
+  const std::int32_t number = restart ? 1 : state_.nextNode;
   const bool withEntry = entryFile_ != nullptr && !entryRecord.empty();
 
-  // Beyond the nodes in use nothing reaches the new node or its record, and
-  // a blank record is a deleted one to the search. These writes lengthen the
-  // files: a full disk refuses them before anything in use has changed.
-  // The entry file first: the largest, the one a full disk most likely
-  // refuses, and then nothing at all has changed.
-  bool placed = !withEntry;
-  if (withEntry) {
-    trap_.step(entryLocation, [&] {
-      entryFile_->write(number, std::string());  // zero bytes, the record's length
-      placed = true;
-    });
-  }
-  if (!placed) return false;
+  // Stored when the record holds the entry, the node its key, the control
+  // record counts it and the parent links it: all, or none.
+  const auto root = static_cast<std::int16_t>(restart ? number : state_.rootNode);
+  const auto used = static_cast<std::int16_t>(number);
+  const auto active = static_cast<std::int16_t>((restart ? 0 : state_.activeCount) + 1);
   IndexNode fresh;
   fresh.key = key;
-  placed = false;
-  trap_.step(loc::kInsertWriteNode, [&] {
-    writeNode(number, fresh);
-    placed = true;
-  });
-  if (!placed) return false;
-
-  // Stored when the control record counts the node, the parent links it and
-  // the record holds the entry: all three, or none.
-  const auto root = static_cast<std::int16_t>(state_.rootNode == 0 ? number : state_.rootNode);
-  const auto used = static_cast<std::int16_t>(number);
-  const auto active = static_cast<std::int16_t>(state_.activeCount + 1);
   std::vector<JournalWrite> writes;
   if (withEntry) {
     writes.push_back({JournalFile::Entry, number, std::string(entryRecord), entryLocation});
   }
+  writes.push_back({JournalFile::Index, number, encodeIndexNode(fresh), loc::kInsertWriteNode});
   writes.push_back(
       {JournalFile::Control, 1, controlImage({root, used, active}), loc::kSaveControlRecord});
   if (parent != 0) {
@@ -124,22 +102,9 @@ bool KeyIndex::insertKey(std::string_view entryRecord, int entryLocation) {
   return commitNewNodes(std::move(writes), {root, used, active});
 }
 
-bool KeyIndex::restartNumbering() {
-  // An empty tree numbers its nodes from 1 again, over old deleted ones.
-  // The control record first counts no node in use, so that the new nodes
-  // and records lie beyond the ones in use until they are stored (and a new
-  // control file holds a record before the index holds a node).
-  bool restarted = false;
-  const std::string reset = controlImage({0, 0, 0});
-  trap_.step(loc::kInsertRestartNumbering, [&] {
-    apply({JournalFile::Control, 1, reset, loc::kInsertRestartNumbering});
-    restarted = true;
-  });
-  return restarted;
-}
-
-bool KeyIndex::commitNewNodes(std::vector<JournalWrite> writes, const ControlValues& counts) {
-  if (commit(std::move(writes)) == Commit::NotWritten) return false;
+bool KeyIndex::commitNewNodes(std::vector<JournalWrite> writes, const ControlValues& counts,
+                              const std::vector<RecordRun>& runs) {
+  if (commit(std::move(writes), runs) == Commit::NotWritten) return false;
   state_.rootNode = counts.rootNode;
   state_.currentNode = counts.nodesUsed;
   state_.activeCount = counts.activeCount;

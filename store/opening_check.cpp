@@ -1,6 +1,8 @@
 #include "store/opening_check.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/run_time_error.h"
@@ -27,7 +29,7 @@ void refuseIfLonger(const char* name, std::uint64_t length, int recordLength, co
                                          " it can hold");
 }
 
-std::vector<JournalWrite> readJournal(FileSystem& files, std::uint64_t length, bool& whole) {
+std::optional<Journal> readJournal(FileSystem& files, std::uint64_t length) {
   if (length > maxJournalBytes()) {
     throw RunTimeError(err::kInternal, std::string(kJournalFileName) + " is " +
                                            std::to_string(length) +
@@ -37,9 +39,7 @@ std::vector<JournalWrite> readJournal(FileSystem& files, std::uint64_t length, b
   std::unique_ptr<RandomFile> file = files.openForReading(kJournalFileName);
   std::string bytes(static_cast<std::size_t>(length), '\0');
   bytes.resize(file->readAt(0, bytes.data(), bytes.size()));
-  std::optional<std::vector<JournalWrite>> writes = decodeJournal(bytes);
-  whole = writes.has_value();
-  return writes ? std::move(*writes) : std::vector<JournalWrite>();
+  return decodeJournal(bytes);
 }
 
 }  // namespace
@@ -50,6 +50,16 @@ std::string recordOnDisk(FileSystem& files, const char* name, int recordLength, 
   RecordFile file(files.openForReading(name), recordLength, RecordFile::ReadAhead::Off);
   file.read(n, record);
   return record;
+}
+
+std::optional<Journal> journalOnDisk(FileSystem& files) {
+  const FileStatus status = files.status(kJournalFileName);
+  if (status.kind == FileKind::Missing) return std::nullopt;
+  return readJournal(files, status.length);
+}
+
+std::uint64_t lengthOnDisk(FileSystem& files, const char* name) {
+  return files.status(name).length;
 }
 
 OpeningCheck checkBeforeOpening(FileSystem& files, RecordFile* entryFile) {
@@ -72,12 +82,12 @@ OpeningCheck checkBeforeOpening(FileSystem& files, RecordFile* entryFile) {
 
   OpeningCheck check;
   if (journal.kind == FileKind::Regular) {
-    bool whole = false;
-    check.writes = readJournal(files, journal.length, whole);
-    check.journal = whole ? OpeningCheck::Journal::ToFinish : OpeningCheck::Journal::NotWhole;
-    if (whole) {
+    std::optional<Journal> read = readJournal(files, journal.length);
+    check.journal = read ? OpeningCheck::Journal::ToFinish : OpeningCheck::Journal::NotWhole;
+    if (read) {
+      check.finish = std::move(*read);
       // Each file opened once, for reading, however many records are looked at.
-      std::unique_ptr<RecordFile> open[3];
+      std::unique_ptr<RecordFile> open[kJournalFiles];
       const auto current = [&](JournalFile file, std::int32_t n) {
         const int length = journalRecordLength(file);
         std::string record(static_cast<std::size_t>(length), '\0');
@@ -91,7 +101,10 @@ OpeningCheck checkBeforeOpening(FileSystem& files, RecordFile* entryFile) {
         if (from != nullptr) from->read(n, record);
         return record;
       };
-      if (const auto mismatch = journalMismatch(check.writes, current)) {
+      const auto length = [&](JournalFile file) {
+        return file == JournalFile::Entry ? entryLength : status[static_cast<int>(file)].length;
+      };
+      if (const auto mismatch = journalMismatch(check.finish, current, length)) {
         throw RunTimeError(err::kInternal, std::string(kJournalFileName) +
                                                " belongs to other files: " + *mismatch +
                                                "; it is left in place");
@@ -100,10 +113,18 @@ OpeningCheck checkBeforeOpening(FileSystem& files, RecordFile* entryFile) {
   }
   // A journal that writes the control record gives the index one.
   bool journalWritesControl = false;
-  for (const JournalWrite& write : check.writes) {
-    journalWritesControl = journalWritesControl || write.file == JournalFile::Control;
+  if (check.finish.ending == JournalEnding::MakeWrites) {
+    for (const JournalWrite& write : check.finish.writes) {
+      journalWritesControl = journalWritesControl || write.file == JournalFile::Control;
+    }
   }
-  if (index.length > 0 && control.kind == FileKind::Missing && !journalWritesControl) {
+  // One that puts the files back leaves the index as long as it found it.
+  std::uint64_t indexLength = index.length;
+  if (check.journal == OpeningCheck::Journal::ToFinish &&
+      check.finish.ending == JournalEnding::PutBack) {
+    indexLength = std::min(indexLength, check.finish.oldLengths[std::size_t(JournalFile::Index)]);
+  }
+  if (indexLength > 0 && control.kind == FileKind::Missing && !journalWritesControl) {
     throw RunTimeError(err::kInternal, std::string(kIndexFileName) + " holds nodes, but " +
                                            kControlFileName + " is missing");
   }

@@ -114,6 +114,13 @@ void RecordFile::extendTo(std::int64_t count) {
   file_->extend(offsetOf(count + 1));
 }
 
+void RecordFile::truncate(std::uint64_t length) {
+  // The window may hold bytes past the new end.
+  window_.clear();
+  windowStart_ = 0;
+  file_->truncate(length);
+}
+
 std::uint64_t RecordFile::length() {
   return file_->length();
 }

@@ -42,6 +42,8 @@ class RecordFile {
   // Makes the file hold at least `count` records, the new ones zero bytes,
   // their disk space taken now (see RandomFile::extend).
   void extendTo(std::int64_t count);
+  // Cuts the file to `length` bytes, when it is longer.
+  void truncate(std::uint64_t length);
   std::uint64_t length();
   // The file's length in records, rounded to the nearest whole number.
   std::int64_t recordCountRounded();

@@ -3,9 +3,7 @@
 
 namespace vocabolo::loc {
 
-inline constexpr int kOpenIndex = 4070;  // opening control and index, cache, control record
-inline constexpr int kInsertRestartNumbering =
-    4230;                                      // insertKey: an empty tree counts no node in use
+inline constexpr int kOpenIndex = 4070;        // opening control and index, cache, control record
 inline constexpr int kInsertWalk = 4240;       // insertKey: walking down and linking the parent
 inline constexpr int kInsertWriteNode = 4330;  // insertKey: writing the new node
 inline constexpr int kFindReadNode = 4400;     // findKey / findKeyFrom: reading nodes

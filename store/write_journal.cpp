@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
+#include "platform/run_time_error.h"
 #include "store/control_record.h"
 #include "store/data_files.h"
 #include "store/field_table.h"
@@ -13,18 +15,23 @@ namespace vocabolo {
 
 namespace {
 
-constexpr std::size_t kHeaderLength = 10;
+constexpr std::size_t kRedoHeaderLength = 10;
+constexpr std::size_t kHeaderLength = 36;
 constexpr std::size_t kWriteHeaderLength = 6;
-// How the record before the operation is kept: whole, or (a record beyond the
+// How the record before the change is kept: whole, or (a record beyond the
 // end of the file, a deleted one) said to be all zero bytes, which an
-// import's new records all are.
+// import's new records all are. And the record after it: whole, or not kept.
 constexpr char kOldKept = 0;
 constexpr char kOldZero = 1;
+constexpr char kNewKept = 0;
+constexpr char kNewNotKept = 1;
+constexpr std::size_t kWriterPiece = 64 * 1024;
+
+constexpr std::size_t kChecksumLength = 4;
 
 bool allZero(std::string_view bytes) {
   return bytes.find_first_not_of('\0') == std::string_view::npos;
 }
-constexpr std::size_t kChecksumLength = 4;
 
 // Eight tables for a CRC taken eight bytes at a step ("slicing by 8"):
 // table k gives the CRC of a byte followed by k zero bytes. An import's
@@ -47,24 +54,130 @@ CrcTables makeCrcTables() {
   return tables;
 }
 
-void putUint16(std::string& out, std::uint32_t value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>((value >> 8) & 0xFF);
+void putUint(std::string& out, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::uint64_t uintAt(std::string_view bytes, std::size_t at, int count) {
+  std::uint64_t value = 0;
+  for (int i = count - 1; i >= 0; --i) {
+    value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  }
+  return value;
 }
 
 std::uint32_t uint16At(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+  return static_cast<std::uint32_t>(uintAt(bytes, at, 2));
+}
+
+// Reads a record's header: its file, number and length must be of this program.
+bool readRecordHeader(std::string_view bytes, std::size_t at, JournalWrite& write) {
+  const auto fileCode = static_cast<unsigned char>(bytes[at]);
+  if (fileCode > static_cast<unsigned char>(JournalFile::Control)) return false;
+  write.file = static_cast<JournalFile>(fileCode);
+  const std::uint32_t record = uint16At(bytes, at + 1);
+  const std::uint32_t length = uint16At(bytes, at + 3);
+  if (record < 1 || record > 32767) return false;
+  if (length != static_cast<std::uint32_t>(journalRecordLength(write.file))) return false;
+  write.record = static_cast<std::int32_t>(record);
+  return true;
+}
+
+// The body of a journal whose checksum matches; nothing otherwise.
+std::optional<std::string_view> checkedBody(std::string_view bytes, std::size_t header) {
+  if (bytes.size() < header + kChecksumLength) return std::nullopt;
+  const std::size_t body = bytes.size() - kChecksumLength;
+  if (crc32(bytes.substr(0, body)) != uintAt(bytes, body, 4)) return std::nullopt;
+  return bytes.substr(0, body);
+}
+
+std::optional<Journal> decodeRedoJournal(std::string_view bytes) {
+  const std::optional<std::string_view> body = checkedBody(bytes, kRedoHeaderLength);
+  if (!body) return std::nullopt;
+  const std::uint32_t count = uint16At(bytes, kRedoJournalSignature.size());
+  Journal journal;
+  journal.ending = JournalEnding::MakeWrites;
+  std::size_t at = kRedoHeaderLength;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    JournalWrite write;
+    if (at + kWriteHeaderLength > body->size() || !readRecordHeader(*body, at, write)) {
+      return std::nullopt;
+    }
+    const auto length = static_cast<std::size_t>(journalRecordLength(write.file));
+    const char oldKind = bytes[at + 5];
+    if (oldKind != kOldKept && oldKind != kOldZero) return std::nullopt;
+    const std::size_t oldLength = oldKind == kOldKept ? length : 0;
+    at += kWriteHeaderLength;
+    if (at + oldLength + length > body->size()) return std::nullopt;
+    write.old =
+        oldKind == kOldKept ? std::string(bytes.substr(at, length)) : std::string(length, '\0');
+    write.bytes = std::string(bytes.substr(at + oldLength, length));
+    at += oldLength + length;
+    journal.writes.push_back(std::move(write));
+  }
+  if (at != body->size()) return std::nullopt;
+  return journal;
+}
+
+std::optional<Journal> decodeUndoJournal(std::string_view bytes) {
+  const std::optional<std::string_view> body = checkedBody(bytes, kHeaderLength);
+  if (!body) return std::nullopt;
+  Journal journal;
+  journal.ending = JournalEnding::PutBack;
+  for (int f = 0; f < kJournalFiles; ++f) {
+    journal.oldLengths[std::size_t(f)] = uintAt(bytes, 8 + 8 * std::size_t(f), 8);
+  }
+  const std::uint64_t count = uintAt(bytes, 32, 4);
+  // Each record once: no change writes one twice.
+  std::vector<std::vector<bool>> named(kJournalFiles, std::vector<bool>(32768, false));
+  std::size_t at = kHeaderLength;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    JournalWrite write;
+    if (at + kWriteHeaderLength > body->size() || !readRecordHeader(*body, at, write)) {
+      return std::nullopt;
+    }
+    const auto length = static_cast<std::size_t>(journalRecordLength(write.file));
+    const auto file = static_cast<std::size_t>(write.file);
+    const auto start = static_cast<std::uint64_t>(write.record - 1) * length;
+    if (start >= journal.oldLengths[file]) return std::nullopt;
+    if (named[file][std::size_t(write.record)]) return std::nullopt;
+    named[file][std::size_t(write.record)] = true;
+    const char oldKind = bytes[at + 5];
+    at += kWriteHeaderLength;
+    if (oldKind == kOldKept) {
+      if (at + length > body->size()) return std::nullopt;
+      write.old = std::string(bytes.substr(at, length));
+      at += length;
+    } else if (oldKind == kOldZero) {
+      write.old = std::string(length, '\0');
+    } else {
+      return std::nullopt;
+    }
+    if (at + 1 > body->size()) return std::nullopt;
+    const char newKind = bytes[at++];
+    if (newKind == kNewKept) {
+      if (at + length > body->size()) return std::nullopt;
+      write.bytes = std::string(bytes.substr(at, length));
+      at += length;
+    } else if (newKind == kNewNotKept && oldKind == kOldZero && write.file == JournalFile::Entry) {
+      write.bytesKept = false;
+    } else {
+      return std::nullopt;
+    }
+    journal.writes.push_back(std::move(write));
+  }
+  if (at != body->size()) return std::nullopt;
+  return journal;
 }
 
 }  // namespace
 
-std::uint32_t crc32(std::string_view bytes) {
+std::uint32_t crc32(std::string_view bytes, std::uint32_t before) {
   static const CrcTables kTables = makeCrcTables();
   const auto byteAt = [&](std::size_t i) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
   };
-  std::uint32_t c = 0xFFFFFFFFu;
+  std::uint32_t c = before ^ 0xFFFFFFFFu;
   std::size_t at = 0;
   for (; at + 8 <= bytes.size(); at += 8) {
     const std::uint32_t low =
@@ -104,24 +217,86 @@ const char* journalFileName(JournalFile file) {
 }
 
 std::uint64_t maxJournalBytes() {
-  const auto write = [](JournalFile file) {
-    return kWriteHeaderLength + 2 * static_cast<std::uint64_t>(journalRecordLength(file));
+  // A record's header, its kinds of old and new contents, and both.
+  const auto record = [](JournalFile file) {
+    return kWriteHeaderLength + 1 + 2 * static_cast<std::uint64_t>(journalRecordLength(file));
   };
   constexpr std::uint64_t kRecords = 32767;
-  return kHeaderLength + kChecksumLength + kRecords * write(JournalFile::Entry) +
-         kRecords * write(JournalFile::Index) + 2 * write(JournalFile::Control);
+  return kHeaderLength + kChecksumLength + kRecords * record(JournalFile::Entry) +
+         kRecords * record(JournalFile::Index) + 2 * record(JournalFile::Control);
 }
 
-std::string encodeJournal(const std::vector<JournalWrite>& writes) {
-  std::size_t size = kHeaderLength + kChecksumLength;
-  for (const JournalWrite& write : writes) {
-    const auto length = static_cast<std::size_t>(journalRecordLength(write.file));
-    size += kWriteHeaderLength + (allZero(write.old) ? 0 : length) + length;
+JournalWriter::JournalWriter(Sink sink, const std::array<std::uint64_t, kJournalFiles>& oldLengths,
+                             std::uint32_t records)
+    : sink_(std::move(sink)), expected_(records) {
+  buffer_.reserve(kWriterPiece + 2 * 468 + 16);
+  buffer_ = kJournalSignature;
+  for (const std::uint64_t length : oldLengths) putUint(buffer_, length, 8);
+  putUint(buffer_, records, 4);
+}
+
+void JournalWriter::put(std::string_view bytes) {
+  buffer_ += bytes;
+}
+
+void JournalWriter::putRecord(std::string_view record, std::size_t length) {
+  const std::size_t at = buffer_.size();
+  buffer_ += record.substr(0, length);
+  buffer_.resize(at + length, '\0');
+}
+
+void JournalWriter::flush() {
+  crc_ = crc32(buffer_, crc_);
+  sink_(buffer_);
+  buffer_.clear();
+}
+
+void JournalWriter::add(JournalFile file, std::int32_t record, std::string_view old,
+                        std::optional<std::string_view> bytes) {
+  const auto length = static_cast<std::size_t>(journalRecordLength(file));
+  buffer_ += static_cast<char>(file);
+  putUint(buffer_, static_cast<std::uint32_t>(record), 2);
+  putUint(buffer_, length, 2);
+  const bool zero = allZero(old);
+  put(std::string_view(zero ? &kOldZero : &kOldKept, 1));
+  if (!zero) putRecord(old, length);
+  if (bytes || !zero || file != JournalFile::Entry) {
+    put(std::string_view(&kNewKept, 1));
+    putRecord(bytes.value_or(std::string_view()), length);
+  } else {
+    put(std::string_view(&kNewNotKept, 1));
   }
-  std::string out(kJournalSignature);
-  out.reserve(size);
-  putUint16(out, static_cast<std::uint32_t>(writes.size()));
-  // Each record cut or zero-padded to its length.
+  ++added_;
+  if (buffer_.size() >= kWriterPiece) flush();
+}
+
+void JournalWriter::finish() {
+  if (added_ != expected_) {
+    throw RunTimeError(err::kInternal, "a journal of " + std::to_string(expected_) +
+                                           " records was given " + std::to_string(added_));
+  }
+  const std::uint32_t checksum = crc32(buffer_, crc_);
+  putUint(buffer_, checksum, 4);
+  sink_(buffer_);
+  buffer_.clear();
+}
+
+std::string encodeJournal(const std::array<std::uint64_t, kJournalFiles>& oldLengths,
+                          const std::vector<JournalWrite>& writes) {
+  std::string out;
+  JournalWriter writer([&out](std::string_view bytes) { out += bytes; }, oldLengths,
+                       static_cast<std::uint32_t>(writes.size()));
+  for (const JournalWrite& write : writes) {
+    writer.add(write.file, write.record, write.old,
+               write.bytesKept ? std::optional<std::string_view>(write.bytes) : std::nullopt);
+  }
+  writer.finish();
+  return out;
+}
+
+std::string encodeRedoJournal(const std::vector<JournalWrite>& writes) {
+  std::string out(kRedoJournalSignature);
+  putUint(out, static_cast<std::uint32_t>(writes.size()), 2);
   const auto putRecord = [&out](std::string_view record, std::size_t length) {
     const std::size_t at = out.size();
     out += record.substr(0, length);
@@ -130,60 +305,41 @@ std::string encodeJournal(const std::vector<JournalWrite>& writes) {
   for (const JournalWrite& write : writes) {
     const auto length = static_cast<std::size_t>(journalRecordLength(write.file));
     out += static_cast<char>(write.file);
-    putUint16(out, static_cast<std::uint32_t>(write.record));
-    putUint16(out, static_cast<std::uint32_t>(length));
+    putUint(out, static_cast<std::uint32_t>(write.record), 2);
+    putUint(out, length, 2);
     const bool zero = allZero(write.old);
     out += zero ? kOldZero : kOldKept;
     if (!zero) putRecord(write.old, length);
     putRecord(write.bytes, length);
   }
-  const std::uint32_t checksum = crc32(out);
-  putUint16(out, checksum & 0xFFFF);
-  putUint16(out, checksum >> 16);
+  putUint(out, crc32(out), 4);
   return out;
 }
 
-std::optional<std::vector<JournalWrite>> decodeJournal(std::string_view bytes) {
-  if (bytes.size() < kHeaderLength + kChecksumLength) return std::nullopt;
-  if (bytes.substr(0, kJournalSignature.size()) != kJournalSignature) return std::nullopt;
-  const std::size_t body = bytes.size() - kChecksumLength;
-  const std::uint32_t stored = uint16At(bytes, body) | uint16At(bytes, body + 2) << 16;
-  if (crc32(bytes.substr(0, body)) != stored) return std::nullopt;
-
-  const std::uint32_t count = uint16At(bytes, kJournalSignature.size());
-  std::vector<JournalWrite> writes;
-  std::size_t at = kHeaderLength;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (at + kWriteHeaderLength > body) return std::nullopt;
-    const auto fileCode = static_cast<unsigned char>(bytes[at]);
-    if (fileCode > static_cast<unsigned char>(JournalFile::Control)) return std::nullopt;
-    JournalWrite write;
-    write.file = static_cast<JournalFile>(fileCode);
-    const std::uint32_t record = uint16At(bytes, at + 1);
-    const std::uint32_t length = uint16At(bytes, at + 3);
-    if (record < 1 || record > 32767) return std::nullopt;
-    if (length != static_cast<std::uint32_t>(journalRecordLength(write.file))) return std::nullopt;
-    const char oldKind = bytes[at + 5];
-    if (oldKind != kOldKept && oldKind != kOldZero) return std::nullopt;
-    const std::size_t oldLength = oldKind == kOldKept ? length : 0;
-    at += kWriteHeaderLength;
-    if (at + oldLength + length > body) return std::nullopt;
-    write.record = static_cast<std::int32_t>(record);
-    write.old =
-        oldKind == kOldKept ? std::string(bytes.substr(at, length)) : std::string(length, '\0');
-    write.bytes = std::string(bytes.substr(at + oldLength, length));
-    at += oldLength + length;
-    writes.push_back(std::move(write));
-  }
-  if (at != body) return std::nullopt;
-  return writes;
+std::optional<Journal> decodeJournal(std::string_view bytes) {
+  const std::string_view signature = bytes.substr(0, kJournalSignature.size());
+  if (signature == kJournalSignature) return decodeUndoJournal(bytes);
+  if (signature == kRedoJournalSignature) return decodeRedoJournal(bytes);
+  return std::nullopt;
 }
 
-std::optional<std::string> journalMismatch(const std::vector<JournalWrite>& writes,
-                                           const CurrentRecord& current) {
-  // The writes of each record together, in journal order: a record the
-  // journal writes more than once may stand at any of the steps between,
-  // before the first write or after any of them.
+std::optional<std::string> journalMismatch(const Journal& journal, const CurrentRecord& current,
+                                           const CurrentLength& length) {
+  if (journal.ending == JournalEnding::PutBack) {
+    for (int f = 0; f < kJournalFiles; ++f) {
+      const auto file = static_cast<JournalFile>(f);
+      const std::uint64_t old = journal.oldLengths[std::size_t(f)];
+      const std::uint64_t now = length(file);
+      if (now < old) {
+        return std::string(journalFileName(file)) + " is " + std::to_string(now) +
+               " bytes long, shorter than the " + std::to_string(old) + " bytes the journal found";
+      }
+    }
+  }
+  // The writes of each record together, in journal order: a record written
+  // more than once may hold, at each byte, its first old byte or the byte of
+  // any write of it.
+  const std::vector<JournalWrite>& writes = journal.writes;
   std::vector<std::size_t> order(writes.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   const auto place = [&writes](std::size_t i) {
@@ -195,11 +351,18 @@ std::optional<std::string> journalMismatch(const std::vector<JournalWrite>& writ
     std::size_t end = first + 1;
     while (end < order.size() && place(order[end]) == place(order[first])) ++end;
     const JournalWrite& write = writes[order[first]];
-    const std::string now = current(write.file, write.record);
-    bool fits = false;
-    for (std::size_t k = first; k < end && !fits; ++k) {
-      const JournalWrite& step = writes[order[k]];
-      fits = now == step.old || now == step.bytes;
+    bool anyBytes = false;  // a record kept without its new contents may hold anything
+    for (std::size_t k = first; k < end; ++k) anyBytes = anyBytes || !writes[order[k]].bytesKept;
+    bool fits = true;
+    if (!anyBytes) {
+      const std::string now = current(write.file, write.record);
+      for (std::size_t i = 0; i < now.size() && fits; ++i) {
+        fits = i < write.old.size() && now[i] == write.old[i];
+        for (std::size_t k = first; k < end && !fits; ++k) {
+          const std::string& step = writes[order[k]].bytes;
+          fits = i < step.size() && now[i] == step[i];
+        }
+      }
     }
     if (!fits) {
       return "record " + std::to_string(write.record) + " of " + journalFileName(write.file) +

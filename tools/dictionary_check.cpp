@@ -66,11 +66,10 @@ class EntryRecords {
 
   // Record n as it will be; empty past the end of the file.
   std::string record(int n) {
-    const auto over = overlay_.find(n);
-    if (over != overlay_.end()) return over->second;
     const std::uint64_t at = static_cast<std::uint64_t>(n - 1) * kRecordBytes;
     if (at >= length_) return {};
-    std::string bytes = stored(n);
+    const auto over = overlay_.find(n);
+    std::string bytes = over != overlay_.end() ? over->second : stored(n);
     bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kRecordBytes, length_ - at)));
     return bytes;
   }
@@ -99,6 +98,7 @@ class EntryRecords {
     overlay_[n] = bytes;
     length_ = std::max(length_, static_cast<std::uint64_t>(n) * kRecordBytes);
   }
+  void cut(std::uint64_t length) { length_ = std::min(length_, length); }
 
  private:
   std::shared_ptr<RandomFile> file_;
@@ -136,17 +136,41 @@ class Checker {
     return record;
   }
 
-  void applyJournal(const std::vector<JournalWrite>& writes) {
-    for (const JournalWrite& write : writes) {
+  // A file's length as it stands, before any journal is applied.
+  std::uint64_t currentLength(JournalFile file) const {
+    if (file == JournalFile::Entry) return entries_.length();
+    return file == JournalFile::Index ? lengthOf("VOCABOLO.ISI", index_.size())
+                                      : lengthOf("VOCABOLO.MAP", control_.size());
+  }
+
+  // The files as the journal leaves them: its writes made, or the records
+  // it names put back and the files cut to their old lengths.
+  void applyJournal(const Journal& journal) {
+    const bool putBack = journal.ending == JournalEnding::PutBack;
+    for (const JournalWrite& write : journal.writes) {
+      const std::string& bytes = putBack ? write.old : write.bytes;
       if (write.file == JournalFile::Entry) {
-        entries_.write(write.record, write.bytes);
+        entries_.write(write.record, bytes);
         continue;
       }
       std::string& file = write.file == JournalFile::Index ? index_ : control_;
-      const std::size_t at = static_cast<std::size_t>(write.record - 1) * write.bytes.size();
-      if (file.size() < at + write.bytes.size()) file.resize(at + write.bytes.size(), '\0');
-      file.replace(at, write.bytes.size(), write.bytes);
+      const std::size_t at = static_cast<std::size_t>(write.record - 1) * bytes.size();
+      if (file.size() < at + bytes.size()) file.resize(at + bytes.size(), '\0');
+      file.replace(at, bytes.size(), bytes);
       if (write.file == JournalFile::Control) controlMissing_ = false;
+    }
+    if (!putBack) return;
+    const auto lengthAt = [&](JournalFile file) {
+      return journal.oldLengths[static_cast<std::size_t>(file)];
+    };
+    entries_.cut(lengthAt(JournalFile::Entry));
+    for (const JournalFile file : {JournalFile::Index, JournalFile::Control}) {
+      std::string& bytes = file == JournalFile::Index ? index_ : control_;
+      // What a file too long for its format holds is only what the format
+      // allows; cut back within that, it is no longer too long.
+      if (lengthAt(file) > bytes.size()) continue;
+      bytes.resize(static_cast<std::size_t>(lengthAt(file)));
+      tooLong_.erase(journalFileName(file));
     }
   }
 
@@ -374,24 +398,29 @@ CheckResult checkDictionary(const DictionaryFiles& files) {
                               " bytes long, longer than any operation writes: it is not read, "
                               "and vocabolo will not open the dictionary while it is there.");
   } else if (files.journal) {
-    if (const auto writes = decodeJournal(*files.journal)) {
+    if (const std::optional<Journal> journal = decodeJournal(*files.journal)) {
       const auto mismatch = journalMismatch(
-          *writes, [&](JournalFile file, std::int32_t n) { return checker.current(file, n); });
+          *journal, [&](JournalFile file, std::int32_t n) { return checker.current(file, n); },
+          [&](JournalFile file) { return checker.currentLength(file); });
       if (mismatch) {
         result.problems.push_back("VOCABOLO.JNL belongs to other files: " + *mismatch +
                                   ". None of its writes is made; vocabolo will not open the "
                                   "dictionary while it is there.");
       } else {
         result.notes.push_back(
-            "An operation was stopped before all its writes were made; they are in "
-            "VOCABOLO.JNL, and vocabolo makes them when it next opens the dictionary. The files "
-            "are checked as they will be then.");
-        checker.applyJournal(*writes);
+            journal->ending == JournalEnding::PutBack
+                ? "A change was stopped before it was made; VOCABOLO.JNL holds what it changed, "
+                  "and vocabolo puts that back when it next opens the dictionary. The files are "
+                  "checked as they will be then."
+                : "An operation was stopped before all its writes were made; they are in "
+                  "VOCABOLO.JNL, and vocabolo makes them when it next opens the dictionary. The "
+                  "files are checked as they will be then.");
+        checker.applyJournal(*journal);
       }
     } else {
       result.notes.push_back(
-          "VOCABOLO.JNL was not finished when its operation stopped, so none of its writes was "
-          "made; vocabolo removes it when it next opens the dictionary.");
+          "VOCABOLO.JNL was not finished when its change stopped, so nothing else of the change "
+          "was written; vocabolo removes it when it next opens the dictionary.");
     }
   }
   checker.run();

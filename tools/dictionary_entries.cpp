@@ -8,22 +8,17 @@
 
 namespace vocabolo {
 
-std::optional<std::string> dictionaryRefusal(const std::filesystem::path& directory,
-                                             bool refuseUnfinished) {
-  const DictionaryFiles files = readDictionaryFiles(directory);
-  const CheckResult result = checkDictionary(files);
+std::optional<std::string> dictionaryRefusal(const std::filesystem::path& directory) {
+  const CheckResult result = checkDictionary(readDictionaryFiles(directory));
   if (!result.usable()) return "the dictionary is damaged:\n" + describe(result);
-  if (refuseUnfinished && files.journal) {
-    return "an operation on the dictionary was stopped halfway; starting vocabolo on the "
-           "folder finishes it:\n" +
-           describe(result);
-  }
   return std::nullopt;
 }
 
-OpenDictionary::OpenDictionary(FileSystem& files, Use use, ErrorHandler* handler)
+OpenDictionary::OpenDictionary(FileSystem& files, Use use, ErrorHandler* handler,
+                               ChangeLock* changeLock)
     : files_(files), index_(files, trap_, state_, kFilingNodeCacheSize) {
   if (handler != nullptr) trap_.install(*handler);
+  index_.setChangeLock(changeLock);
   if (use == Use::Read) {
     for (const char* name : {kEntryFileName, kIndexFileName, kControlFileName}) {
       if (!files.exists(name)) return;

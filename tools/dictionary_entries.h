@@ -22,11 +22,10 @@ namespace vocabolo {
 // Why the dictionary in `directory` cannot be worked on now, in
 // vocabolo-check's words; nothing when it can. A dictionary that is not
 // whole is refused, unless vocabolo works with it as it is (see
-// CheckResult::usable); so is one with a journal left by an operation
-// stopped halfway when `refuseUnfinished` (a reader must not write to
-// finish it).
-std::optional<std::string> dictionaryRefusal(const std::filesystem::path& directory,
-                                             bool refuseUnfinished);
+// CheckResult::usable). One that a stopped change left with its journal is
+// judged as finishing the journal leaves it: a writer's opening finishes it,
+// and a reader sees it finished (tools/read_only_files.h).
+std::optional<std::string> dictionaryRefusal(const std::filesystem::path& directory);
 
 // The dictionary of the current directory, open as the filing program opens
 // it. Step failures go to the handler installed on `trap`, or on to the
@@ -34,10 +33,12 @@ std::optional<std::string> dictionaryRefusal(const std::filesystem::path& direct
 class OpenDictionary {
  public:
   enum class Use { Change, Read };
-  // For Change, missing files are created empty. For Read nothing is
-  // created: a dictionary that lacks one of its files holds no entries (the
-  // checker has made sure of it) and is left unopened.
-  OpenDictionary(FileSystem& files, Use use, ErrorHandler* handler = nullptr);
+  // For Change, missing files are created empty, and `changeLock` is taken
+  // around each change (the writer's, platform/directory_lock.h). For Read
+  // nothing is created: a dictionary that lacks one of its files holds no
+  // entries (the checker has made sure of it) and is left unopened.
+  OpenDictionary(FileSystem& files, Use use, ErrorHandler* handler = nullptr,
+                 ChangeLock* changeLock = nullptr);
 
   KeyIndex& index() { return index_; }
   const IndexState& state() const { return state_; }

@@ -1,7 +1,7 @@
 // vocabolo-check [directory]: checks that the dictionary's three files in the
 // directory (the current one by default) fit together, and says what it
 // found. Exit status 0: the dictionary is whole; 1: it is damaged; 2: wrong
-// use, a file that cannot be read, or a vocabolo working on the files now.
+// use, a file that cannot be read, or a change that did not end in time.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -20,14 +20,15 @@ constexpr vocabolo::ProgramInfo kProgram{"vocabolo-check",
 
 Checks that the three files of the vocabolo dictionary in DIRECTORY (the
 current directory by default) fit together, and says in plain words what it
-found. It only reads them, and not while a vocabolo is at work on them.
+found. It only reads them, beside a vocabolo too, waiting for a change it is
+making to end.
 
 Options:
   --help     print this help and end
   --version  print the version and end
 
 Exit status: 0 the dictionary is whole, 1 it is damaged, 2 wrong use, a file
-that cannot be read, or a vocabolo at work on the dictionary.
+that cannot be read, or a change that did not end within 5 seconds.
 )"};
 
 }  // namespace
@@ -57,8 +58,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vocabolo-check: %s is not a directory\n", directory.c_str());
     return 2;
   }
-  // A vocabolo at work may be halfway through an operation: wait for it.
-  DirectoryLock lock(directory.string(), DirectoryLock::Mode::Shared);
+  // A vocabolo at work may be halfway through a change: wait for it to end.
+  DirectoryLock lock(directory.string(), DirectoryLock::Mode::Shared, [](const std::string& what) {
+    std::fprintf(stderr, "vocabolo-check: %s...\n", what.c_str());
+  });
   if (lock.refused()) {
     std::fprintf(stderr, "vocabolo-check: %s; check it when that has ended\n",
                  lock.refusal().c_str());

@@ -1,7 +1,8 @@
 // vocabolo-import [--format=tsv|csv] [--skip-existing] [--dry-run] FILE|- [DIR]:
 // adds the entries of a word list to the dictionary in DIR (the current
 // directory by default), all of them or none. Exit status 0: added (or, for
-// a dry run, checked); 1: nothing added; 2: wrong use.
+// a dry run, checked); 1: nothing added; 2: wrong use; 75: the dictionary in
+// use by another program.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -40,7 +41,8 @@ constexpr ProgramInfo kProgram = {
     "  --version         print the version and end\n"
     "  FILE              the list; - reads standard input\n"
     "\n"
-    "Exit status: 0 added (or checked, for a dry run), 1 nothing added, 2 wrong use.\n"};
+    "Exit status: 0 added (or checked, for a dry run), 1 nothing added, 2 wrong use,\n"
+    "75 the dictionary in use by another program.\n"};
 
 // The list's file, or standard input, read in pieces.
 class InputList {

@@ -1,5 +1,8 @@
 #include "tools/word_export.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -120,10 +123,11 @@ class ListWriter {
   }
 
   std::string& pending() { return pending_; }
-  // Hands on what is pending once there is a piece of it.
+  // Hands on what is pending once there is a piece of it, unless held back.
   void flushIfFull() {
-    if (pending_.size() >= kPieceBytes) flush();
+    if (!heldBack_ && pending_.size() >= kPieceBytes) flush();
   }
+  void holdBack(bool held) { heldBack_ = held; }
   void flush() {
     handedOn_ = handedOn_ || !pending_.empty();
     if (destination_ != nullptr) {
@@ -142,10 +146,17 @@ class ListWriter {
 
  private:
   bool handedOn_ = false;
+  bool heldBack_ = false;
   ListDestination* destination_;
   std::ostream& out_;
   std::string pending_;
 };
+
+// Whether standard output is a regular file, which takes what is written at once.
+bool standardOutputIsAFile() {
+  struct stat status {};
+  return ::fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode);
+}
 
 std::string recordName(std::int16_t node, std::string_view key) {
   while (!key.empty() && (key.back() == ' ' || key.back() == '\0')) key.remove_suffix(1);
@@ -176,14 +187,22 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
   } catch (const std::exception& failure) {
     return refuse(failure.what());
   }
-  // Shared, as vocabolo-check takes it: never while a vocabolo is changing
-  // the files.
-  const DirectoryLock lock(".", DirectoryLock::Mode::Shared);
+  // A reader's lock, as vocabolo-check takes it: beside a vocabolo, but
+  // never while it is making a change.
+  DirectoryLock lock(".", DirectoryLock::Mode::Shared, [&](const std::string& what) {
+    err << "vocabolo-export: " << what << "...\n";
+  });
   if (lock.refused()) return refuse(lock.refusal());
   ListWriter writer(file, out);
+  // The change waits while the dictionary is read: a list that goes to a
+  // stream, whose reader may take its time (a pager, a FIFO), is held back
+  // until all is read and the lock let go.
+  const bool stream =
+      file != nullptr ? file->kind() == ListDestination::Kind::Stream : !standardOutputIsAFile();
+  writer.holdBack(stream);
   int controlRecords = 0;
   try {
-    if (const auto why = dictionaryRefusal(".", true)) return refuse(*why);
+    if (const auto why = dictionaryRefusal(".")) return refuse(*why);
     ReadOnlyFileSystem readOnly(files);
     OpenDictionary dictionary(readOnly, OpenDictionary::Use::Read);
     std::vector<std::int16_t> nodes = dictionary.nodesInKeyOrder();
@@ -211,6 +230,7 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
       }
       writer.flushIfFull();
     });
+    lock.release();
     writer.flush();
     if (file != nullptr) file->finish();
   } catch (const ListWriter::StandardOutputFailure&) {

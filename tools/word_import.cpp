@@ -1,12 +1,10 @@
 #include "tools/word_import.h"
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/directory_lock.h"
@@ -85,29 +83,6 @@ std::size_t countExisting(const std::string& records, std::size_t length,
   return count;
 }
 
-// Hands the records, back to back, to the key index: the buffer whole,
-// moved, where importEntries takes one; else one by one, as it took them
-// before, the buffer given back first.
-template <typename Index>
-bool importRecords(Index& index, std::string& records, std::size_t length) {
-  if constexpr (requires { index.importEntries(std::move(records)); }) {
-    return index.importEntries(std::move(records));
-  } else {
-    std::vector<std::string> each;
-    each.reserve(records.size() / length);
-    for (std::size_t at = 0; at < records.size(); at += length) {
-      each.push_back(records.substr(at, length));
-    }
-    std::string().swap(records);
-#ifdef __GLIBC__
-    // The program keeps freed memory for its next buffer; these pages the
-    // journal's image would not fit in, so they go back now.
-    malloc_trim(0);
-#endif
-    return index.importEntries(std::move(each));
-  }
-}
-
 // What the summary says of the rows besides their number: those that were
 // left out or that match entries already there.
 std::string existingNote(const ImportOptions& options, std::size_t skipped, std::size_t matching,
@@ -154,17 +129,24 @@ int addRecords(const ImportOptions& options, EntryRows& rows, FileSystem& realFi
         << "nothing was added.\n";
     return 1;
   };
-  const DirectoryLock lock(
-      ".", options.dryRun ? DirectoryLock::Mode::Shared : DirectoryLock::Mode::Exclusive);
+  // A dry run only reads, beside a vocabolo too; an import is the one writer.
+  DirectoryLock lock(
+      ".", options.dryRun ? DirectoryLock::Mode::Shared : DirectoryLock::Mode::Exclusive,
+      [&](const std::string& what) { err << "vocabolo-import: " << what << "...\n"; });
+  if (lock.refused() && !options.dryRun) {
+    err << "vocabolo-import: " << lock.refusal() << "\n";  // as vocabolo says it
+    return kDictionaryInUse;
+  }
   if (lock.refused()) return refuse(lock.refusal());
   ImportHandler handler;
   try {
-    // A dry run writes nothing, not even to finish a stopped operation.
-    if (const auto why = dictionaryRefusal(".", options.dryRun)) return refuse(*why);
+    // A dry run writes nothing: it reads a stopped change as the next
+    // opening leaves it.
+    if (const auto why = dictionaryRefusal(".")) return refuse(*why);
     ReadOnlyFileSystem readOnly(realFiles);
     OpenDictionary dictionary(
         options.dryRun ? static_cast<FileSystem&>(readOnly) : realFiles,
-        options.dryRun ? OpenDictionary::Use::Read : OpenDictionary::Use::Change, &handler);
+        options.dryRun ? OpenDictionary::Use::Read : OpenDictionary::Use::Change, &handler, &lock);
     std::string& records = rows.records();
     const std::size_t length = rows.recordLength();
     std::size_t skipped = rows.repeatedCount();
@@ -204,14 +186,16 @@ int addRecords(const ImportOptions& options, EntryRows& rows, FileSystem& realFi
       return 0;
     }
     progress.show("vocabolo-import: storing " + entries(count) + "...");
-    const bool stored = importRecords(dictionary.index(), records, length);
+    // The records back to back, written from where the list reading built them.
+    const bool stored = dictionary.index().importEntries(std::move(records));
     progress.clear();
-    if (!stored) return refuse(handler.failure.value_or("the import was not made"));
-    if (dictionary.index().hasUnfinishedWrites()) {
-      err << "vocabolo-import: " << handler.failure.value_or("a write failed") << "; the "
-          << entries(count) << " are kept in " << kJournalFileName
-          << " and stored when the dictionary is next opened.\n";
-      return 1;
+    if (!stored) {
+      // What could not be put back at once is put back by the next opening.
+      const std::string why = handler.failure.value_or("the import was not made");
+      return refuse(dictionary.index().hasUnfinishedWrites()
+                        ? why + "; what was written stays in " + kJournalFileName +
+                              " until the dictionary is next opened"
+                        : why);
     }
     out << "Added " << entries(count) << existingNote(options, skipped, matching, false)
         << ".\n"

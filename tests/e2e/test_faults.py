@@ -46,7 +46,7 @@ class FaultsTest(VocaboloTest):
                                 capture_output=True, text=True, timeout=30)
         self.assertNotEqual(second.returncode, 0)
         self.assertEqual(second.stdout, "", "nothing was drawn")
-        found = re.fullmatch(r"vocabolo: the dictionary in (.*) is in use by another vocabolo "
+        found = re.fullmatch(r"vocabolo: the dictionary in (.*) is in use by vocabolo "
                              r"\(pid (\d+)\)\n", second.stderr)
         self.assertIsNotNone(found, second.stderr)
         self.assertEqual(found.group(1), os.path.realpath(self.dir))

@@ -230,11 +230,12 @@ class HostileTest(VocaboloTest):
                                 capture_output=True, text=True, timeout=30)
         self.assertEqual(second.returncode, 75)
         self.assertEqual(second.stdout, "", "nothing was drawn")
-        self.assertRegex(second.stderr, r"^vocabolo: the dictionary in .*/B is in use by another "
+        self.assertRegex(second.stderr, r"^vocabolo: the dictionary in .*/B is in use by "
                                         r"vocabolo \(pid \d+\)\n$")
         checked = subprocess.run([CHECKER, self.path("B")], capture_output=True, text=True,
                                  timeout=30)
-        self.assertEqual(checked.returncode, 2, "nor may it be checked while the first works")
+        self.assertEqual(checked.returncode, 0, "it may be checked while the first works")
+        self.assertIn("The dictionary is whole: 2 entries.", checked.stdout)
 
         answer(first, "e")
         self.assertEqual(first.wait_for_exit(), 0)

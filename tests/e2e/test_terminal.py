@@ -7,11 +7,16 @@ the shell's modes back on, the alternate screen left, the cursor shown, the
 keypad in its normal mode and the attributes reset.
 """
 
+import fcntl
 import os
 import re
+import select
 import signal
+import struct
+import subprocess
 import sys
 import tempfile
+import termios
 import time
 import unittest
 
@@ -139,6 +144,14 @@ class TerminalTest(unittest.TestCase):
             ("NPage", lambda t: t.send_keys("NPage"), "KEY 0 81"),
             ("a", lambda t: t.send_text("a"), "KEY 97"),
             ("é", lambda t: t.send_text("é"), "KEY 130"),
+            # raw bytes, whatever the pane's terminal description says
+            ("Up, normal mode", lambda t: t.send_bytes(b"\x1b[A"), "KEY 0 72"),
+            ("F1 of VT220 and PuTTY", lambda t: t.send_bytes(b"\x1b[11~"), "KEY 0 59"),
+            ("F1 of the Linux console", lambda t: t.send_bytes(b"\x1b[[A"), "KEY 0 59"),
+            ("Ctrl+Right", lambda t: t.send_bytes(b"\x1b[1;5C"), "KEY 0 116"),
+            ("Shift+F5", lambda t: t.send_bytes(b"\x1b[15;2~"), "KEY 0 88"),
+            ("Alt+a", lambda t: t.send_bytes(b"\x1ba"), "KEY 0 30"),
+            ("a and a combining grave", lambda t: t.send_bytes("a\u0300".encode()), "KEY 133"),
         ]
         for term in ("tmux-256color", "xterm-256color"):
             tmux = self.start(term=term)
@@ -227,6 +240,29 @@ class TerminalTest(unittest.TestCase):
         pid = int(re.search(r"^PID (\d+)", tmux.capture(), re.MULTILINE).group(1))
         os.kill(pid, signal.SIGTERM)
         self.assert_restored(tmux, 128 + signal.SIGTERM)
+
+    def test_a_terminal_that_goes_away_ends_the_probe_as_a_hang_up(self):
+        # A terminal that is not the probe's controlling one sends no SIGHUP
+        # when it closes: its reads fail, and that must end the program.
+        master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        probe = subprocess.Popen([PROBE], stdin=slave, stdout=slave, stderr=subprocess.DEVNULL,
+                                 env=dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8"))
+        os.close(slave)
+        seen = b""
+        deadline = time.monotonic() + 10
+        while b"probe" not in seen and time.monotonic() < deadline:
+            if select.select([master], [], [], 0.1)[0]:
+                seen += os.read(master, 65536)
+        self.assertIn(b"probe", seen)
+        os.close(master)
+        try:
+            status = probe.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            probe.kill()
+            probe.wait()
+            self.fail("the probe went on without its terminal")
+        self.assertEqual(status, 128 + signal.SIGHUP)
 
 
 if __name__ == "__main__":

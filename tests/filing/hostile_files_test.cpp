@@ -113,17 +113,33 @@ const Case kCases[] = {
      &kInternalError,
      "VOCABOLO.JNL is 68719476736 bytes long, longer than any operation writes; it is left in "
      "place"},
-    {"ForeignJournal",
+    {"ForeignJournalOfAnEarlierVersion",
      [](TempDir& dir) {
        dir.write(
            kJournalFileName,
-           encodeJournal(
+           encodeRedoJournal(
                {{JournalFile::Index, 1, nodeBytes(0, 2, "OTHER"), 0, nodeBytes(0, 0, "OTHER")},
                 {JournalFile::Control, 1, controlBytes(1, 2, 2), 0, controlBytes(1, 1, 1)}}));
      },
      "", &kInternalError,
      "VOCABOLO.JNL belongs to other files: record 1 of VOCABOLO.ISI holds neither what the "
      "journal found there nor what it wrote; it is left in place"},
+    {"ForeignJournal",
+     [](TempDir& dir) {
+       dir.write(kJournalFileName, encodeJournal({468 * 3, 25 * 3, 56},
+                                                 {{JournalFile::Index, 2, nodeBytes(0, 0, "OTHER"),
+                                                   0, nodeBytes(0, 0, "OTHER", kNodeDeleted)}}));
+     },
+     "", &kInternalError,
+     "VOCABOLO.JNL belongs to other files: record 2 of VOCABOLO.ISI holds neither what the "
+     "journal found there nor what it wrote; it is left in place"},
+    {"JournalOfLongerFiles",
+     [](TempDir& dir) {
+       dir.write(kJournalFileName, encodeJournal({468 * 4, 25 * 3, 56}, {}));
+     },
+     "", &kInternalError,
+     "VOCABOLO.JNL belongs to other files: VOCABOLO.DAT is 1404 bytes long, shorter than the "
+     "1872 bytes the journal found; it is left in place"},
     {"ZeroedRoot", [](TempDir& dir) { dir.write(kControlFileName, controlBytes(0, 3, 3)); },
      addKeys({"Z"}), &kInternalError, "control record (0, 3, 3) does not fit an index of 3 nodes"},
     {"IndexCutToNothing", [](TempDir& dir) { dir.write(kIndexFileName, ""); }, addKeys({"Z"}),

@@ -1,12 +1,15 @@
 // A stop or a full disk at every point of Add, Change and Delete. Each
 // operation is run once to count its changes to the files; then, for every
-// change k, it is run again with the k-th failing as on a full disk, and again
-// with the program stopping right after the k-th. What is left must be a
-// whole dictionary: the checker finds nothing wrong (counting the journal's
-// writes that the next opening makes), and after the program has opened the
-// files again every entry is found by its key and by the search, with the
-// operation either not done or done (a Change too: the entry under its old
-// key or its new one, never both), and a further Add takes a new number.
+// change k, it is run again with the k-th failing as on a full disk, again
+// with the program stopping right after the k-th, and, for a write, again
+// with the program stopping inside it, at each byte of a table (a write cut
+// short, as a kill cuts it). What is left must be a whole dictionary: the
+// checker finds nothing wrong (counting the journal that the next opening
+// finishes), a reader sees what the next opening leaves and writes nothing,
+// and after the program has opened the files again every entry is found by
+// its key and by the search, with the operation either not done or done (a
+// Change too: the entry under its old key or its new one, never both, its
+// texts old or new), and a further Add takes a new number.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 
 #include "platform/trap.h"
 #include "store/data_files.h"
+#include "store/finished_view.h"
 #include "store/key_index.h"
 #include "store/write_journal.h"
 #include "tests/filing/filing_test_keys.h"
@@ -43,6 +47,7 @@ struct Operation {
   std::vector<Keys> outcomes;  // the active keys it may leave, sorted
   std::string changedFrom{};   // a Change: the entry's old key and its new one
   std::string changedTo{};
+  std::string retexted{};  // a Change in place: the key whose field 2 may end in "2"
 };
 
 Keys without(Keys keys, const std::string& key) {
@@ -94,6 +99,16 @@ const std::vector<Operation>& operations() {
        {"A", "B"},
        addKeys({"C", "it-C"}),
        either({}, {"C"})},
+      // Field 2 rewritten in place, "it-H" to "it-H2": the record a Change
+      // writes over its old texts.
+      {"ChangeTheTexts",
+       kTree,
+       {},
+       getKeys("H") + "c\r\rit-H2\r" + std::string(7, '\r'),
+       either(kTree, kTree),
+       "",
+       "",
+       "H"},
       changeOf("ChangeTheKey", "H", "Z"),
       // The deletion relinks the new node: it takes the old one's place.
       changeOf("ChangeTheKeyToOneThatHangsUnderIt", "H", "I"),
@@ -141,6 +156,15 @@ Keys searchedKeys(const TempDir& dir) {
   return sorted(keys);
 }
 
+// The dictionary's files in a folder, for telling whether they changed.
+std::string filesOf(const TempDir& dir) {
+  std::string all;
+  for (const char* name : {kEntryFileName, kIndexFileName, kControlFileName, kJournalFileName}) {
+    all += dir.exists(name) ? "[" + dir.read(name) + "]" : "[none]";
+  }
+  return all;
+}
+
 // Every entry that findKey and findKeyFrom step through, with the second
 // field of its record, as Get shows them.
 std::multimap<std::string, std::string> gotEntries(const Keys& keys) {
@@ -169,21 +193,61 @@ std::multimap<std::string, std::string> gotEntries(const Keys& keys) {
   return found;
 }
 
-enum class Fault { DiskFull, Stop };
+enum class Fault { DiskFull, Stop, Cut };
 
 struct FaultPoint {
   const Operation* op;
   Fault fault;
   int change;
+  std::size_t cut = 0;  // for a cut: the bytes of the write that are made
 };
+
+// What the program shows once the files are opened again, as a reader (an
+// export) sees it now: the keys the index reaches, sorted. The reader writes
+// nothing.
+Keys viewedKeys() {
+  PosixFileSystem real;
+  FinishedView view(real);
+  Trap trap;
+  IndexState state;
+  KeyIndex index(view, trap, state, kFilingNodeCacheSize);
+  index.openIndex();
+  RecordFile entries(view.openForReading(kEntryFileName), 468);
+  Keys keys;
+  std::string record;
+  for (const std::int16_t node : index.nodesInKeyOrder()) {
+    entries.read(node, record);
+    std::string key = record.substr(0, 20);
+    key.erase(key.find_last_not_of(' ') + 1);
+    keys.push_back(key);
+  }
+  return sorted(keys);
+}
+
+std::string describe(const FaultPoint& p) {
+  switch (p.fault) {
+    case Fault::DiskFull:
+      return "disk full at change " + std::to_string(p.change);
+    case Fault::Stop:
+      return "stopped after change " + std::to_string(p.change);
+    case Fault::Cut:
+      return "stopped after " + std::to_string(p.cut) + " bytes of change " +
+             std::to_string(p.change);
+  }
+  return "";
+}
 
 class WriteFaults {
  protected:
   // Runs the operation with the fault; returns what the run did to the files.
   std::vector<std::string> runWithFault(Scenario& s, FaultyFileSystem& layer, const FaultPoint& p) {
     s.type(p.op->keys);
-    if (p.fault == Fault::Stop) {
-      layer.stopAfterChange(p.change);
+    if (p.fault == Fault::Stop || p.fault == Fault::Cut) {
+      if (p.fault == Fault::Stop) {
+        layer.stopAfterChange(p.change);
+      } else {
+        layer.stopInsideChange(p.change, p.cut);
+      }
       EXPECT_THROW(s.run(), ProgramStopped);
       EXPECT_TRUE(layer.stopped());
     } else {
@@ -204,12 +268,13 @@ class WriteFaults {
     const std::vector<std::string> log = runWithFault(s, layer, p);
     std::string trace;
     for (const std::string& change : log) trace += "\n  " + change;
-    SCOPED_TRACE(std::string(p.op->name) + (p.fault == Fault::Stop ? ": stopped after " : ": ") +
-                 (p.fault == Fault::Stop ? "" : "disk full at ") + "change " +
-                 std::to_string(p.change) + " of:" + trace);
+    SCOPED_TRACE(std::string(p.op->name) + ": " + describe(p) + " of:" + trace);
 
     const CheckResult left = checkDictionary(readDictionaryFiles(s.dir().path()));
-    EXPECT_TRUE(left.whole()) << describe(left);
+    EXPECT_TRUE(left.whole()) << vocabolo::describe(left);
+    const std::string leftBytes = filesOf(s.dir());
+    const Keys viewed = viewedKeys();
+    EXPECT_EQ(filesOf(s.dir()), leftBytes) << "the reader wrote nothing";
 
     // The program opens the files again (finishing what the journal holds),
     // then adds one entry more.
@@ -224,19 +289,25 @@ class WriteFaults {
     ASSERT_NE(outcome, p.op->outcomes.end()) << "the search shows an entry too many or too few";
     const std::string count = std::to_string(shown.size());
     EXPECT_EQ(t.text(1, 62, 12), std::string(6 - count.size(), ' ') + count + " WORDS");
+    EXPECT_EQ(viewed, shown) << "the reader saw what the next opening leaves";
     const CheckResult reopened = checkDictionary(readDictionaryFiles(t.dir().path()));
-    EXPECT_TRUE(reopened.whole()) << describe(reopened);
+    EXPECT_TRUE(reopened.whole()) << vocabolo::describe(reopened);
     EXPECT_EQ(reopened.activeEntries, static_cast<int>(shown.size()));
 
     // The changed entry keeps its texts under its new key; an equal key
     // added comes after the first.
     std::multimap<std::string, std::string> expected;
     std::map<std::string, int> seen;
+    const std::multimap<std::string, std::string> got = gotEntries(shown);
     for (const std::string& key : shown) {
       const std::string second = key == p.op->changedTo ? "it-" + p.op->changedFrom : "it-" + key;
       expected.emplace(key, seen[key]++ == 0 ? second : second + "2");
     }
-    EXPECT_EQ(gotEntries(shown), expected);
+    if (!p.op->retexted.empty() && got.find(p.op->retexted)->second == "it-H2") {
+      // The texts changed in place: the new ones, whole.
+      expected.find(p.op->retexted)->second = "it-H2";
+    }
+    EXPECT_EQ(got, expected);
 
     Scenario u;
     for (const char* name : {kEntryFileName, kIndexFileName, kControlFileName}) {
@@ -245,13 +316,14 @@ class WriteFaults {
     u.type(addKeys({"Q", "it-Q"}));
     u.run();
     const CheckResult added = checkDictionary(readDictionaryFiles(u.dir().path()));
-    EXPECT_TRUE(added.whole()) << describe(added);
+    EXPECT_TRUE(added.whole()) << vocabolo::describe(added);
     EXPECT_EQ(searchedKeys(u.dir()), sorted(with(shown, "Q")));
   }
 };
 
-// How many changes each operation makes, found by running it once.
-int changesOf(const Operation& op) {
+// The bytes of each change an operation makes (0 for what is not a write),
+// found by running it once.
+std::vector<std::size_t> changesOf(const Operation& op) {
   PosixFileSystem real;
   FaultyFileSystem layer(real);
   Scenario s(layer);
@@ -259,17 +331,20 @@ int changesOf(const Operation& op) {
   s.type(op.keys);
   layer.countChanges();
   s.run();
-  return layer.changes();
+  return layer.sizes();
 }
 
 class EveryPoint : public ::testing::TestWithParam<Operation>, public WriteFaults {};
 
 TEST_P(EveryPoint, LeavesAWholeDictionary) {
   const Operation& op = GetParam();
-  const int changes = changesOf(op);
-  ASSERT_GT(changes, 0);
-  for (int k = 1; k <= changes; ++k) {
+  const std::vector<std::size_t> changes = changesOf(op);
+  ASSERT_GT(changes.size(), 0u);
+  for (int k = 1; k <= static_cast<int>(changes.size()); ++k) {
     for (Fault fault : {Fault::Stop, Fault::DiskFull}) expectWholeAfter({&op, fault, k});
+    for (const std::size_t cut : cutsInside(changes[std::size_t(k - 1)])) {
+      expectWholeAfter({&op, Fault::Cut, k, cut});
+    }
   }
 }
 

@@ -1,21 +1,30 @@
-// The one lock of a dictionary belongs to its files: folders that reach the
-// same entry file (through links, or a hard link) share it, whether the file
-// is there yet or not; other dictionaries do not.
+// The locks of a dictionary belong to its files: folders that reach the
+// same entry file (through links, or a hard link) share them, whether the
+// file is there yet or not; other dictionaries do not. One writer at a time;
+// readers beside it, but never while it makes a change, and its changes wait
+// for them.
 #include "platform/directory_lock.h"
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/run_time_error.h"
 #include "tests/support/temp_dir.h"
 
 namespace vocabolo::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// How long a test's reader or change waits for the lock.
+constexpr std::chrono::milliseconds kShort{300};
 
 class LockTest : public ::testing::Test {
  protected:
@@ -24,6 +33,13 @@ class LockTest : public ::testing::Test {
   }
   void linkToReal(const char* folder) {
     fs::create_symlink("../real/VOCABOLO.DAT", fs::path(folder) / "VOCABOLO.DAT");
+  }
+  // This program's name, as the refusals give it.
+  static std::string processName() {
+    std::ifstream comm("/proc/self/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
   }
   TempDir dir;
 };
@@ -65,22 +81,81 @@ TEST_F(LockTest, ADictionaryNotMadeYetIsHeldWhereItsFileWillBe) {
   EXPECT_TRUE(DirectoryLock("B").held());
 }
 
-TEST_F(LockTest, OtherDictionariesAndReadersGoTheirOwnWay) {
+TEST_F(LockTest, OtherDictionariesGoTheirOwnWay) {
   dir.write("A/VOCABOLO.DAT", "");
   dir.write("B/VOCABOLO.DAT", "");
   DirectoryLock a("A");
   DirectoryLock b("B");
   EXPECT_TRUE(a.held());
   EXPECT_TRUE(b.held()) << "another set of files";
+  a.beginChange();
+  EXPECT_TRUE(DirectoryLock("B", DirectoryLock::Mode::Shared, {}, kShort).held());
+  a.endChange();
+}
 
+TEST_F(LockTest, ReadersGoBesideAWriterButNeverIntoAChange) {
   dir.write("real/VOCABOLO.DAT", "");
-  fs::create_directory("C");
-  fs::create_symlink("../real/VOCABOLO.DAT", "C/VOCABOLO.DAT");
-  DirectoryLock reader1("real", DirectoryLock::Mode::Shared);
-  DirectoryLock reader2("C", DirectoryLock::Mode::Shared);
-  EXPECT_TRUE(reader1.held());
-  EXPECT_TRUE(reader2.held());
-  EXPECT_TRUE(DirectoryLock("C").refused()) << "no vocabolo while a reader looks";
+  linkToReal("A");
+  DirectoryLock writer("real");
+  ASSERT_TRUE(writer.held());
+  {
+    DirectoryLock reader1("real", DirectoryLock::Mode::Shared, {}, kShort);
+    DirectoryLock reader2("A", DirectoryLock::Mode::Shared, {}, kShort);
+    EXPECT_TRUE(reader1.held());
+    EXPECT_TRUE(reader2.held()) << "through a link too";
+  }
+  writer.beginChange();
+  writer.beginChange();  // a change within a change (a put back within it)
+  writer.endChange();
+  std::string waited;
+  DirectoryLock during(
+      "A", DirectoryLock::Mode::Shared, [&](const std::string& what) { waited = what; }, kShort);
+  EXPECT_TRUE(during.refused());
+  const std::string pid = "(pid " + std::to_string(::getpid()) + ")";
+  EXPECT_EQ(during.holder(), ::getpid());
+  EXPECT_NE(during.refusal().find(" is being changed by "), std::string::npos) << during.refusal();
+  EXPECT_NE(during.refusal().find(pid), std::string::npos) << during.refusal();
+  EXPECT_NE(waited.find("waiting for "), std::string::npos) << waited;
+  EXPECT_NE(waited.find(pid + " to end a change"), std::string::npos) << waited;
+  writer.endChange();
+  EXPECT_TRUE(DirectoryLock("A", DirectoryLock::Mode::Shared, {}, kShort).held())
+      << "the change is over";
+}
+
+TEST_F(LockTest, AChangeWaitsForTheReadersAndIsRefusedWhenTheyStay) {
+  dir.write("real/VOCABOLO.DAT", "");
+  DirectoryLock writer("real");
+  writer.setChangeWait(kShort);
+  auto reader = std::make_unique<DirectoryLock>("real", DirectoryLock::Mode::Shared);
+  ASSERT_TRUE(reader->held());
+  try {
+    writer.beginChange();
+    ADD_FAILURE() << "a change began while a reader read";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.code(), err::kPermissionDenied);
+    EXPECT_NE(std::string(error.what()).find("was being read for longer than"), std::string::npos)
+        << error.what();
+  }
+  writer.endChange();  // nothing to let go of
+
+  // A reader that lets go once it has read lets the change in; so does one
+  // that ends.
+  reader->release();
+  writer.beginChange();
+  writer.endChange();
+  reader.reset();
+  writer.beginChange();
+  writer.endChange();
+}
+
+TEST_F(LockTest, ASecondWriterIsRefusedInTheSameWordsFromEveryProgram) {
+  dir.write("real/VOCABOLO.DAT", "");
+  DirectoryLock first("real");
+  DirectoryLock second("real");
+  ASSERT_TRUE(second.refused());
+  EXPECT_EQ(second.refusal(), "the dictionary in " + fs::canonical("real").string() +
+                                  " is in use by " + processName() + " (pid " +
+                                  std::to_string(::getpid()) + ")");
 }
 
 }  // namespace

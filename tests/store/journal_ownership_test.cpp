@@ -1,13 +1,16 @@
-// A journal is finished only on the files it was made on: each record it
-// writes must hold what the journal found there or what it wrote. Beside
-// other files, or grown past what any operation writes, it is refused as
-// damage (51) at the opening, left in place, and nothing is written.
+// A journal is finished only on the files it was made on: no file shorter
+// than it found them, and each byte of each record it names its old byte or
+// a new one. Beside other files, or grown past what any change writes, it is
+// refused as damage (51) at the opening, left in place, and nothing is
+// written.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,8 +118,8 @@ TEST_F(JournalOwnership, AJournalBesideOtherFilesIsRefusedAndLeftForTheUser) {
   EXPECT_FALSE(fs::exists(kJournalFileName));
   a.state.searchKey = padded("M", kKeyLength);
   a.index.findKey();
-  EXPECT_FALSE(a.state.keyFound) << "the deletion was finished";
-  EXPECT_EQ(a.state.activeCount, 4);
+  EXPECT_TRUE(a.state.keyFound) << "the deletion was put back";
+  EXPECT_EQ(a.state.activeCount, 5);
 }
 
 TEST_F(JournalOwnership, AJournalLongerThanAnyOperationWritesIsNeverRead) {
@@ -139,51 +142,135 @@ TEST_F(JournalOwnership, AJournalLongerThanAnyOperationWritesIsNeverRead) {
   EXPECT_EQ(fs::file_size(kJournalFileName), std::uint64_t{64} << 30);
 }
 
-TEST(JournalMismatch, EachRecordMustHoldItsOldOrOneOfItsNewContents) {
+TEST(JournalMismatch, EachByteMustBeItsOldOrOneOfItsNewBytes) {
   const std::string a(25, 'a'), b(25, 'b'), c(25, 'c'), x(25, 'x');
-  // Node 1 written once (a to b); node 2 twice (a to b, then b to c).
-  const std::vector<JournalWrite> writes = {
-      {JournalFile::Index, 1, b, 0, a},
-      {JournalFile::Index, 2, b, 0, a},
-      {JournalFile::Index, 2, c, 0, b},
+  const auto half = [](const std::string& front, const std::string& back) {
+    return front.substr(0, 12) + back.substr(12);
   };
+  // Node 1 written once (a to b); node 2 twice (a to b, then b to c), as an
+  // earlier version's journal may write it.
+  const Journal journal{JournalEnding::MakeWrites,
+                        {},
+                        {
+                            {JournalFile::Index, 1, b, 0, a},
+                            {JournalFile::Index, 2, b, 0, a},
+                            {JournalFile::Index, 2, c, 0, b},
+                        }};
   struct Case {
     std::string node1, node2;
     bool belongs;
   };
+  // A write cut short leaves a record part old, part new: the journal's own.
   const Case kCases[] = {
-      {a, a, true},  {b, a, true},  {a, b, true},  {b, c, true},
-      {x, a, false}, {a, x, false}, {c, a, false},
+      {a, a, true},           {b, a, true},           {a, b, true},
+      {b, c, true},           {half(a, b), a, true},  {half(b, a), half(a, c), true},
+      {x, a, false},          {a, x, false},          {c, a, false},
+      {half(a, x), a, false}, {a, half(c, x), false},
   };
   for (const Case& t : kCases) {
     const auto current = [&](JournalFile, std::int32_t n) { return n == 1 ? t.node1 : t.node2; };
-    const std::optional<std::string> mismatch = journalMismatch(writes, current);
-    EXPECT_EQ(!mismatch.has_value(), t.belongs) << t.node1[0] << t.node2[0];
+    const auto length = [](JournalFile) { return std::uint64_t{50}; };
+    const std::optional<std::string> mismatch = journalMismatch(journal, current, length);
+    EXPECT_EQ(!mismatch.has_value(), t.belongs) << t.node1 << " " << t.node2;
   }
   const auto foreign = [&](JournalFile, std::int32_t) { return x; };
-  EXPECT_EQ(journalMismatch(writes, foreign).value_or(""),
+  const auto anyLength = [](JournalFile) { return std::uint64_t{0}; };
+  EXPECT_EQ(journalMismatch(journal, foreign, anyLength).value_or(""),
             "record 1 of VOCABOLO.ISI holds neither what the journal found there nor what it "
             "wrote");
 }
 
-TEST(JournalFormat, EachWriteKeepsTheRecordAsItWasBefore) {
+TEST(JournalMismatch, APutBackNeedsFilesNoShorterThanItFoundThem) {
+  const std::string a(25, 'a'), b(25, 'b');
+  const Journal journal{JournalEnding::PutBack, {468, 50, 56}, {{JournalFile::Index, 2, b, 0, a}}};
+  const auto current = [&](JournalFile, std::int32_t) { return a; };
+  for (const std::uint64_t indexLength : {50u, 75u, 49u}) {
+    const auto length = [&](JournalFile file) {
+      return file == JournalFile::Index ? indexLength : std::uint64_t{468};
+    };
+    const std::optional<std::string> mismatch = journalMismatch(journal, current, length);
+    if (indexLength >= 50) {
+      EXPECT_FALSE(mismatch.has_value()) << *mismatch;
+    } else {
+      EXPECT_EQ(mismatch.value_or(""),
+                "VOCABOLO.ISI is 49 bytes long, shorter than the 50 bytes the journal found");
+    }
+  }
+  // An entry record kept without its new contents is the change's whatever it holds.
+  const Journal import{JournalEnding::PutBack,
+                       {468, 0, 0},
+                       {{JournalFile::Entry, 1, "", 0, std::string(468, '\0'), false}}};
+  const auto anything = [](JournalFile, std::int32_t) { return std::string(468, 'q'); };
+  const auto lengths = [](JournalFile) { return std::uint64_t{468 * 3}; };
+  EXPECT_FALSE(journalMismatch(import, anything, lengths).has_value());
+}
+
+TEST(JournalFormat, EachRecordKeepsItsOldAndNewContentsAndTheFilesLengths) {
+  const std::array<std::uint64_t, kJournalFiles> lengths = {468 * 8, 25 * 3, 56};
   const std::vector<JournalWrite> writes = {
       {JournalFile::Control, 1, std::string(56, 'n'), 0, std::string(56, 'o')},
       {JournalFile::Entry, 7, std::string(), 0, std::string(468, 'e')},
-      // A new entry's record: it held nothing, and the journal says so in a byte.
+      // An entry record that held nothing: its new contents need not be kept.
+      {JournalFile::Entry, 8, std::string(468, 'f'), 0, std::string(), false},
+      {JournalFile::Index, 3, std::string(25, 'i'), 0, std::string()},
+  };
+  const std::string bytes = encodeJournal(lengths, writes);
+  EXPECT_EQ(bytes.size(), 36 + (7 + 2 * 56) + (7 + 2 * 468) + (6 + 1) + (6 + 1 + 25) + 4u);
+  const std::optional<Journal> decoded = decodeJournal(bytes);
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(decoded->ending, JournalEnding::PutBack);
+  EXPECT_EQ(decoded->oldLengths, lengths);
+  ASSERT_EQ(decoded->writes.size(), 4u);
+  EXPECT_EQ(decoded->writes[0].old, std::string(56, 'o'));
+  EXPECT_EQ(decoded->writes[0].bytes, std::string(56, 'n'));
+  EXPECT_EQ(decoded->writes[1].old, std::string(468, 'e'));
+  EXPECT_EQ(decoded->writes[1].bytes, std::string(468, '\0'));
+  EXPECT_EQ(decoded->writes[2].old, std::string(468, '\0'));
+  EXPECT_FALSE(decoded->writes[2].bytesKept);
+  EXPECT_EQ(decoded->writes[3].old, std::string(25, '\0'));
+  EXPECT_EQ(decoded->writes[3].bytes, std::string(25, 'i'));
+
+  // Written in pieces, the same bytes.
+  std::string streamed;
+  JournalWriter writer([&](std::string_view piece) { streamed += piece; }, lengths, 4);
+  for (const JournalWrite& write : writes) {
+    writer.add(write.file, write.record, write.old,
+               write.bytesKept ? std::optional<std::string_view>(write.bytes) : std::nullopt);
+  }
+  writer.finish();
+  EXPECT_TRUE(streamed == bytes);
+
+  struct Refused {
+    const char* why;
+    std::array<std::uint64_t, kJournalFiles> lengths;
+    std::vector<JournalWrite> writes;
+  };
+  const Refused kRefused[] = {
+      {"a record beyond its file's old end", {468, 0, 56}, {writes[1]}},
+      {"a record named twice", lengths, {writes[0], writes[0]}},
+  };
+  for (const Refused& r : kRefused) {
+    EXPECT_FALSE(decodeJournal(encodeJournal(r.lengths, r.writes)).has_value()) << r.why;
+  }
+  EXPECT_FALSE(decodeJournal(bytes.substr(0, bytes.size() - 1)).has_value()) << "cut short";
+}
+
+TEST(JournalFormat, AnEarlierVersionsJournalIsReadAsWritesToMake) {
+  const std::vector<JournalWrite> writes = {
+      {JournalFile::Control, 1, std::string(56, 'n'), 0, std::string(56, 'o')},
+      {JournalFile::Entry, 7, std::string(), 0, std::string(468, 'e')},
       {JournalFile::Entry, 8, std::string(468, 'f'), 0, std::string()},
   };
-  const std::string bytes = encodeJournal(writes);
+  const std::string bytes = encodeRedoJournal(writes);
   EXPECT_EQ(bytes.size(), 10 + (6 + 2 * 56) + (6 + 2 * 468) + (6 + 468) + 4u);
-  const auto decoded = decodeJournal(bytes);
+  const std::optional<Journal> decoded = decodeJournal(bytes);
   ASSERT_TRUE(decoded.has_value());
-  ASSERT_EQ(decoded->size(), 3u);
-  EXPECT_EQ((*decoded)[0].old, std::string(56, 'o'));
-  EXPECT_EQ((*decoded)[0].bytes, std::string(56, 'n'));
-  EXPECT_EQ((*decoded)[1].old, std::string(468, 'e'));
-  EXPECT_EQ((*decoded)[1].bytes, std::string(468, '\0'));
-  EXPECT_EQ((*decoded)[2].old, std::string(468, '\0'));
-  EXPECT_EQ((*decoded)[2].bytes, std::string(468, 'f'));
+  EXPECT_EQ(decoded->ending, JournalEnding::MakeWrites);
+  ASSERT_EQ(decoded->writes.size(), 3u);
+  EXPECT_EQ(decoded->writes[1].old, std::string(468, 'e'));
+  EXPECT_EQ(decoded->writes[1].bytes, std::string(468, '\0'));
+  EXPECT_EQ(decoded->writes[2].old, std::string(468, '\0'));
+  EXPECT_EQ(decoded->writes[2].bytes, std::string(468, 'f'));
   EXPECT_FALSE(decodeJournal("VOCJRNL1" + bytes.substr(8)).has_value())
       << "a journal that does not say what it found is not one of ours";
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/run_time_error.h"
 #include "store/key_index.h"
 #include "store/record_file.h"
 #include "tests/store/index_fixture.h"
@@ -23,14 +24,13 @@ class ImportTest : public ::testing::TestWithParam<int>, public testing::IndexFi
   }
   void TearDown() override { expectCacheEqualsFile(); }
 
-  // Records of 468 bytes: the key, then the text in field 2.
-  static std::vector<std::string> records(
-      const std::vector<std::pair<std::string, std::string>>& rows) {
-    std::vector<std::string> out;
+  // Records of 468 bytes back to back: the key, then the text in field 2.
+  static std::string records(const std::vector<std::pair<std::string, std::string>>& rows) {
+    std::string out;
     for (const auto& [key, text] : rows) {
       std::string record = padded(key, 20) + padded(text, 20);
       record.resize(468, ' ');
-      out.push_back(record);
+      out += record;
     }
     return out;
   }
@@ -113,11 +113,26 @@ TEST_P(ImportTest, MoreThanTheIndexCanNumberWritesNothing) {
   EXPECT_EQ(state.nodesUsed, 1);
 }
 
+TEST_P(ImportTest, APartOfARecordIsRefusedAndNothingWritten) {
+  insert("A");
+  const std::string before = dir.read(kEntryFileName) + dir.read(kIndexFileName);
+  std::string list = records({{"B", "b"}, {"C", "c"}});
+  list.pop_back();
+  try {
+    index->importEntries(list);
+    ADD_FAILURE() << "a record cut short was taken";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.code(), err::kBadRecordNumber);
+  }
+  EXPECT_EQ(dir.read(kEntryFileName) + dir.read(kIndexFileName), before);
+  EXPECT_EQ(state.nodesUsed, 1);
+}
+
 TEST_P(ImportTest, ARecordTheIndexHasLostCountOfIsNeverWrittenOver) {
   testing::RecordingHandler handler;
   trap.install(handler);
   // An entry stands in record 1, but the index holds no node: it was cut.
-  entries->write(1, records({{"orphan", "kept"}}).front());
+  entries->write(1, records({{"orphan", "kept"}}));
   const std::string before = dir.read(kEntryFileName) + dir.read(kIndexFileName);
   EXPECT_FALSE(index->importEntries(records({{"new", "entry"}})));
   ASSERT_EQ(handler.seen.size(), 1u);

@@ -1,8 +1,8 @@
 // A deletion whose write fails and is skipped by the handler (as a device
 // error answered with Abort is): the index does not go on half changed. A
-// skip before the journal is whole changes nothing; a skip among the
-// journal's writes leaves them pending, and the next operation (or the next
-// opening) makes them all before it does anything else.
+// skip at any point puts back what the deletion wrote, at once; should that
+// fail too (the device stays broken), the next operation (or the next
+// opening) puts it back before it does anything else.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,17 +24,19 @@ namespace {
 struct Case {
   const char* name;
   int failing;   // which change of the deletion fails
-  bool deleted;  // what deleteKey answers
-  bool pending;  // writes left unmade after it
+  bool broken;   // and every one after it
+  bool pending;  // the deletion is left to put back
 };
 
 // The deletion of "B" (the root, with "A" and "C" below) makes these
 // changes: 1 the journal created, 2 written, 3 node C, 4 node B, 5 the control
 // record, 6 the entry record blanked, 7 the journal removed.
 const Case kCases[] = {
-    {"JournalNotCreated", 1, false, false}, {"JournalNotWritten", 2, false, false},
-    {"FirstNodeNotWritten", 3, true, true}, {"ControlRecordNotWritten", 5, true, true},
-    {"EntryNotBlanked", 6, true, true},     {"JournalNotRemoved", 7, true, true},
+    {"JournalNotCreated", 1, false, false},   {"JournalNotWritten", 2, false, false},
+    {"FirstNodeNotWritten", 3, false, false}, {"ControlRecordNotWritten", 5, false, false},
+    {"EntryNotBlanked", 6, false, false},     {"JournalNotRemoved", 7, false, false},
+    {"BrokenFromTheJournal", 2, true, true},  {"BrokenFromTheFirstNode", 3, true, true},
+    {"BrokenFromTheRemoval", 7, true, true},
 };
 
 // Tests are named after their case; so are their parameters in messages.
@@ -81,27 +83,37 @@ TEST_P(SkippedWrite, LeavesNothingHalfDone) {
   open();
   for (const char* key : {"B", "A", "C"}) insert(key);
   const std::string indexBefore = dir.read(kIndexFileName);
+  const std::string entriesBefore = dir.read(kEntryFileName);
 
-  layer.failChange(c.failing, err::kDeviceIo);
+  if (c.broken) {
+    layer.failFromChange(c.failing, err::kDeviceIo);
+  } else {
+    layer.failChange(c.failing, err::kDeviceIo);
+  }
   state.searchKey = padded("B", kKeyLength);
   state.currentNode = 1;
-  EXPECT_EQ(index->deleteKey(), c.deleted);
-  ASSERT_EQ(handler.seen.size(), 1u);
+  EXPECT_FALSE(index->deleteKey());
+  ASSERT_FALSE(handler.seen.empty());
   EXPECT_EQ(handler.seen[0].first, err::kDeviceIo);
   EXPECT_EQ(index->hasUnfinishedWrites(), c.pending);
-  if (!c.deleted) {
+  EXPECT_EQ(dir.exists(kJournalFileName), c.pending);
+  if (!c.pending) {
     EXPECT_TRUE(dir.read(kIndexFileName) == indexBefore);
+    EXPECT_TRUE(dir.read(kEntryFileName) == entriesBefore);
   }
 
-  if (reopen) open();                 // the next start finishes them
-  EXPECT_EQ(found("B"), !c.deleted);  // the next operation finishes them first
+  layer.countChanges();     // the device works again
+  if (reopen) open();       // the next start puts it back
+  EXPECT_TRUE(found("B"));  // the next operation puts it back first
   EXPECT_TRUE(found("A"));
   EXPECT_TRUE(found("C"));
   EXPECT_FALSE(index->hasUnfinishedWrites());
   EXPECT_FALSE(dir.exists(kJournalFileName));
+  EXPECT_TRUE(dir.read(kIndexFileName) == indexBefore);
+  EXPECT_TRUE(dir.read(kEntryFileName) == entriesBefore);
   const CheckResult result = check();
   EXPECT_TRUE(result.whole()) << describe(result);
-  EXPECT_EQ(result.activeEntries, c.deleted ? 2 : 3);
+  EXPECT_EQ(result.activeEntries, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, SkippedWrite,
@@ -111,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, SkippedWrite,
                                   (std::get<1>(test.param) ? "_Reopened" : "_GoingOn");
                          });
 
-TEST(SkippedWriteAgain, AnOperationWaitsWhileTheWritesCannotBeMade) {
+TEST(SkippedWriteAgain, AnOperationWaitsWhileTheChangeCannotBePutBack) {
   TempDir dir;
   PosixFileSystem real;
   FaultyFileSystem layer(real);
@@ -125,27 +137,30 @@ TEST(SkippedWriteAgain, AnOperationWaitsWhileTheWritesCannotBeMade) {
     state.searchKey = padded(key, kKeyLength);
     ASSERT_TRUE(index.insertKey());
   }
-  layer.failChange(3, err::kDeviceIo);
+  layer.failFromChange(3, err::kDeviceIo);
   state.searchKey = padded("B", kKeyLength);
   state.currentNode = 1;
-  ASSERT_TRUE(index.deleteKey());
+  ASSERT_FALSE(index.deleteKey());
   ASSERT_TRUE(index.hasUnfinishedWrites());
 
   // The device still fails: the insert is not made, and says so.
-  layer.failChange(1, err::kDeviceIo);
-  const std::string indexBefore = dir.read(kIndexFileName);
   state.searchKey = padded("D", kKeyLength);
   const std::int16_t before = state.currentNode;
   EXPECT_FALSE(index.insertKey());
   EXPECT_EQ(state.currentNode, before);
-  EXPECT_TRUE(dir.read(kIndexFileName) == indexBefore);
   EXPECT_TRUE(index.hasUnfinishedWrites());
 
-  // Once it works again, the deletion is finished and then the insert made.
+  // Once it works again, the deletion is put back and then the insert made.
   layer.countChanges();
   EXPECT_TRUE(index.insertKey());
   EXPECT_FALSE(index.hasUnfinishedWrites());
   EXPECT_EQ(state.currentNode, 4);
+  EXPECT_EQ(state.activeCount, 4);
+  for (const char* key : {"A", "B", "C", "D"}) {
+    state.searchKey = padded(key, kKeyLength);
+    index.findKey();
+    EXPECT_TRUE(state.keyFound) << key;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/support/faulty_file_system.h"
 
+#include <algorithm>
+
 #include "platform/run_time_error.h"
 
 namespace vocabolo::testing {
@@ -15,8 +17,24 @@ class FaultyFile : public RandomFile {
     return real_->readAt(offset, out, size);
   }
   void writeAt(std::uint64_t offset, std::string_view data) override {
-    layer_.beforeChange("write " + name() + " @" + std::to_string(offset));
+    const std::size_t made =
+        layer_.beforeChange("write " + name() + " @" + std::to_string(offset), data.size());
+    if (made < data.size()) {
+      // The kernel stopped the write at that byte: what went before is on the file.
+      if (made > 0) real_->writeAt(offset, data.substr(0, made));
+      throw ProgramStopped{};
+    }
     real_->writeAt(offset, data);
+    layer_.afterChange();
+  }
+  void extend(std::uint64_t length) override {
+    layer_.beforeChange("extend " + name() + " to " + std::to_string(length));
+    real_->extend(length);
+    layer_.afterChange();
+  }
+  void truncate(std::uint64_t length) override {
+    layer_.beforeChange("truncate " + name() + " to " + std::to_string(length));
+    real_->truncate(length);
     layer_.afterChange();
   }
   std::uint64_t length() override { return real_->length(); }
@@ -37,9 +55,21 @@ void FaultyFileSystem::failChange(int n, int code) {
   changes_ = 0;
 }
 
+void FaultyFileSystem::failFromChange(int n, int code) {
+  failChange(n, code);
+  plan_ = Plan::FailFrom;
+}
+
 void FaultyFileSystem::stopAfterChange(int n) {
   plan_ = Plan::Stop;
   target_ = n;
+  changes_ = 0;
+}
+
+void FaultyFileSystem::stopInsideChange(int n, std::size_t bytes) {
+  plan_ = Plan::StopInside;
+  target_ = n;
+  cut_ = bytes;
   changes_ = 0;
 }
 
@@ -48,19 +78,26 @@ void FaultyFileSystem::countChanges() {
   changes_ = 0;
 }
 
-void FaultyFileSystem::beforeChange(const std::string& what) {
+std::size_t FaultyFileSystem::beforeChange(const std::string& what, std::size_t bytes) {
   if (stopped_) throw ProgramStopped{};
-  if (plan_ == Plan::Pass) return;
+  if (plan_ == Plan::Pass) return bytes;
   ++changes_;
   log_.push_back(what);
-  if (plan_ == Plan::Fail && changes_ == target_) {
+  sizes_.push_back(bytes);
+  if ((plan_ == Plan::Fail && changes_ == target_) ||
+      (plan_ == Plan::FailFrom && changes_ >= target_)) {
     failed_ = true;
     throw RunTimeError(code_, what + ": failed (a test's fault)");
   }
+  if (plan_ == Plan::StopInside && changes_ == target_ && cut_ < bytes) {
+    stopped_ = true;
+    return cut_;
+  }
+  return bytes;
 }
 
 void FaultyFileSystem::afterChange() {
-  if (plan_ == Plan::Stop && changes_ == target_) {
+  if ((plan_ == Plan::Stop || plan_ == Plan::StopInside) && changes_ == target_) {
     stopped_ = true;
     throw ProgramStopped{};
   }
@@ -96,6 +133,20 @@ void FaultyFileSystem::rename(const std::string& from, const std::string& to) {
   beforeChange("rename " + from + " " + to);
   real_.rename(from, to);
   afterChange();
+}
+
+std::vector<std::size_t> cutsInside(std::size_t size) {
+  std::vector<std::size_t> cuts;
+  for (const std::size_t odd :
+       {std::size_t{1}, std::size_t{13}, std::size_t{30}, std::size_t{471}}) {
+    cuts.push_back(odd);
+  }
+  for (std::size_t page = 4096; page < size; page += 4096) cuts.push_back(page);
+  if (size > 1) cuts.push_back(size - 1);
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+  std::erase_if(cuts, [&](std::size_t cut) { return cut == 0 || cut >= size; });
+  return cuts;
 }
 
 }  // namespace vocabolo::testing

@@ -14,6 +14,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/directory_lock.h"
 #include "store/write_journal.h"
@@ -43,6 +44,16 @@ DictionaryFiles threeEntries() {
 
 void setNode(DictionaryFiles& files, int n, const std::string& bytes) {
   files.index->replace(static_cast<std::size_t>(n - 1) * 25, 25, bytes);
+}
+
+// The writes of the deletion of "C", with what each record held before.
+std::vector<JournalWrite> deletionOfC() {
+  return {
+      {JournalFile::Index, 1, nodeBytes(2, 0, "B"), 0, nodeBytes(2, 3, "B")},
+      {JournalFile::Index, 3, nodeBytes(0, 0, "C", kNodeDeleted), 0, nodeBytes(0, 0, "C")},
+      {JournalFile::Control, 1, controlBytes(1, 3, 2), 0, controlBytes(1, 3, 3)},
+      {JournalFile::Entry, 3, kZero, 0, entry("C")},
+  };
 }
 
 struct Case {
@@ -131,22 +142,68 @@ const Case kCases[] = {
      "counts 9 nodes in use, but the index holds 3"},
     {"AnEntryBeyondTheNodesInUse", [](DictionaryFiles& f) { *f.entries += entry("E"); },
      "Entry record 4 \"E\" lies beyond the nodes in use but is not blank"},
-    {"StoppedDeleteFinishedByItsJournal",
+    {"StoppedDeletePutBackByItsJournal",
+     [](DictionaryFiles& f) {
+       // "C" unlinked and its record blanked, then the stop.
+       setNode(f, 1, nodeBytes(2, 0, "B"));
+       f.entries->replace(2 * 468, 468, kZero);
+       f.journal = encodeJournal({3 * 468, 3 * 25, 56}, deletionOfC());
+     },
+     ""},
+    {"AWriteCutShortIsPutBack",
+     [](DictionaryFiles& f) {
+       // The stop came inside the write of node 1: its right link half made.
+       setNode(f, 1, nodeBytes(2, 0, "B").substr(0, 3) + nodeBytes(2, 3, "B").substr(3));
+       f.journal = encodeJournal(
+           {3 * 468, 3 * 25, 56},
+           {
+               {JournalFile::Index, 1, nodeBytes(2, 0, "B"), 0, nodeBytes(2, 3, "B")},
+               {JournalFile::Control, 1, controlBytes(1, 3, 2), 0, controlBytes(1, 3, 3)},
+           });
+     },
+     ""},
+    {"WhatAStoppedImportGrewIsCutBack",
+     [](DictionaryFiles& f) {
+       // Node 3 links node 4; node 5 and record 5 cut short by the stop.
+       setNode(f, 3, nodeBytes(0, 4, "C"));
+       *f.index += nodeBytes(0, 5, "D") + nodeBytes(0, 0, "E").substr(0, 10);
+       *f.entries += entry("D") + entry("E").substr(0, 100);
+       f.journal = encodeJournal(
+           {3 * 468, 3 * 25, 56},
+           {
+               {JournalFile::Index, 3, nodeBytes(0, 4, "C"), 0, nodeBytes(0, 0, "C")},
+               {JournalFile::Control, 1, controlBytes(1, 5, 5), 0, controlBytes(1, 3, 3)},
+           });
+     },
+     ""},
+    {"StoppedDeleteFinishedByAnEarlierVersionsJournal",
      [](DictionaryFiles& f) {
        // "C" unlinked, then the stop: still active, counted, its record full.
        setNode(f, 1, nodeBytes(2, 0, "B"));
-       f.journal = encodeJournal({
-           {JournalFile::Index, 1, nodeBytes(2, 0, "B"), 0, nodeBytes(2, 3, "B")},
-           {JournalFile::Index, 3, nodeBytes(0, 0, "C", kNodeDeleted), 0, nodeBytes(0, 0, "C")},
-           {JournalFile::Control, 1, controlBytes(1, 3, 2), 0, controlBytes(1, 3, 3)},
-           {JournalFile::Entry, 3, kZero, 0, entry("C")},
-       });
+       f.journal = encodeRedoJournal(deletionOfC());
      },
      "", 2},
     {"JournalOfOtherFiles",
      [](DictionaryFiles& f) {
-       f.journal = encodeJournal({
-           {JournalFile::Index, 3, nodeBytes(0, 0, "C", kNodeDeleted), 0, nodeBytes(0, 0, "Q")},
+       f.journal = encodeJournal(
+           {3 * 468, 3 * 25, 56},
+           {
+               {JournalFile::Index, 3, nodeBytes(0, 0, "Q", kNodeDeleted), 0, nodeBytes(0, 0, "Q")},
+               {JournalFile::Control, 1, controlBytes(1, 3, 2), 0, controlBytes(1, 3, 3)},
+           });
+     },
+     "VOCABOLO.JNL belongs to other files: record 3 of VOCABOLO.ISI holds neither what the "
+     "journal found there nor what it wrote. None of its writes is made"},
+    {"JournalOfLongerFiles",
+     [](DictionaryFiles& f) {
+       f.journal = encodeJournal({3 * 468, 4 * 25, 56}, {});
+     },
+     "VOCABOLO.JNL belongs to other files: VOCABOLO.ISI is 75 bytes long, shorter than the 100 "
+     "bytes the journal found. None of its writes is made"},
+    {"EarlierVersionsJournalOfOtherFiles",
+     [](DictionaryFiles& f) {
+       f.journal = encodeRedoJournal({
+           {JournalFile::Index, 3, nodeBytes(0, 0, "Q", kNodeDeleted), 0, nodeBytes(0, 0, "Q")},
            {JournalFile::Control, 1, controlBytes(1, 3, 2), 0, controlBytes(1, 3, 3)},
        });
      },
@@ -154,8 +211,10 @@ const Case kCases[] = {
      "journal found there nor what it wrote. None of its writes is made"},
     {"HalfWrittenJournalIsNotUsed",
      [](DictionaryFiles& f) {
-       std::string journal = encodeJournal({{JournalFile::Control, 1, controlBytes(0, 0, 0)},
-                                            {JournalFile::Index, 1, nodeBytes(0, 0, "Z")}});
+       std::string journal = encodeJournal(
+           {3 * 468, 3 * 25, 56},
+           {{JournalFile::Control, 1, controlBytes(0, 0, 0), 0, controlBytes(1, 3, 3)},
+            {JournalFile::Index, 1, nodeBytes(0, 0, "Z"), 0, nodeBytes(2, 3, "B")}});
        f.journal = journal.substr(0, journal.size() - 30);
      },
      ""},
@@ -214,7 +273,9 @@ TEST(CheckLongTree, AListOf32767NodesIsWalkedWithoutDeepCalls) {
 class CheckProgram : public ::testing::Test {
  protected:
   // Runs vocabolo-check with `arguments`; returns its exit status and output.
-  int run(const std::string& arguments, std::string& output) {
+  // `onLine` sees each line as it comes.
+  int run(const std::string& arguments, std::string& output,
+          const std::function<void(const std::string&)>& onLine = {}) {
     const char* build = std::getenv("VOCABOLO_BUILD_DIR");
     if (build == nullptr) {
       ADD_FAILURE() << "VOCABOLO_BUILD_DIR is not set";
@@ -224,8 +285,9 @@ class CheckProgram : public ::testing::Test {
     FILE* pipe = ::popen(command.c_str(), "r");
     char buffer[4096];
     output.clear();
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      output.append(buffer, got);
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+      output += buffer;
+      if (onLine) onLine(buffer);
     }
     const int status = ::pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -308,14 +370,30 @@ TEST_F(CheckProgram, HostileFilesAreNamedAndNeverWaitedFor) {
   }
 }
 
-TEST_F(CheckProgram, WaitsForAVocaboloAtWork) {
+TEST_F(CheckProgram, ChecksBesideAVocaboloAndWaitsForItsChangeToEnd) {
   write(threeEntries());
   DirectoryLock vocabolo(".");
   ASSERT_TRUE(vocabolo.held());
   std::string output;
-  EXPECT_EQ(run(".", output), 2) << output;
-  EXPECT_NE(output.find("is in use by"), std::string::npos) << output;
-  EXPECT_NE(output.find("(pid " + std::to_string(::getpid()) + ")"), std::string::npos) << output;
+  EXPECT_EQ(run(".", output), 0) << output;
+  EXPECT_NE(output.find("The dictionary is whole: 3 entries."), std::string::npos) << output;
+
+  // A change in progress: the check says whose it waits for, and checks
+  // once it is over.
+  vocabolo.beginChange();
+  const std::string pid = "(pid " + std::to_string(::getpid()) + ")";
+  bool waited = false;
+  EXPECT_EQ(run(".", output,
+                [&](const std::string& line) {
+                  if (line.find("vocabolo-check: waiting for ") != 0) return;
+                  EXPECT_NE(line.find(pid + " to end a change"), std::string::npos) << line;
+                  waited = true;
+                  vocabolo.endChange();
+                }),
+            0)
+      << output;
+  EXPECT_TRUE(waited) << output;
+  EXPECT_NE(output.find("The dictionary is whole: 3 entries."), std::string::npos) << output;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // What vocabolo-import refuses, and vocabolo-export: each bad row with its
 // message, the dictionary left byte for byte as it was; a list too long for
-// the index; a dictionary that is damaged or in the middle of an operation;
-// and the one-copy lock, held by another program.
+// the index; a dictionary that is damaged, or read as it will be finished;
+// and the one-writer lock, held by another program.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -9,11 +9,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 
 #include "platform/directory_lock.h"
 #include "store/write_journal.h"
+#include "tests/support/faulty_file_system.h"
 #include "tests/support/test_dictionary.h"
 #include "tests/tools/word_list_fixture.h"
 
@@ -158,25 +161,42 @@ TEST(DictionaryNotRefused, ADosEndOfFileMarkAfterTheLastRecord) {
   expectWhole();
 }
 
-TEST(RefusedDictionary, OneInTheMiddleOfAnOperationIsNotExported) {
-  TempDir dir;
+TEST(StoppedChange, IsReadAsTheNextOpeningLeavesItAndFinishedByAnImport) {
+  // An import of "owl" stopped with every write made but its journal still
+  // there: the next opening puts it back. The changes of one that is not.
+  PosixFileSystem real;
+  int changes = 0;
+  {
+    TempDir counted;
+    TestDictionary().add({"cat", "gatto"});
+    FaultyFileSystem layer(real);
+    layer.countChanges();
+    ASSERT_EQ(importList("owl\tgufo\n", {}, &layer).status, 0);
+    changes = layer.changes();
+    ASSERT_EQ(layer.log().back(), "remove VOCABOLO.JNL");
+  }
+  TempDir stopped;
   TestDictionary().add({"cat", "gatto"});
-  const std::string control = dir.read(kControlFileName);
-  dir.write(kJournalFileName, encodeJournal({{JournalFile::Control, 1, control},
-                                             {JournalFile::Control, 1, control}}));
+  FaultyFileSystem stopping(real);
+  stopping.stopAfterChange(changes - 1);
+  EXPECT_THROW(importList("owl\tgufo\n", {}, &stopping), ProgramStopped);
+  ASSERT_TRUE(stopped.exists(kJournalFileName));
   const std::string before = dictionaryBytes();
-  const ProgramRun exported = exportList();
-  EXPECT_EQ(exported.status, 1);
-  EXPECT_EQ(exported.out, "");
-  EXPECT_NE(exported.err.find("stopped halfway"), std::string::npos) << exported.err;
-  // Nor is a dry run made: it would have to finish the operation first.
-  ImportOptions options;
-  options.dryRun = true;
-  EXPECT_EQ(importList("dog\tcane\n", options).status, 1);
+
+  // Readers see the old entries and write nothing.
+  EXPECT_EQ(exportedRows(exportAs(ExportFormat::Tsv)), std::vector<std::string>{"cat|gatto"});
+  ImportOptions dryRun;
+  dryRun.dryRun = true;
+  const ProgramRun dry = importList("dog\tcane\n", dryRun);
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_EQ(dry.out, "Would add 1 entry. Nothing was written (dry run).\n");
   EXPECT_EQ(dictionaryBytes(), before);
-  // An import finishes it, as vocabolo does when it opens the files.
+  // An import puts the stopped one back, as vocabolo does when it opens the
+  // files, and adds its own.
   EXPECT_EQ(importList("dog\tcane\n").status, 0);
-  EXPECT_FALSE(dir.exists(kJournalFileName));
+  EXPECT_FALSE(stopped.exists(kJournalFileName));
+  EXPECT_EQ(exportedRows(exportAs(ExportFormat::Tsv)),
+            (std::vector<std::string>{"cat|gatto", "dog|cane"}));
   expectWhole();
 }
 
@@ -238,34 +258,33 @@ class LockedDictionary : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // This program's name, as the refusals give it.
+  static std::string processName() {
+    std::ifstream comm("/proc/self/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+  }
+
   TempDir dir;
 };
 
-TEST_F(LockedDictionary, AVocaboloAtWorkKeepsBothOut) {
+TEST_F(LockedDictionary, AVocaboloAtWorkKeepsAnImportOutButNotAnExport) {
   TestDictionary().add({"cat", "gatto"});
   dir.write("words.txt", "dog\tcane\n");
   const std::string before = dictionaryBytes();
-  const DirectoryLock vocabolo(".");
-  const std::string pid = "(pid " + std::to_string(::getpid()) + ")";
+  DirectoryLock vocabolo(".");
   std::string errors;
-  EXPECT_EQ(run("vocabolo-import", "words.txt", errors), 1);
-  EXPECT_NE(errors.find(pid), std::string::npos) << errors;
-  EXPECT_NE(errors.find("nothing was added"), std::string::npos) << errors;
-  EXPECT_EQ(run("vocabolo-export", "", errors), 1);
-  EXPECT_NE(errors.find(pid), std::string::npos) << errors;
-  EXPECT_EQ(dictionaryBytes(), before);
-}
-
-TEST_F(LockedDictionary, AReaderLetsAnExportInButNotAnImport) {
-  TestDictionary().add({"cat", "gatto"});
-  dir.write("words.txt", "dog\tcane\n");
-  const DirectoryLock reader(".", DirectoryLock::Mode::Shared);
-  std::string errors;
+  // The same words and status as vocabolo gives.
+  EXPECT_EQ(run("vocabolo-import", "words.txt", errors), kDictionaryInUse);
+  EXPECT_EQ(errors, "vocabolo-import: the dictionary in " +
+                        std::filesystem::canonical(".").string() + " is in use by " +
+                        processName() + " (pid " + std::to_string(::getpid()) + ")\n");
   EXPECT_EQ(run("vocabolo-export", "--output=out.txt", errors), 0) << errors;
   EXPECT_EQ(dir.read("out.txt").substr(dir.read("out.txt").find('\n') + 1),
             "cat\tgatto\t\t\t\t\t\t\t\n");
-  EXPECT_EQ(run("vocabolo-import", "words.txt", errors), 1);
-  EXPECT_NE(errors.find("(pid " + std::to_string(::getpid()) + ")"), std::string::npos) << errors;
+  EXPECT_EQ(run("vocabolo-import", "--dry-run words.txt", errors), 0) << errors;
+  EXPECT_EQ(dictionaryBytes(), before);
 }
 
 }  // namespace

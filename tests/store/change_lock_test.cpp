@@ -1,0 +1,173 @@
+// The key index takes the change lock around every change it makes, and
+// around the finishing of one that a stop left, so that the files change
+// only while it is held: a reader that holds it shared sees no change half
+// made. A lock that readers do not let go of refuses the change, and
+// nothing is written.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/directory_lock.h"
+#include "platform/run_time_error.h"
+#include "store/data_files.h"
+#include "store/key_index.h"
+#include "store/record_file.h"
+#include "store/write_journal.h"
+#include "tests/store/index_fixture.h"
+#include "tests/support/faulty_file_system.h"
+
+namespace vocabolo::testing {
+namespace {
+
+// The dictionary's files as they stand.
+std::string filesNow(const TempDir& dir) {
+  std::string all;
+  for (const char* name : {kEntryFileName, kIndexFileName, kControlFileName, kJournalFileName}) {
+    all += dir.exists(name) ? "[" + dir.read(name) + "]" : "[none]";
+  }
+  return all;
+}
+
+// Notes the files as each change begins and ends; refuses when told to.
+class WatchingLock : public ChangeLock {
+ public:
+  explicit WatchingLock(const TempDir& dir) : dir_(dir), outside_(filesNow(dir)) {}
+  void beginChange() override {
+    ++begun;
+    EXPECT_EQ(depth_, 0) << "a change begun within a change";
+    EXPECT_TRUE(filesNow(dir_) == outside_) << "the files changed while the lock was not held";
+    if (refuse) throw RunTimeError(err::kPermissionDenied, "read for longer than allowed");
+    ++depth_;
+  }
+  void endChange() override {
+    EXPECT_EQ(depth_, 1);
+    --depth_;
+    outside_ = filesNow(dir_);
+  }
+  // Watches from now on.
+  void reset() {
+    begun = 0;
+    outside_ = filesNow(dir_);
+  }
+  void expectFilesAsLeft() const {
+    EXPECT_EQ(depth_, 0);
+    EXPECT_TRUE(filesNow(dir_) == outside_) << "the files changed after the lock was let go";
+  }
+  int begun = 0;
+  bool refuse = false;
+
+ private:
+  const TempDir& dir_;
+  int depth_ = 0;
+  std::string outside_;
+};
+
+class ChangeLockTest : public ::testing::Test, public IndexFixture {
+ protected:
+  void open(FileSystem& through) {
+    index = std::make_unique<KeyIndex>(through, trap, state, kFilingNodeCacheSize);
+    entries = std::make_unique<RecordFile>(through.openOrCreate(kEntryFileName), 468);
+    index->attachEntryFile(entries.get());
+    index->setChangeLock(&lock);
+    // The files an opening makes empty count as there before: to a reader a
+    // missing file and an empty one hold the same nothing.
+    for (const char* name : {kIndexFileName, kControlFileName}) through.openOrCreate(name);
+    lock.reset();
+    index->openIndex();
+  }
+  static std::string record(const std::string& key) { return padded(key, 468); }
+  bool add(const std::string& key) {
+    state.searchKey = padded(key, kKeyLength);
+    return index->insertKey(record(key));
+  }
+  bool found(const std::string& key) {
+    state.searchKey = padded(key, kKeyLength);
+    index->findKey();
+    return state.keyFound;
+  }
+
+  WatchingLock lock{dir};
+  std::unique_ptr<RecordFile> entries;
+};
+
+TEST_F(ChangeLockTest, EveryChangeIsMadeWhileTheLockIsHeld) {
+  open(files);
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step kSteps[] = {
+      {"insertKey", [&] { EXPECT_TRUE(add("M")); }},
+      {"another", [&] { EXPECT_TRUE(add("F")); }},
+      {"importEntries", [&] { EXPECT_TRUE(index->importEntries(record("T") + record("B"))); }},
+      {"replaceEntry",
+       [&] { EXPECT_TRUE(index->replaceEntry(2, padded("F", 20) + "new texts", 0)); }},
+      {"changeKey",
+       [&] {
+         ASSERT_TRUE(found("B"));
+         state.searchKey = padded("C", kKeyLength);
+         EXPECT_EQ(index->changeKey(padded("B", kKeyLength), record("C"), 0),
+                   KeyIndex::KeyChange::Moved);
+       }},
+      {"deleteKey",
+       [&] {
+         ASSERT_TRUE(found("T"));
+         EXPECT_TRUE(index->deleteKey());
+       }},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    const int before = lock.begun;
+    step.change();
+    EXPECT_EQ(lock.begun, before + 1);
+    lock.expectFilesAsLeft();
+  }
+  // The counts saved as they stand: nothing to change, no change.
+  const int before = lock.begun;
+  index->saveControlRecord();
+  EXPECT_EQ(lock.begun, before);
+}
+
+TEST_F(ChangeLockTest, AChangeThatAStopLeftIsFinishedUnderTheLock) {
+  {
+    PosixFileSystem real;
+    FaultyFileSystem layer(real);
+    open(layer);
+    ASSERT_TRUE(add("M"));
+    layer.stopAfterChange(3);  // the journal made, and one record written
+    EXPECT_THROW(add("F"), ProgramStopped);
+    index.reset();
+    entries.reset();
+  }
+  ASSERT_TRUE(dir.exists(kJournalFileName));
+  lock.reset();
+  open(files);
+  EXPECT_EQ(lock.begun, 1);
+  lock.expectFilesAsLeft();
+  EXPECT_FALSE(dir.exists(kJournalFileName));
+  EXPECT_TRUE(found("M"));
+  EXPECT_FALSE(found("F"));
+}
+
+TEST_F(ChangeLockTest, AChangeTheReadersKeepOutWritesNothing) {
+  RecordingHandler handler;
+  trap.install(handler);
+  open(files);
+  ASSERT_TRUE(add("M"));
+  const std::string before = filesNow(dir);
+  lock.refuse = true;
+  EXPECT_FALSE(add("F"));
+  ASSERT_EQ(handler.seen.size(), 1u);
+  EXPECT_EQ(handler.seen.front().first, err::kPermissionDenied);
+  EXPECT_TRUE(filesNow(dir) == before);
+  EXPECT_FALSE(index->hasUnfinishedWrites());
+  lock.refuse = false;
+  EXPECT_TRUE(add("F"));
+  EXPECT_TRUE(found("F"));
+}
+
+}  // namespace
+}  // namespace vocabolo::testing
