@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/cp437_stand_in.h"
+#include "platform/unicode_compose.h"
 #include "store/record_buffer.h"
 
 namespace vocabolo {
@@ -41,6 +42,24 @@ const std::array<std::int16_t, 0x800>& twoByteCodes() {
     return table;
   }();
   return codes;
+}
+
+// The cell with its accents written apart composed ("citta" and U+0300:
+// "città"), when it holds a mark of the Combining Diacritical Marks, whose
+// UTF-8 begins with 0xCC or 0xCD, and is UTF-8 throughout; else nothing,
+// and a fault of the cell is found where it stands.
+std::optional<std::string> composedCell(std::string_view cell) {
+  if (cell.find_first_of("\xCC\xCD") == std::string_view::npos) return std::nullopt;
+  std::u32string characters;
+  for (std::size_t at = 0; at < cell.size();) {
+    const Utf8Character next = decodeUtf8At(cell, at);
+    if (!next.valid) return std::nullopt;
+    characters += next.character;
+    at += next.length;
+  }
+  std::string composed;
+  for (const char32_t character : composeAccents(characters)) appendUtf8(composed, character);
+  return composed;
 }
 
 }  // namespace
@@ -195,6 +214,10 @@ bool EntryRows::fillNote(const ListRow& row, char* record, std::size_t& standIns
 bool EntryRows::putField(int line, int field, std::string_view text, const std::string& column,
                          char* record, std::size_t& standIns, bool& english,
                          bool& englishRefused) {
+  if (std::optional<std::string> composed = composedCell(text)) {
+    composed_ = std::move(*composed);
+    text = composed_;
+  }
   if (!convert(text, text_, what_, standIns)) {
     fault(line, column + what_);
     englishRefused = englishRefused || field == 1;

@@ -10,14 +10,16 @@
 // a blank English word; a cell longer than its field once converted; a
 // character that code page 437 cannot hold; a control character or a line
 // end inside a cell; more cells than columns; bytes that are not UTF-8.
-// The capitals À È Ì Ò Ù, which the code page lacks, are written as A' E'
-// I' O' U', two characters each.
+// Accents written apart (a letter, then a combining mark) are composed
+// first (platform/unicode_compose.h). The capitals À È Ì Ò Ù, which the
+// code page lacks, are written as A' E' I' O' U', two characters each.
 //
 // The rows of a file with Anki's header lines are notes, whose columns
 // anki_columns.h maps to the fields; a fault names the column by its number
 // and the field it went to: "column 5 (Sounds like): ...".
-// The capitals À È Ì Ò Ù, which the code page lacks, are written as A' E'
-// I' O' U', two characters each.
+// Accents written apart (a letter, then a combining mark) are composed
+// first (platform/unicode_compose.h). The capitals À È Ì Ò Ù, which the
+// code page lacks, are written as A' E' I' O' U', two characters each.
 #pragma once
 
 #include <cstddef>
@@ -116,6 +118,7 @@ class EntryRows {
   std::vector<ListFault> faults_;
   std::size_t faultCount_ = 0;
   std::string text_, what_;  // used again for every cell
+  std::string composed_;     // a cell's accents written apart, composed
 };
 
 }  // namespace vocabolo

@@ -29,6 +29,7 @@ const Capitals kCapitals[] = {
     {"EachOfThem", "À È Ì Ò Ù", "A' E' I' O' U'", 5},
     {"SmallOnesAndCapitalEAcuteAreInTheCodePage", "è é à PERCHÉ", "è é à PERCHÉ", 0},
     {"TwoCharactersOfTheField", "ÈÈÈÈÈÈÈÈÈÈ", "E'E'E'E'E'E'E'E'E'E'", 10},
+    {"WrittenApart", "E\u0300 vero, citta\u0300", "E' vero, città", 1},
 };
 
 class CapitalsImported : public ::testing::TestWithParam<Capitals> {};
