@@ -158,23 +158,41 @@ void EntryRows::take(const ListRow& row) {
   standIns_ += standIns;
 }
 
+bool EntryRows::putField(int field, std::string_view text, char* record, std::size_t& standIns,
+                         bool& english) {
+  std::size_t written = 0;
+  if (!convert(text, text_, what_, written) && !convertComposed(text, written)) return false;
+  standIns += written;
+  const int width = table_.field(field).width;
+  if (static_cast<int>(text_.size()) > width) {
+    tooLong(text_.size(), width);
+    return false;
+  }
+  if (field == 1) english = !text_.empty();
+  // The rest of the field is blank already.
+  std::copy(text_.begin(), text_.end(), record + table_.offset(field));
+  return true;
+}
+
 bool EntryRows::fill(const ListRow& row, char* record, std::size_t& standIns) {
   bool whole = true;
   bool hasEnglish = false;
   bool englishRefused = false;  // for a fault of its own
   for (std::size_t c = 0; c < row.cells.size(); ++c) {
-    const std::string column = "column " + columns_.name(c) + ": ";
+    const auto column = [&] { return "column " + columns_.name(c) + ": "; };
     if (c >= columns_.fields.size()) {
       fault(row.line,
-            column + "more cells than columns (" + std::to_string(columns_.fields.size()) + ")");
+            column() + "more cells than columns (" + std::to_string(columns_.fields.size()) + ")");
       whole = false;
       break;
     }
     const int field = columns_.fields[c];
     if (field < 1) continue;  // a wrong name, refused with the header
-    whole = putField(row.line, field, row.cells[c], column, record, standIns, hasEnglish,
-                     englishRefused) &&
-            whole;
+    if (!putField(field, row.cells[c], record, standIns, hasEnglish)) {
+      fault(row.line, column() + what_);
+      whole = false;
+      englishRefused = englishRefused || field == 1;
+    }
   }
   if (!hasEnglish && !englishRefused && englishColumn_) {
     fault(row.line, "column English: the English word is blank");
@@ -197,11 +215,12 @@ bool EntryRows::fillNote(const ListRow& row, char* record, std::size_t& standIns
     const auto i = static_cast<std::size_t>(field - 1);
     const std::string_view text = entry->fields[i];
     if (text.empty() && field != 1) continue;
-    const std::string column = "column " + std::to_string(entry->columns[i] + 1) + " (" +
-                               std::string(kColumnNames[i]) + "): ";
-    whole = putField(row.line, field, text, column, record, standIns, hasEnglish,
-                     englishRefused) &&
-            whole;
+    if (!putField(field, text, record, standIns, hasEnglish)) {
+      fault(row.line, "column " + std::to_string(entry->columns[i] + 1) + " (" +
+                          std::string(kColumnNames[i]) + "): " + what_);
+      whole = false;
+      englishRefused = englishRefused || field == 1;
+    }
   }
   if (!hasEnglish && !englishRefused) {
     fault(row.line, "column " + std::to_string(entry->columns[0] + 1) +
@@ -211,29 +230,17 @@ bool EntryRows::fillNote(const ListRow& row, char* record, std::size_t& standIns
   return whole;
 }
 
-bool EntryRows::putField(int line, int field, std::string_view text, const std::string& column,
-                         char* record, std::size_t& standIns, bool& english,
-                         bool& englishRefused) {
-  if (std::optional<std::string> composed = composedCell(text)) {
-    composed_ = std::move(*composed);
-    text = composed_;
-  }
-  if (!convert(text, text_, what_, standIns)) {
-    fault(line, column + what_);
-    englishRefused = englishRefused || field == 1;
-    return false;
-  }
-  const int width = table_.field(field).width;
-  if (static_cast<int>(text_.size()) > width) {
-    fault(line, column + std::to_string(text_.size()) + " characters, more than the " +
-                    std::to_string(width) + " of the field");
-    englishRefused = englishRefused || field == 1;
-    return false;
-  }
-  if (field == 1) english = !text_.empty();
-  // The rest of the field is blank already.
-  std::copy(text_.begin(), text_.end(), record + table_.offset(field));
-  return true;
+void EntryRows::tooLong(std::size_t size, int width) {
+  what_ = std::to_string(size) + " characters, more than the " + std::to_string(width) +
+          " of the field";
+}
+
+bool EntryRows::convertComposed(std::string_view cell, std::size_t& standIns) {
+  std::optional<std::string> composed = composedCell(cell);
+  if (!composed) return false;
+  composed_ = std::move(*composed);
+  standIns = 0;
+  return convert(composed_, text_, what_, standIns);
 }
 
 bool EntryRows::convert(std::string_view cell, std::string& out, std::string& what,

@@ -88,16 +88,23 @@ class EntryRows {
   // stored.
   bool convert(std::string_view cell, std::string& out, std::string& what,
                std::size_t& standIns) const;
+  // For a cell that convert refused: the cell with its accents written apart
+  // composed, converted into text_ (what_ saying why not). Kept apart, as
+  // the rare case, so that the cells that need it not cost nothing more.
+  [[gnu::noinline]] bool convertComposed(std::string_view cell, std::size_t& standIns);
   // Puts the row's cells into `record`, counting the stand-ins written;
   // false when a cell is refused.
   bool fill(const ListRow& row, char* record, std::size_t& standIns);
   // The same for a row of Anki's notes.
   bool fillNote(const ListRow& row, char* record, std::size_t& standIns);
-  // Puts `text`, from the column `column` names, into the field; false
-  // (with a fault) when it is refused. `english` is set when the English
-  // word is there, `englishRefused` when it is refused.
-  bool putField(int line, int field, std::string_view text, const std::string& column,
-                char* record, std::size_t& standIns, bool& english, bool& englishRefused);
+  // Puts `text` into the field of `record`, counting the stand-ins written
+  // and setting `english` when it is the English word and not empty; false
+  // (with what_ saying why) when it is refused.
+  // Inlined into fill's loop over the cells, as it was written there.
+  [[gnu::always_inline]] inline bool putField(int field, std::string_view text, char* record,
+                                              std::size_t& standIns, bool& english);
+  // what_ for a text of `size` characters in a field of `width`.
+  [[gnu::noinline]] void tooLong(std::size_t size, int width);
 
   const FieldTable& table_;
   std::string fileName_;
