@@ -52,7 +52,9 @@ bool isNumber(std::string_view name) {
 }
 
 void appendCell(std::string_view cell, std::string& out) {
-  const bool quoted = cell.find_first_of("\t\"\r\n") != std::string_view::npos;
+  const bool quoted = std::any_of(cell.begin(), cell.end(), [](char c) {
+    return c == '\t' || c == '"' || c == '\r' || c == '\n';
+  });
   if (!quoted) {
     out += cell;
     return;

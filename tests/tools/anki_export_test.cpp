@@ -106,6 +106,24 @@ TEST_P(AnkiDeckName, IsTakenOnlyAsAnkiWouldKeepIt) {
 INSTANTIATE_TEST_SUITE_P(Anki, AnkiDeckName, ::testing::ValuesIn(kDeckNames),
                          [](const auto& test) { return std::string(test.param.name); });
 
+TEST(AnkiExportProgram, TheDeckAndNoteTypeAreForAnkiAndANameAnkiWouldChangeIsRefused) {
+  TempDir dir;
+  TestDictionary().add({"cat", "gatto"});
+  const std::string program = programPath("vocabolo-export");
+  const ProgramRun run =
+      runShell(program + " --format=anki --deck=Italiano::Parole --notetype=Basic 2>&1");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("\tBasic\tItaliano::Parole\tcat\tgatto\tvocabolo\n"), std::string::npos)
+      << run.out;
+  for (const std::string& wrong :
+       {std::string("--format=anki --deck=2024"), std::string("--format=anki '--deck=a:: b'"),
+        std::string("--format=anki --notetype="), std::string("--deck=Italiano")}) {
+    const ProgramRun refused = runShell(program + " " + wrong + " 2>&1");
+    EXPECT_EQ(refused.status, 2) << wrong;
+    EXPECT_TRUE(refused.out.starts_with("vocabolo-export: --")) << wrong << ": " << refused.out;
+  }
+}
+
 TEST(AnkiNoteTypeName, ANumberIsTakenForAnIdButNotAControlCharacter) {
   EXPECT_FALSE(noteTypeNameRefusal("Basic (and reversed card)"));
   EXPECT_FALSE(noteTypeNameRefusal("1651234567890"));
