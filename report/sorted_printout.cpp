@@ -12,6 +12,7 @@
 #include "report/sort_files.h"
 #include "screen/answers.h"
 #include "store/data_files.h"
+#include "store/key_index.h"
 
 namespace vocabolo {
 
@@ -43,6 +44,9 @@ Place ReportProgram::printSortedList() {
     entryFile_.reset();
     entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
                                               table_.recordLength());
+    // The list jumps about the entry file: it is read once, as far as a
+    // listed position (16 bits) can reach, rather than around every entry.
+    entryFile_->expectReadsInAnyOrder(kMaxNodeNumber);
   });
   state_.getMode = false;
 

@@ -16,46 +16,84 @@ std::uint64_t RecordFile::offsetOf(std::int64_t n) const {
   return static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(recordLength_);
 }
 
-void RecordFile::fill(std::uint64_t offset) {
-  const std::uint64_t fileLength = file_->length();
-  std::size_t want = kChunkBytes;
-  if (fileLength <= kMaxWindowBytes) {
-    // A file that fits (every index does) is taken whole, so that walks that
-    // jump about it cost no further reads. If the window holds it already,
-    // the record wanted lies past the end.
-    if (windowStart_ == 0 && window_.size() == fileLength) return;
-    window_.clear();
-    windowStart_ = 0;
-    want = static_cast<std::size_t>(fileLength);
-  } else if (offset != windowEnd() || window_.size() + kChunkBytes > kMaxWindowBytes) {
-    // A scan that runs on past the window extends it; any other miss starts
-    // a fresh window at the record wanted.
-    window_.clear();
-    windowStart_ = offset;
-  }
-  const std::size_t old = window_.size();
-  window_.resize(old + want);
+void RecordFile::expectReadsInAnyOrder(std::int64_t records) {
+  anyOrderBytes_ = records > 0 ? static_cast<std::uint64_t>(records) *
+                                     static_cast<std::uint64_t>(recordLength_)
+                               : 0;
+  anyOrderTaken_ = false;
+}
+
+void RecordFile::readIntoWindow(std::size_t at, std::uint64_t offset, std::size_t size) {
+  window_.resize(at + size);
   ++systemReads_;
   std::size_t got = 0;
   try {
-    got = file_->readAt(windowStart_ + old, window_.data() + old, want);
+    got = file_->readAt(offset, window_.data() + at, size);
   } catch (...) {
-    window_.resize(old);
+    window_.resize(at);
     throw;
   }
-  window_.resize(old + got);
+  window_.resize(at + got);
+}
+
+void RecordFile::readAlone(std::uint64_t offset, std::size_t size, std::string& out) {
+  out.assign(size, '\0');
+  ++systemReads_;
+  file_->readAt(offset, out.data(), out.size());
+}
+
+bool RecordFile::fill(std::uint64_t offset) {
+  if (offset < anyOrderBytes_) {
+    // Once taken, a record that the window lacks lay past the end of the
+    // file then; the file itself says what it holds now.
+    if (anyOrderTaken_) return false;
+    const std::uint64_t have = std::min(file_->length(), anyOrderBytes_);
+    window_.clear();
+    windowStart_ = 0;
+    readIntoWindow(0, 0, static_cast<std::size_t>(have));
+    anyOrderTaken_ = true;
+    return true;
+  }
+  if (size_ != Size::Large) {
+    const std::uint64_t fileLength = file_->length();
+    if (fileLength <= kMaxWindowBytes) {
+      // A file that fits (every index does) is taken whole, so that walks
+      // that jump about it cost no further reads. If the window holds it
+      // already, the record wanted lies past the end.
+      size_ = Size::Small;
+      if (windowStart_ == 0 && window_.size() == fileLength) return true;
+      window_.clear();
+      windowStart_ = 0;
+      readIntoWindow(0, 0, static_cast<std::size_t>(fileLength));
+      return true;
+    }
+    size_ = Size::Large;
+  }
+  // A scan that runs on past the window extends it, up to its greatest
+  // size; one that begins here, or has filled the window, starts afresh.
+  const bool runsOn = !window_.empty() && offset >= windowStart_ && offset <= windowEnd();
+  if (!runsOn && offset != aloneEnd_) return false;
+  if (!runsOn || window_.size() + kChunkBytes > kMaxWindowBytes) {
+    window_.clear();
+    windowStart_ = offset;
+  }
+  const std::size_t at = window_.size();
+  readIntoWindow(at, windowStart_ + at, kChunkBytes);
+  return true;
 }
 
 void RecordFile::read(std::int64_t n, std::string& out) {
   const std::uint64_t offset = offsetOf(n);
   const std::uint64_t size = static_cast<std::uint64_t>(recordLength_);
   if (!readAhead_) {
-    out.assign(static_cast<std::size_t>(size), '\0');
-    ++systemReads_;
-    file_->readAt(offset, out.data(), out.size());
+    readAlone(offset, static_cast<std::size_t>(size), out);
     return;
   }
-  if (offset < windowStart_ || offset + size > windowEnd()) fill(offset);
+  if ((offset < windowStart_ || offset + size > windowEnd()) && !fill(offset)) {
+    readAlone(offset, static_cast<std::size_t>(size), out);
+    aloneEnd_ = offset + size;
+    return;
+  }
   out.resize(static_cast<std::size_t>(size));
   // What the window (and so the file) lacks at the end reads as zero bytes.
   std::size_t have = 0;

@@ -6,7 +6,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <algorithm>
 #include <random>
+#include <vector>
 #include <string>
 
 #include "platform/run_time_error.h"
@@ -77,16 +79,20 @@ TEST_F(RecordFileTest, RecordCounts) {
 
 // Reads, scans and writes in a random mix, each read checked against a plain
 // copy of what the file must hold; the files are larger than the read-ahead
-// window can grow, so it both grows and starts afresh.
+// window can grow, so it both grows and starts afresh. With reads in any
+// order announced, the file is read whole at some point of the mix, and
+// writes and appends go on around what was read.
 TEST_F(RecordFileTest, ReadsAlwaysSeeWhatWasWritten) {
   struct Case {
     int recordLength;
     std::int64_t records;
+    bool anyOrder;
   };
-  const Case kCases[] = {{25, 50000}, {468, 3000}, {56, 3}};
+  const Case kCases[] = {
+      {25, 50000, false}, {468, 3000, false}, {56, 3, false}, {468, 3000, true}, {25, 200, true}};
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.recordLength);
-    const std::string name = "MODEL" + std::to_string(c.recordLength);
+    SCOPED_TRACE(std::to_string(c.recordLength) + (c.anyOrder ? " in any order" : ""));
+    const std::string name = "MODEL" + std::to_string(c.recordLength) + (c.anyOrder ? "A" : "");
     RecordFile file(files_.openOrCreate(name), c.recordLength);
     const auto length = static_cast<std::size_t>(c.recordLength);
     std::string model;
@@ -114,6 +120,7 @@ TEST_F(RecordFileTest, ReadsAlwaysSeeWhatWasWritten) {
     std::int64_t scan = 1;
     std::uniform_int_distribution<std::int64_t> anyRecord(1, c.records + 2);
     for (int step = 0; step < 40000; ++step) {
+      if (c.anyOrder && step % 10000 == 5000) file.expectReadsInAnyOrder(c.records);
       switch (random() % 8) {
         case 0:
           write(anyRecord(random));
@@ -133,6 +140,77 @@ TEST_F(RecordFileTest, ReadsAlwaysSeeWhatWasWritten) {
     for (std::int64_t n = 1; n <= c.records + 2; ++n) check(n);
     for (std::int64_t n = c.records + 2; n >= 1; --n) check(n);
     EXPECT_TRUE(dir_.read(name) == model) << "the file holds what was written";
+  }
+}
+
+// A file that counts what is asked of it.
+class CountingFile : public RandomFile {
+ public:
+  explicit CountingFile(std::unique_ptr<RandomFile> file) : file_(std::move(file)) {}
+  std::size_t readAt(std::uint64_t offset, char* out, std::size_t size) override {
+    const std::size_t got = file_->readAt(offset, out, size);
+    bytesRead += got;
+    return got;
+  }
+  void writeAt(std::uint64_t offset, std::string_view data) override {
+    file_->writeAt(offset, data);
+  }
+  std::uint64_t length() override {
+    ++lengthsAsked;
+    return file_->length();
+  }
+  void sync() override { file_->sync(); }
+  const std::string& name() const override { return file_->name(); }
+
+  std::uint64_t bytesRead = 0;
+  int lengthsAsked = 0;
+
+ private:
+  std::unique_ptr<RandomFile> file_;
+};
+
+// What each way of reading costs: a scan reads ahead, a record wanted out
+// of order is read alone, and a walk in an order of its own reads the file
+// once. The file's length is asked once, not at every read. The file is
+// larger than the read-ahead window.
+TEST_F(RecordFileTest, ReadsAheadOnlyForScans) {
+  constexpr std::int64_t kRecords = 3000;
+  constexpr int kLength = 468;
+  constexpr std::uint64_t kFileBytes = kRecords * kLength;  // 1.4 MB
+  dir_.write("DATA.FIL", std::string(kFileBytes, 'x'));
+  std::vector<std::int64_t> scan;
+  for (std::int64_t n = 1; n <= kRecords; ++n) scan.push_back(n);
+  std::vector<std::int64_t> shuffled = scan;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
+  std::vector<std::int64_t> twice = shuffled;
+  twice.insert(twice.end(), shuffled.begin(), shuffled.end());
+  struct Case {
+    const char* name;
+    bool anyOrder;
+    const std::vector<std::int64_t>& records;
+    std::uint64_t mostReads;
+    std::uint64_t mostBytes;
+  };
+  const Case kCases[] = {
+      // The window starts afresh once, at a record that it held in part.
+      {"a scan", false, scan, kFileBytes / 65536 + 2, kFileBytes + 65536},
+      {"out of order", false, shuffled, kRecords, kFileBytes},
+      {"out of order, announced", true, shuffled, 1, kFileBytes},
+      {"announced, twice over", true, twice, 1, kFileBytes},
+  };
+  for (const Case& c : kCases) {
+    auto counting = std::make_unique<CountingFile>(files_.openOrCreate("DATA.FIL"));
+    CountingFile& counts = *counting;
+    RecordFile file(std::move(counting), kLength);
+    if (c.anyOrder) file.expectReadsInAnyOrder(kRecords);
+    std::string record;
+    for (std::int64_t n : c.records) {
+      file.read(n, record);
+      ASSERT_EQ(record, std::string(kLength, 'x')) << c.name << ": record " << n;
+    }
+    EXPECT_LE(file.systemReads(), c.mostReads) << c.name;
+    EXPECT_LE(counts.bytesRead, c.mostBytes) << c.name;
+    EXPECT_EQ(counts.lengthsAsked, 1) << c.name;
   }
 }
 
