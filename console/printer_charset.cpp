@@ -48,11 +48,10 @@ PrinterCharsetChoice printerCharsetFromEnvironment() {
 }
 
 void appendPrinterCharacter(std::string& stream, char character, PrinterCharset charset) {
-  const auto code = static_cast<std::uint8_t>(character);
-  if (charset == PrinterCharset::Cp437 || code < 128) {
+  if (sentAsItIs(character, charset)) {
     stream += character;
   } else {
-    appendUtf8(stream, cp437ToUnicode(code));
+    appendUtf8(stream, cp437ToUnicode(static_cast<std::uint8_t>(character)));
   }
 }
 

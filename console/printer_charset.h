@@ -27,6 +27,12 @@ struct PrinterCharsetChoice {
 };
 PrinterCharsetChoice printerCharsetFromEnvironment();
 
+// Whether a CP437 byte goes into the printer stream as it is: every byte in
+// CP437, the bytes below 128 (control codes included) in UTF-8.
+inline bool sentAsItIs(char byte, PrinterCharset charset) {
+  return charset == PrinterCharset::Cp437 || static_cast<unsigned char>(byte) < 128;
+}
+
 // Appends a CP437 character to the printer stream in `charset`.
 void appendPrinterCharacter(std::string& stream, char character, PrinterCharset charset);
 

@@ -164,15 +164,29 @@ std::string TextConsole::translateKey(std::string key) const {
 }
 
 std::string TextConsole::inkey() {
+  using Clock = std::chrono::steady_clock;
+  // Soon after a check that found nothing, nothing has come yet, as far as
+  // anyone can tell: a walk that checks between entries thousands of times
+  // a second asks the back end (a system call) only once in a while.
+  if (keyCheckPacing_.count() > 0 && lastEmptyCheck_ &&
+      Clock::now() - *lastEmptyCheck_ < keyCheckPacing_) {
+    return {};
+  }
   presentIfChanged();
   std::string key = backend_.pollKey(0);
-  if (key.empty()) burstRefused_ = false;
+  if (key.empty()) {
+    burstRefused_ = false;
+    if (keyCheckPacing_.count() > 0) lastEmptyCheck_ = Clock::now();
+  } else {
+    lastEmptyCheck_.reset();  // keys typed ahead are taken one after the other
+  }
   return translateKey(std::move(key));
 }
 
 std::string TextConsole::pollKey() {
   presentIfChanged();
   std::string key = backend_.pollKey(kPollMilliseconds);
+  lastEmptyCheck_.reset();
   if (key.empty()) burstRefused_ = false;
   return translateKey(std::move(key));
 }
@@ -289,18 +303,36 @@ void TextConsole::loadScreenImage(const std::string& file, std::optional<int> of
 // --- printer ---
 
 void TextConsole::printText(std::string_view text) {
-  // Each character goes in the printer's charset at once, so a failed send
-  // leaves exactly the bytes that did not get through; the column counter
-  // counts characters, however many bytes each takes.
-  for (char byte : text) {
-    appendPrinterCharacter(printerPending_, byte, printerCharset_);
-    if (byte == '\r' || byte == '\n') {
-      printerColumn_ = 1;
-      continue;
+  // A run of bytes that go as they are is appended in one piece, up to a
+  // line end, a letter that the charset writes otherwise, or the place
+  // where the printer's width ends the line. The column counter counts
+  // characters, however many bytes each takes in the printer's charset.
+  const bool limited = printerWidth_ > 0 && printerWidth_ < 255;
+  while (!text.empty()) {
+    std::size_t end = text.size();
+    if (limited) {
+      end = std::min(end, static_cast<std::size_t>(std::max(1, printerWidth_ - printerColumn_ + 1)));
     }
-    ++printerColumn_;
+    std::size_t run = 0;
+    while (run < end && text[run] != '\r' && text[run] != '\n' &&
+           sentAsItIs(text[run], printerCharset_)) {
+      ++run;
+    }
+    if (run > 0) {
+      printerPending_.append(text.data(), run);
+    } else if (text.front() == '\r' || text.front() == '\n') {
+      printerPending_ += text.front();
+      printerColumn_ = 1;
+      text.remove_prefix(1);
+      continue;
+    } else {
+      appendPrinterCharacter(printerPending_, text.front(), printerCharset_);
+      run = 1;
+    }
+    printerColumn_ += static_cast<int>(run);
+    text.remove_prefix(run);
     // A line that reaches the printer's width is ended for it.
-    if (printerWidth_ > 0 && printerWidth_ < 255 && printerColumn_ > printerWidth_) {
+    if (limited && printerColumn_ > printerWidth_) {
       printerPending_ += "\r\n";
       printerColumn_ = 1;
     }
@@ -313,9 +345,12 @@ void TextConsole::printLine(std::string_view text) {
 }
 
 void TextConsole::printTab(int column) {
+  static const std::string kBlanks(64, ' ');
   if (printerColumn_ > column) printText("\r\n");
-  if (column > printerColumn_) {
-    printText(std::string(static_cast<std::size_t>(column - printerColumn_), ' '));
+  for (int blanks = column - printerColumn_; blanks > 0;) {
+    const int piece = std::min(blanks, static_cast<int>(kBlanks.size()));
+    printText(std::string_view(kBlanks).substr(0, static_cast<std::size_t>(piece)));
+    blanks -= piece;
   }
 }
 
@@ -328,6 +363,16 @@ void TextConsole::flushPrinter() {
   if (!printerPending_.empty()) {
     const PrinterFailure failure = printer_.lastFailure();
     throw RunTimeError(failure.code, failure.detail);
+  }
+}
+
+void TextConsole::sendPrinterOutputNow() noexcept {
+  try {
+    if (printerPending_.empty()) return;
+    const std::size_t sent = printer_.writeNow(printerPending_);
+    printerPending_.erase(0, std::min(sent, printerPending_.size()));
+  } catch (...) {
+    // Too late to tell anyone: the program is ending.
   }
 }
 

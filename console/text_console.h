@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -47,6 +48,10 @@ class TextConsole {
  public:
   // How long a waiting poll gives the back end to deliver a key.
   static constexpr int kPollMilliseconds = 20;
+  // How far apart the checks for a key of a walk (inkey) may be on a real
+  // terminal: far below what anyone can tell, far above the time a walk
+  // takes for an entry.
+  static constexpr std::chrono::microseconds kTerminalKeyCheckPacing{1000};
 
   TextConsole(ConsoleBackend& backend, PrinterPort& printer, FileSystem& files);
 
@@ -90,6 +95,11 @@ class TextConsole {
   // Returns at once: "" when no key waits, one character, code 0 plus a scan
   // code for an extended key, or the text given to a function key.
   std::string inkey();
+  // At most one inkey in `pacing` asks the back end after one that found no
+  // key; the others find none. 0 (the default): every inkey asks. A key is
+  // then seen at most `pacing` late; one that was found lets the next inkey
+  // ask at once, so keys typed ahead are all seen at once.
+  void setKeyCheckPacing(std::chrono::microseconds pacing) { keyCheckPacing_ = pacing; }
   // inkey for loops that wait: gives the back end a few milliseconds to
   // deliver a key first, so an idle prompt costs no CPU, yet a key that
   // arrives is taken at once.
@@ -153,6 +163,10 @@ class TextConsole {
   // Ends the print job (a print command prints it); a failure is thrown as
   // for a flush.
   void finishPrintJob();
+  // For the program's end in the middle of a printout: sends what the
+  // printer takes at once of what was composed, waiting for nothing, and
+  // reports no failure (see PrinterPort::writeNow).
+  void sendPrinterOutputNow() noexcept;
 
   // Shows the screen now (the program otherwise presents when it polls keys).
   void present();
@@ -181,6 +195,9 @@ class TextConsole {
   // The bell has sounded for the refusals of the keys now arriving; a poll
   // that finds no key ends the burst.
   bool burstRefused_ = false;
+  std::chrono::microseconds keyCheckPacing_{0};
+  // When inkey last asked the back end and found no key; none after a key.
+  std::optional<std::chrono::steady_clock::time_point> lastEmptyCheck_;
   std::string printerPending_;
   int printerColumn_ = 1;
   int printerWidth_ = 80;

@@ -14,7 +14,7 @@ const std::string kStopPrompt = "     <S>top - ";
 }  // namespace
 
 bool ReportProgram::matchesSelection() const {
-  const auto field = [&](int i) -> const std::string& {
+  const auto field = [&](int i) -> std::string_view {
     return fieldValues_[static_cast<std::size_t>(i)];
   };
   switch (state_.selectionMode) {

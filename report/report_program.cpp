@@ -44,7 +44,7 @@ Place ReportProgram::enterReport() {
 
   table_ = FieldTable(fieldRows_);
   recordBuffer_ = RecordBuffer(table_);
-  fieldValues_.assign(static_cast<std::size_t>(table_.fieldCount()) + 1, std::string());
+  fieldValues_.assign(static_cast<std::size_t>(table_.fieldCount()) + 1, std::string_view());
   return Place::OpenReportFiles;
 }
 
@@ -72,9 +72,9 @@ void ReportProgram::closeReportFiles() {
 }
 
 void ReportProgram::readEntry(int location, std::int64_t record) {
-  env_.trap.step(location, [&] { entryFile_->read(record, recordBuffer_.bytes()); });
+  printoutStep(location, [&] { entryFile_->read(record, recordBuffer_.bytes()); });
   for (int i = 1; i <= table_.fieldCount(); ++i) {
-    fieldValues_[static_cast<std::size_t>(i)] = recordBuffer_.takeField(i);
+    fieldValues_[static_cast<std::size_t>(i)] = recordBuffer_.fieldView(i);
   }
 }
 

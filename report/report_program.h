@@ -17,12 +17,14 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "filing/environment.h"
 #include "filing/error_handlers.h"
 #include "filing/filing_program.h"
 #include "filing/place.h"
+#include "report/report_locations.h"
 #include "report/report_state.h"
 #include "screen/editor_state.h"
 #include "screen/help_windows.h"
@@ -112,6 +114,20 @@ class ReportProgram {
   void finishPrintout(int location);
   // Sends the composed printer bytes; a retry sends only what did not go.
   void sendToPrinter(int location);
+  // A trapped step of a walk that prints: should it fail, what was printed
+  // so far goes to the printer before the handler tells of the failure (and
+  // perhaps waits on the user, or ends the program).
+  template <class Body>
+  void printoutStep(int location, Body&& body) {
+    env_.trap.step(location, [&] {
+      try {
+        body();
+      } catch (const RunTimeError&) {
+        sendToPrinter(loc::kPrintEntryLine);
+        throw;
+      }
+    });
+  }
 
   // --- files (report_program.cpp) ---
   // The entry file and the index opened, the control record read.
@@ -130,8 +146,9 @@ class ReportProgram {
   IndexState indexState_;
   RecordBuffer recordBuffer_;
   // The fields of the entry in the buffer, index 1 to fieldCount (0 unused),
-  // each at its full width.
-  std::vector<std::string> fieldValues_;
+  // each at its full width: views into recordBuffer_, taken anew at every
+  // read, so that a walk copies no field.
+  std::vector<std::string_view> fieldValues_;
   std::unique_ptr<RecordFile> entryFile_;
   // Open only while a sorted list is printed; the index is closed then.
   std::unique_ptr<RecordFile> sortedList_;

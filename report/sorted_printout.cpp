@@ -91,7 +91,7 @@ ReportProgram::PassEnd ReportProgram::printSortedPass() {
       endReport();
       return PassEnd::Finished;
     }
-    env_.trap.step(loc::kSortedListRead, [&] { sortedList_->read(position, listed); });
+    printoutStep(loc::kSortedListRead, [&] { sortedList_->read(position, listed); });
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(listed[i]); };
     const auto record = static_cast<std::int16_t>(byte(0) | byte(1) << 8);
     // A record beyond the entry file reads as zero bytes, which no
@@ -103,6 +103,8 @@ ReportProgram::PassEnd ReportProgram::printSortedPass() {
     // is looked at.
     for (std::string key = console_.inkey(); !key.empty(); key = console_.inkey()) {
       if (isAnswer(key, 'P')) {
+        // The paper shows all that was printed while the user looks at it.
+        sendToPrinter(loc::kPrintEntryLine);
         reportPrompt("     PRINTING PAUSED * Press any key to continue... ");
         console_.waitKey();  // only continues, whatever it is
         reportPrompt(kScanningPrompt);
@@ -113,6 +115,7 @@ ReportProgram::PassEnd ReportProgram::printSortedPass() {
         return PassEnd::Aborted;
       }
       if (isAnswer(key, 'R')) {
+        sendToPrinter(loc::kPrintEntryLine);
         reportPrompt("     REDO REPORT * Press any key to continue...  ");
         console_.waitKey();
         // What was printed so far is a job of its own; the new pass starts

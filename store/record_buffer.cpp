@@ -25,9 +25,13 @@ void RecordBuffer::putField(int i, std::string_view text) {
 }
 
 std::string RecordBuffer::takeField(int i) const {
+  return std::string(fieldView(i));
+}
+
+std::string_view RecordBuffer::fieldView(int i) const {
   if (!table_->isStored(i)) return {};
-  return bytes_.substr(static_cast<std::size_t>(table_->offset(i)),
-                       static_cast<std::size_t>(table_->field(i).width));
+  return std::string_view(bytes_).substr(static_cast<std::size_t>(table_->offset(i)),
+                                         static_cast<std::size_t>(table_->field(i).width));
 }
 
 void RecordBuffer::blank() {

@@ -19,6 +19,9 @@ class RecordBuffer {
   void putField(int i, std::string_view text);
   // Field i's bytes at their full width, trailing blanks kept ("" for display-only).
   std::string takeField(int i) const;
+  // The same bytes where they stand in the buffer, for as long as the
+  // buffer is neither changed nor moved.
+  std::string_view fieldView(int i) const;
   // Fills the record with zero bytes, block by block.
   void blank();
   // Every field set from the empty text: all blanks.

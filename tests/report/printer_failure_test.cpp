@@ -22,14 +22,14 @@ std::string wholeReport() {
          entryLine("house", "casa", "haus");
 }
 
-// The page header goes out in six sends; the 8th send is the second entry
-// line, of which ten bytes get through.
-constexpr int kFailingWrite = 8;
-constexpr std::size_t kAccepted = 10;
+// The page goes out in one send at the report's end; the printer takes it
+// up to the tenth byte of the second entry line.
+constexpr int kFailingWrite = 1;
+const std::size_t kAccepted =
+    firstPageHeader().size() + entryLine("cat", "gatto", "kat").size() + 10;
 
 std::string upToTheFailure() {
-  return firstPageHeader() + entryLine("cat", "gatto", "kat") +
-         entryLine("dog", "cane", "dog").substr(0, kAccepted);
+  return wholeReport().substr(0, kAccepted);
 }
 
 TEST(PrinterFailure, TheAnswerDecidesWhatReachesThePrinter) {
@@ -69,12 +69,42 @@ TEST(PrinterFailure, AfterAnAbortTheNextReportSendsNothingOfTheOneGivenUp) {
 }
 
 TEST(PrinterFailure, AGetRetriedPrintsEachEntryOnce) {
-  OnceFailingPrinter printer(2, 5);  // the title line of the header
+  OnceFailingPrinter printer(1, 5);  // five bytes of the header
   ReportHarness h(kVocabularyFields, &printer);
   addEntries(kEntries);
   h.type("g\r").pause().type("dog\r").pause(0.01).type("r");
   ASSERT_TRUE(h.run().scriptEnded);
   EXPECT_EQ(printer.bytes(), firstPageHeader() + entryLine("dog", "cane", "dog"));
+}
+
+// A page is sent when it is full: a failure there, in the middle of a
+// report, and the answer to it. A retry sends the rest of the page once and
+// the report goes on; an abort leaves the page where the printer stopped.
+TEST(PrinterFailure, AFailureAtAFullPageStopsTheReportThere) {
+  std::vector<EntryTexts> entries;
+  std::string pageOne = firstPageHeader();
+  std::string pageTwo = "\r\n\r\n\r\n\r\n" + firstPageHeader();
+  pageTwo.replace(pageTwo.find("Page - 1"), 8, "Page - 2");
+  for (int i = 1; i <= 60; ++i) {
+    const std::string word = "word" + std::to_string(i);
+    entries.push_back({word, "parola", "uord"});
+    (i <= 55 ? pageOne : pageTwo) += entryLine(word, "parola", "uord");
+  }
+  const std::size_t kTaken = pageOne.size() - 100;
+  struct Case {
+    const char* answer;
+    std::string printed;
+  };
+  const Case kCases[] = {{"r", pageOne + pageTwo}, {"a", pageOne.substr(0, kTaken)}};
+  for (const Case& c : kCases) {
+    OnceFailingPrinter printer(1, kTaken);
+    ReportHarness h(kVocabularyFields, &printer);
+    addEntries(entries);
+    h.type("s\rr\r").pause(0.01).type(c.answer);
+    ASSERT_TRUE(h.run().scriptEnded) << c.answer;
+    EXPECT_EQ(printer.bytes(), c.printed) << c.answer;
+    EXPECT_EQ(h.row(23).substr(0, kReportMenuPrompt.size()), kReportMenuPrompt) << c.answer;
+  }
 }
 
 // A printer that takes nothing, or a print command that does not end, for

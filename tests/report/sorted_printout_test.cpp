@@ -163,8 +163,9 @@ TEST(SortedPrintout, PrintsTheListedRecordsThatTheSelectionTakes) {
 }
 
 TEST(SortedPrintout, AbortAfterAPrinterFailureLeavesAWorkingMenuAndNoList) {
-  // The page header goes out in six sends; the 8th is the second entry line.
-  OnceFailingPrinter printer(8, 10);
+  // The page goes out in one send; the printer takes it up to the tenth byte
+  // of the second entry line.
+  OnceFailingPrinter printer(1, firstPageHeader().size() + kDog.size() + 10);
   ReportHarness h(kVocabularyFields, &printer);
   FakeSortProgram zsort = realSort();
   h.setPrograms(&zsort);
