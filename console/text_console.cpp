@@ -1,5 +1,7 @@
 #include "console/text_console.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -22,6 +24,14 @@ int functionKeyOf(const std::string& key) {
   if (scanCode == scan::kF11) return 11;
   if (scanCode == scan::kF12) return 12;
   return 0;
+}
+
+// The monotonic clock at the kernel's tick (a few milliseconds at most):
+// cheap enough to read at every check for a key.
+std::chrono::nanoseconds coarseNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 void requireRange(int value, int low, int high) {
@@ -164,19 +174,18 @@ std::string TextConsole::translateKey(std::string key) const {
 }
 
 std::string TextConsole::inkey() {
-  using Clock = std::chrono::steady_clock;
   // Soon after a check that found nothing, nothing has come yet, as far as
   // anyone can tell: a walk that checks between entries thousands of times
   // a second asks the back end (a system call) only once in a while.
   if (keyCheckPacing_.count() > 0 && lastEmptyCheck_ &&
-      Clock::now() - *lastEmptyCheck_ < keyCheckPacing_) {
+      coarseNow() - *lastEmptyCheck_ < keyCheckPacing_) {
     return {};
   }
   presentIfChanged();
   std::string key = backend_.pollKey(0);
   if (key.empty()) {
     burstRefused_ = false;
-    if (keyCheckPacing_.count() > 0) lastEmptyCheck_ = Clock::now();
+    if (keyCheckPacing_.count() > 0) lastEmptyCheck_ = coarseNow();
   } else {
     lastEmptyCheck_.reset();  // keys typed ahead are taken one after the other
   }
@@ -313,11 +322,7 @@ void TextConsole::printText(std::string_view text) {
     if (limited) {
       end = std::min(end, static_cast<std::size_t>(std::max(1, printerWidth_ - printerColumn_ + 1)));
     }
-    std::size_t run = 0;
-    while (run < end && text[run] != '\r' && text[run] != '\n' &&
-           sentAsItIs(text[run], printerCharset_)) {
-      ++run;
-    }
+    std::size_t run = plainRun(text, end, printerCharset_);
     if (run > 0) {
       printerPending_.append(text.data(), run);
     } else if (text.front() == '\r' || text.front() == '\n') {
@@ -352,6 +357,41 @@ void TextConsole::printTab(int column) {
     printText(std::string_view(kBlanks).substr(0, static_cast<std::size_t>(piece)));
     blanks -= piece;
   }
+}
+
+void TextConsole::printLineOf(std::initializer_list<PrinterPiece> pieces) {
+  // In CP437 every byte but a line end goes as it is.
+  const auto hasLineEnd = [](std::string_view text) {
+    return plainRun(text, text.size(), PrinterCharset::Cp437) < text.size();
+  };
+  printerLine_.clear();
+  int column = printerColumn_;
+  bool inOneGo = true;
+  for (const PrinterPiece& piece : pieces) {
+    if (piece.column > 0 && column > piece.column) inOneGo = false;
+    if (!inOneGo || hasLineEnd(piece.text)) {
+      inOneGo = false;
+      break;
+    }
+    if (piece.column > column) {
+      printerLine_.append(static_cast<std::size_t>(piece.column - column), ' ');
+      column = piece.column;
+    }
+    printerLine_.append(piece.text);
+    column += static_cast<int>(piece.text.size());
+  }
+  // The width is reached when the line's last character stands in its column.
+  const bool limited = printerWidth_ > 0 && printerWidth_ < 255;
+  if (inOneGo && !(limited && column > printerWidth_)) {
+    printerLine_ += "\r\n";
+    printText(printerLine_);
+    return;
+  }
+  for (const PrinterPiece& piece : pieces) {
+    if (piece.column > 0) printTab(piece.column);
+    printText(piece.text);
+  }
+  printLine();
 }
 
 void TextConsole::flushPrinter() {

@@ -50,7 +50,8 @@ class TextConsole {
   static constexpr int kPollMilliseconds = 20;
   // How far apart the checks for a key of a walk (inkey) may be on a real
   // terminal: far below what anyone can tell, far above the time a walk
-  // takes for an entry.
+  // takes for an entry. It is counted on the kernel's coarse clock, so a
+  // key may wait a tick more (a few milliseconds).
   static constexpr std::chrono::microseconds kTerminalKeyCheckPacing{1000};
 
   TextConsole(ConsoleBackend& backend, PrinterPort& printer, FileSystem& files);
@@ -141,6 +142,16 @@ class TextConsole {
   void printLine(std::string_view text = {});  // text, then CR LF
   // Sends blanks until the column counter reaches `column`; past it, a new line first.
   void printTab(int column);
+  // One piece of a printed line: its text from `column` on, as printTab
+  // puts it there; column 0 goes on right after the piece before.
+  struct PrinterPiece {
+    int column = 0;
+    std::string_view text;
+  };
+  // Prints the pieces and ends the line: the same bytes as printTab and
+  // printText for each piece and then printLine, laid out in one go when no
+  // line end, no tab back and no end of the printer's width comes between.
+  void printLineOf(std::initializer_list<PrinterPiece> pieces);
   int printerColumn() const { return printerColumn_; }
   // A line that reaches `width` characters gets a CR LF; 0 or 255 and more: no limit.
   void setPrinterWidth(int width) { printerWidth_ = width; }
@@ -196,9 +207,11 @@ class TextConsole {
   // that finds no key ends the burst.
   bool burstRefused_ = false;
   std::chrono::microseconds keyCheckPacing_{0};
-  // When inkey last asked the back end and found no key; none after a key.
-  std::optional<std::chrono::steady_clock::time_point> lastEmptyCheck_;
+  // When inkey last asked the back end and found no key (the coarse
+  // monotonic clock); none after a key.
+  std::optional<std::chrono::nanoseconds> lastEmptyCheck_;
   std::string printerPending_;
+  std::string printerLine_;  // printLineOf's line, its room used again
   int printerColumn_ = 1;
   int printerWidth_ = 80;
   PrinterCharset printerCharset_ = PrinterCharset::Utf8;

@@ -27,18 +27,12 @@ void ReportProgram::sendToPrinter(int location) {
 
 void ReportProgram::printEntry() {
   if (state_.linesLeft <= 0) printPageHeader();
-  const auto field = [&](int i) -> std::string_view {
-    return fieldValues_[static_cast<std::size_t>(i)];
-  };
-  console_.printTab(kTextColumn);
-  console_.printText(field(1));
-  console_.printText(" ");
-  console_.printTab(kItalianColumn);
-  console_.printText(field(2));
-  console_.printText(" ");
-  console_.printTab(kSoundsLikeColumn);
-  console_.printText(field(3));
-  console_.printLine("  ");
+  console_.printLineOf({{kTextColumn, fieldValues(1)},
+                        {0, " "},
+                        {kItalianColumn, fieldValues(2)},
+                        {0, " "},
+                        {kSoundsLikeColumn, fieldValues(3)},
+                        {0, "  "}});
   --state_.linesLeft;
   if (state_.linesLeft <= 0) sendToPrinter(loc::kPrintEntryLine);  // the page is full
 }

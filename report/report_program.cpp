@@ -17,8 +17,6 @@ ReportProgram::ReportProgram(Environment& env, FilingProgram& filing,
       filing_(filing),
       fieldRows_(fieldRows),
       table_(fieldRows),
-      recordBuffer_(table_),
-      fieldValues_(static_cast<std::size_t>(table_.fieldCount()) + 1),
       index_(env.files, env.trap, indexState_, kReportNodeCacheSize),
       help_(env.console, env.files, env.trap, editorState_),
       handler_(env.console),
@@ -43,8 +41,7 @@ Place ReportProgram::enterReport() {
   console_.setPrinterWidth(kPrinterLineWidth);
 
   table_ = FieldTable(fieldRows_);
-  recordBuffer_ = RecordBuffer(table_);
-  fieldValues_.assign(static_cast<std::size_t>(table_.fieldCount()) + 1, std::string_view());
+  entry_ = {};
   return Place::OpenReportFiles;
 }
 
@@ -72,10 +69,7 @@ void ReportProgram::closeReportFiles() {
 }
 
 void ReportProgram::readEntry(int location, std::int64_t record) {
-  printoutStep(location, [&] { entryFile_->read(record, recordBuffer_.bytes()); });
-  for (int i = 1; i <= table_.fieldCount(); ++i) {
-    fieldValues_[static_cast<std::size_t>(i)] = recordBuffer_.fieldView(i);
-  }
+  printoutStep(location, [&] { entry_ = entryFile_->readView(record); });
 }
 
 }  // namespace vocabolo

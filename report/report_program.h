@@ -134,8 +134,10 @@ class ReportProgram {
   void openEntryFileAndIndex();
   // Closes every file the report holds, the sorted list too.
   void closeReportFiles();
-  // Reads entry record `record` and takes its fields into fieldValues_.
+  // Reads entry record `record`; its fields are then fieldValues(1 to fieldCount).
   void readEntry(int location, std::int64_t record);
+  // Field i of the entry last read, at its full width.
+  std::string_view fieldValues(int i) const { return fieldIn(table_, entry_, i); }
 
   Environment& env_;
   TextConsole& console_;
@@ -144,11 +146,9 @@ class ReportProgram {
   FieldTable table_;
   ReportState state_;
   IndexState indexState_;
-  RecordBuffer recordBuffer_;
-  // The fields of the entry in the buffer, index 1 to fieldCount (0 unused),
-  // each at its full width: views into recordBuffer_, taken anew at every
-  // read, so that a walk copies no field.
-  std::vector<std::string_view> fieldValues_;
+  // The entry last read, where the entry file holds it: good until the
+  // file's next read, so that a walk copies no entry.
+  std::string_view entry_;
   std::unique_ptr<RecordFile> entryFile_;
   // Open only while a sorted list is printed; the index is closed then.
   std::unique_ptr<RecordFile> sortedList_;

@@ -19,9 +19,6 @@ class RecordBuffer {
   void putField(int i, std::string_view text);
   // Field i's bytes at their full width, trailing blanks kept ("" for display-only).
   std::string takeField(int i) const;
-  // The same bytes where they stand in the buffer, for as long as the
-  // buffer is neither changed nor moved.
-  std::string_view fieldView(int i) const;
   // Fills the record with zero bytes, block by block.
   void blank();
   // Every field set from the empty text: all blanks.
@@ -39,6 +36,10 @@ class RecordBuffer {
   const FieldTable* table_;
   std::string bytes_;
 };
+
+// Field i's bytes at their full width within `record`, an entry record laid
+// out by `table` ("" for display-only).
+std::string_view fieldIn(const FieldTable& table, std::string_view record, int i);
 
 // `text` left-justified in `width` characters: blank-padded, cut when longer.
 std::string padded(std::string_view text, int width);

@@ -83,25 +83,30 @@ bool RecordFile::fill(std::uint64_t offset) {
 }
 
 void RecordFile::read(std::int64_t n, std::string& out) {
+  const std::string_view bytes = readView(n);
+  out.assign(bytes.data(), bytes.size());
+}
+
+std::string_view RecordFile::readView(std::int64_t n) {
   const std::uint64_t offset = offsetOf(n);
-  const std::uint64_t size = static_cast<std::uint64_t>(recordLength_);
+  const auto size = static_cast<std::size_t>(recordLength_);
+  const auto inWindow = [&] { return offset >= windowStart_ && offset + size <= windowEnd(); };
   if (!readAhead_) {
-    readAlone(offset, static_cast<std::size_t>(size), out);
-    return;
+    readAlone(offset, size, record_);
+    return record_;
   }
-  if ((offset < windowStart_ || offset + size > windowEnd()) && !fill(offset)) {
-    readAlone(offset, static_cast<std::size_t>(size), out);
+  if (!inWindow() && !fill(offset)) {
+    readAlone(offset, size, record_);
     aloneEnd_ = offset + size;
-    return;
+    return record_;
   }
-  out.resize(static_cast<std::size_t>(size));
+  if (inWindow()) return std::string_view(window_).substr(offset - windowStart_, size);
   // What the window (and so the file) lacks at the end reads as zero bytes.
-  std::size_t have = 0;
+  record_.assign(size, '\0');
   if (offset >= windowStart_ && offset < windowEnd()) {
-    have = static_cast<std::size_t>(std::min(size, windowEnd() - offset));
-    std::memcpy(out.data(), window_.data() + (offset - windowStart_), have);
+    std::memcpy(record_.data(), window_.data() + (offset - windowStart_), windowEnd() - offset);
   }
-  std::fill(out.begin() + static_cast<std::ptrdiff_t>(have), out.end(), '\0');
+  return record_;
 }
 
 void RecordFile::write(std::int64_t n, std::string_view record) {

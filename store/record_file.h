@@ -39,6 +39,10 @@ class RecordFile {
   // Reads record n into `out`, resized to the record length; n below 1 is
   // error 63.
   void read(std::int64_t n, std::string& out);
+  // Record n without a copy: the bytes read() would give, where they stand
+  // in the window (or in a buffer of this file's when the window does not
+  // hold them whole), valid until the next call on this file.
+  std::string_view readView(std::int64_t n);
   // The reads that follow take records 1 to `records` in an order of their
   // own, perhaps each more than once: the first of them that misses reads
   // those records at once, as far as the file goes, and the window keeps
@@ -85,6 +89,7 @@ class RecordFile {
   int recordLength_;
   bool readAhead_;
   std::string window_;  // bytes of the file from windowStart_
+  std::string record_;  // a record read alone, or ending past the file's end
   std::uint64_t windowStart_ = 0;
   Size size_ = Size::Unknown;
   // Where the last record read alone ended: a read there goes on in record
