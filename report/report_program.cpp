@@ -66,6 +66,7 @@ void ReportProgram::closeReportFiles() {
   index_.close();
   entryFile_.reset();
   sortedList_.reset();
+  listed_ = ListedEntries{};
 }
 
 void ReportProgram::readEntry(int location, std::int64_t record) {

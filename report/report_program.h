@@ -98,6 +98,8 @@ class ReportProgram {
   enum class PassEnd { Finished, Redo, Aborted };
   // One walk along the sorted list in printDirection, until its end or a key.
   PassEnd printSortedPass();
+  // Scans the entry file once, in record order, for what the passes print.
+  void gatherListedEntries();
   // Closes every file, deletes the sorted list and starts the report afresh.
   Place restartReport();
   // The sorted list closed and deleted, the entry file and the index open as
@@ -106,6 +108,8 @@ class ReportProgram {
   void restoreStartArrangement();
 
   // --- the printed page (page_layout.cpp) ---
+  // printEntry prints fields 1 to this.
+  static constexpr int kPrintedFields = 3;
   void printEntry();
   void printPageHeader();
   // The walk reached its end: the print job is ended, pageNumber is 0.
@@ -152,6 +156,18 @@ class ReportProgram {
   std::unique_ptr<RecordFile> entryFile_;
   // Open only while a sorted list is printed; the index is closed then.
   std::unique_ptr<RecordFile> sortedList_;
+  // What the passes over a sorted list print, gathered from the entry file
+  // in one scan: for each of records 1 to `records`, whether the selection
+  // takes it, and the first `width` bytes (up to the last printed field) of
+  // those it takes, record r at (r - 1) * width.
+  struct ListedEntries {
+    bool gathered = false;
+    std::int64_t records = 0;
+    std::size_t width = 0;
+    std::vector<bool> taken;
+    std::string printed;
+  };
+  ListedEntries listed_;
   KeyIndex index_;
   EditorState editorState_;  // the help windows want one; the report pages do not use it
   HelpWindows help_;

@@ -4,8 +4,16 @@
 // entry file are open and the index is closed. It ends by deleting the list
 // and starting the report afresh; the menu reached after a printer failure
 // restores the files itself.
+//
+// The list jumps about the entry file, so the entry file is not read along
+// it: one scan in record order, before the first pass, keeps what the
+// passes print of each entry the selection takes (its first three fields,
+// a sixth of the record), and the passes print from that.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "report/report_locations.h"
 #include "report/report_program.h"
@@ -44,10 +52,8 @@ Place ReportProgram::printSortedList() {
     entryFile_.reset();
     entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
                                               table_.recordLength());
-    // The list jumps about the entry file: it is read once, as far as a
-    // listed position (16 bits) can reach, rather than around every entry.
-    entryFile_->expectReadsInAnyOrder(kMaxNodeNumber);
   });
+  listed_ = ListedEntries{};
   state_.getMode = false;
 
   for (;;) {
@@ -76,7 +82,34 @@ Place ReportProgram::printSortedList() {
   }
 }
 
+void ReportProgram::gatherListedEntries() {
+  listed_ = ListedEntries{};
+  std::int64_t records = 0;
+  env_.trap.step(loc::kSortedReadEntry, [&] { records = entryFile_->recordCountWhole(); });
+  // A listed position has 16 bits: the records past it are never listed.
+  records = std::min<std::int64_t>(records, kMaxNodeNumber);
+  std::size_t width = 0;
+  for (int i = 1; i <= std::min(kPrintedFields, table_.fieldCount()); ++i) {
+    if (table_.offset(i) < 0) continue;  // display-only
+    width = std::max(width, static_cast<std::size_t>(table_.offset(i) + table_.field(i).width));
+  }
+  const auto count = static_cast<std::size_t>(records);
+  listed_.taken.assign(count, false);
+  listed_.printed.assign(count * width, '\0');
+  for (std::int64_t record = 1; record <= records; ++record) {
+    readEntry(loc::kSortedReadEntry, record);
+    if (!matchesSelection()) continue;
+    const auto slot = static_cast<std::size_t>(record - 1);
+    listed_.taken[slot] = true;
+    std::memcpy(listed_.printed.data() + slot * width, entry_.data(), width);
+  }
+  listed_.records = records;
+  listed_.width = width;
+  listed_.gathered = true;
+}
+
 ReportProgram::PassEnd ReportProgram::printSortedPass() {
+  if (!listed_.gathered) gatherListedEntries();
   std::int64_t count = 0;
   env_.trap.step(loc::kSortedListOpen, [&] { count = sortedList_->recordCountRounded(); });
   const bool forward = state_.printDirection > 0;
@@ -84,20 +117,28 @@ ReportProgram::PassEnd ReportProgram::printSortedPass() {
   const std::int64_t endMark = forward ? count + 1 : 0;
   reportPrompt(kScanningPrompt);
 
-  std::string listed;
   for (;;) {
     position += state_.printDirection;
     if (position == endMark) {
       endReport();
       return PassEnd::Finished;
     }
-    printoutStep(loc::kSortedListRead, [&] { sortedList_->read(position, listed); });
+    std::string_view listed;
+    printoutStep(loc::kSortedListRead, [&] { listed = sortedList_->readView(position); });
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(listed[i]); };
     const auto record = static_cast<std::int16_t>(byte(0) | byte(1) << 8);
-    // A record beyond the entry file reads as zero bytes, which no
-    // selection takes.
-    readEntry(loc::kSortedReadEntry, record);
-    if (matchesSelection()) printEntry();
+    if (record >= 1 && record <= listed_.records) {
+      const auto slot = static_cast<std::size_t>(record - 1);
+      if (listed_.taken[slot]) {
+        entry_ = std::string_view(listed_.printed).substr(slot * listed_.width, listed_.width);
+        printEntry();
+      }
+    } else {
+      // A record beyond the entry file reads as zero bytes, which the
+      // selections of a text do not take; one below 1 fails to be read.
+      readEntry(loc::kSortedReadEntry, record);
+      if (matchesSelection()) printEntry();
+    }
 
     // Keys other than P, A and R are passed over, and the next waiting one
     // is looked at.

@@ -16,13 +16,6 @@ std::uint64_t RecordFile::offsetOf(std::int64_t n) const {
   return static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(recordLength_);
 }
 
-void RecordFile::expectReadsInAnyOrder(std::int64_t records) {
-  anyOrderBytes_ = records > 0 ? static_cast<std::uint64_t>(records) *
-                                     static_cast<std::uint64_t>(recordLength_)
-                               : 0;
-  anyOrderTaken_ = false;
-}
-
 void RecordFile::readIntoWindow(std::size_t at, std::uint64_t offset, std::size_t size) {
   window_.resize(at + size);
   ++systemReads_;
@@ -43,17 +36,6 @@ void RecordFile::readAlone(std::uint64_t offset, std::size_t size, std::string& 
 }
 
 bool RecordFile::fill(std::uint64_t offset) {
-  if (offset < anyOrderBytes_) {
-    // Once taken, a record that the window lacks lay past the end of the
-    // file then; the file itself says what it holds now.
-    if (anyOrderTaken_) return false;
-    const std::uint64_t have = std::min(file_->length(), anyOrderBytes_);
-    window_.clear();
-    windowStart_ = 0;
-    readIntoWindow(0, 0, static_cast<std::size_t>(have));
-    anyOrderTaken_ = true;
-    return true;
-  }
   if (size_ != Size::Large) {
     const std::uint64_t fileLength = file_->length();
     if (fileLength <= kMaxWindowBytes) {

@@ -8,9 +8,7 @@
 // tree walks cost no system calls after that. In a larger file only reads in
 // record order read ahead: a scan costs one read per 64 KiB, the window
 // growing to 1 MiB before it starts afresh; any other read takes its record
-// alone. A walk that visits the records in an order of its own (a sorted
-// list) says so first, and the file is then read once, whole, at its first
-// miss. The file's length is asked for only to tell a small file from a
+// alone. The file's length is asked for only to tell a small file from a
 // large one: at the first miss, and again at a miss past the end of a small
 // file read whole (the file may have grown). Writes go straight to the file
 // and are copied into the window (an append lengthens it), which therefore
@@ -43,11 +41,6 @@ class RecordFile {
   // in the window (or in a buffer of this file's when the window does not
   // hold them whole), valid until the next call on this file.
   std::string_view readView(std::int64_t n);
-  // The reads that follow take records 1 to `records` in an order of their
-  // own, perhaps each more than once: the first of them that misses reads
-  // those records at once, as far as the file goes, and the window keeps
-  // them. A read past them takes its record alone.
-  void expectReadsInAnyOrder(std::int64_t records);
   // Writes record n (n >= 1); `record` is cut or zero-padded to the length.
   void write(std::int64_t n, std::string_view record);
   // Writes whole records from record `first` on in one write: `records` holds
@@ -95,10 +88,6 @@ class RecordFile {
   // Where the last record read alone ended: a read there goes on in record
   // order. A scan from the first record reads ahead at once.
   std::uint64_t aloneEnd_ = 0;
-  // Bytes from the file's start that a walk in its own order reads whole;
-  // taken once it has been read.
-  std::uint64_t anyOrderBytes_ = 0;
-  bool anyOrderTaken_ = false;
   std::uint64_t systemReads_ = 0;
 };
 

@@ -78,21 +78,18 @@ TEST_F(RecordFileTest, RecordCounts) {
 }
 
 // Reads, scans and writes in a random mix, each read checked against a plain
-// copy of what the file must hold; the files are larger than the read-ahead
-// window can grow, so it both grows and starts afresh. With reads in any
-// order announced, the file is read whole at some point of the mix, and
-// writes and appends go on around what was read.
+// copy of what the file must hold, by turns as a copy and as a view; the
+// files are larger than the read-ahead window can grow, so it both grows and
+// starts afresh.
 TEST_F(RecordFileTest, ReadsAlwaysSeeWhatWasWritten) {
   struct Case {
     int recordLength;
     std::int64_t records;
-    bool anyOrder;
   };
-  const Case kCases[] = {
-      {25, 50000, false}, {468, 3000, false}, {56, 3, false}, {468, 3000, true}, {25, 200, true}};
+  const Case kCases[] = {{25, 50000}, {468, 3000}, {56, 3}};
   for (const Case& c : kCases) {
-    SCOPED_TRACE(std::to_string(c.recordLength) + (c.anyOrder ? " in any order" : ""));
-    const std::string name = "MODEL" + std::to_string(c.recordLength) + (c.anyOrder ? "A" : "");
+    SCOPED_TRACE(c.recordLength);
+    const std::string name = "MODEL" + std::to_string(c.recordLength);
     RecordFile file(files_.openOrCreate(name), c.recordLength);
     const auto length = static_cast<std::size_t>(c.recordLength);
     std::string model;
@@ -111,16 +108,21 @@ TEST_F(RecordFileTest, ReadsAlwaysSeeWhatWasWritten) {
       if (model.size() < end) model.resize(end, '\0');
       model.replace((n - 1) * length, length, bytes);
     };
+    bool asView = false;
     auto check = [&](std::int64_t n) {
       std::string record;
-      file.read(n, record);
+      if (asView) {
+        record = file.readView(n);
+      } else {
+        file.read(n, record);
+      }
+      asView = !asView;
       ASSERT_EQ(record, expected(n)) << "record " << n;
     };
 
     std::int64_t scan = 1;
     std::uniform_int_distribution<std::int64_t> anyRecord(1, c.records + 2);
     for (int step = 0; step < 40000; ++step) {
-      if (c.anyOrder && step % 10000 == 5000) file.expectReadsInAnyOrder(c.records);
       switch (random() % 8) {
         case 0:
           write(anyRecord(random));
@@ -169,10 +171,9 @@ class CountingFile : public RandomFile {
   std::unique_ptr<RandomFile> file_;
 };
 
-// What each way of reading costs: a scan reads ahead, a record wanted out
-// of order is read alone, and a walk in an order of its own reads the file
-// once. The file's length is asked once, not at every read. The file is
-// larger than the read-ahead window.
+// What each way of reading costs: a scan reads ahead, and a record wanted
+// out of order is read alone. The file's length is asked once, not at every
+// read. The file is larger than the read-ahead window.
 TEST_F(RecordFileTest, ReadsAheadOnlyForScans) {
   constexpr std::int64_t kRecords = 3000;
   constexpr int kLength = 468;
@@ -182,31 +183,23 @@ TEST_F(RecordFileTest, ReadsAheadOnlyForScans) {
   for (std::int64_t n = 1; n <= kRecords; ++n) scan.push_back(n);
   std::vector<std::int64_t> shuffled = scan;
   std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
-  std::vector<std::int64_t> twice = shuffled;
-  twice.insert(twice.end(), shuffled.begin(), shuffled.end());
   struct Case {
     const char* name;
-    bool anyOrder;
     const std::vector<std::int64_t>& records;
     std::uint64_t mostReads;
     std::uint64_t mostBytes;
   };
   const Case kCases[] = {
       // The window starts afresh once, at a record that it held in part.
-      {"a scan", false, scan, kFileBytes / 65536 + 2, kFileBytes + 65536},
-      {"out of order", false, shuffled, kRecords, kFileBytes},
-      {"out of order, announced", true, shuffled, 1, kFileBytes},
-      {"announced, twice over", true, twice, 1, kFileBytes},
+      {"a scan", scan, kFileBytes / 65536 + 2, kFileBytes + 65536},
+      {"out of order", shuffled, kRecords, kFileBytes},
   };
   for (const Case& c : kCases) {
     auto counting = std::make_unique<CountingFile>(files_.openOrCreate("DATA.FIL"));
     CountingFile& counts = *counting;
     RecordFile file(std::move(counting), kLength);
-    if (c.anyOrder) file.expectReadsInAnyOrder(kRecords);
-    std::string record;
     for (std::int64_t n : c.records) {
-      file.read(n, record);
-      ASSERT_EQ(record, std::string(kLength, 'x')) << c.name << ": record " << n;
+      ASSERT_EQ(file.readView(n), std::string(kLength, 'x')) << c.name << ": record " << n;
     }
     EXPECT_LE(file.systemReads(), c.mostReads) << c.name;
     EXPECT_LE(counts.bytesRead, c.mostBytes) << c.name;
