@@ -149,29 +149,29 @@ class Printouts:
         return result
 
 
-def copy_seconds(source, folder):
-    """A plain loop of 64 KiB reads and writes into a new file, and cat."""
+def copy_once(source, folder):
+    """A plain loop of 64 KiB reads and writes into a new file, as the
+    printer file is new at each printout; and cat doing the same."""
     target = os.path.join(folder, "copy.txt")
-    loop, cat = [], []
-    for _ in range(9):
-        os.path.exists(target) and os.remove(target)
+    os.path.exists(target) and os.remove(target)
+    start = time.perf_counter()
+    fin = os.open(source, os.O_RDONLY)
+    fout = os.open(target, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+    while True:
+        chunk = os.read(fin, 65536)
+        if not chunk:
+            break
+        os.write(fout, chunk)
+    os.close(fin)
+    os.close(fout)
+    loop = time.perf_counter() - start
+    os.remove(target)
+    with open(target, "wb") as out:
         start = time.perf_counter()
-        fin = os.open(source, os.O_RDONLY)
-        fout = os.open(target, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
-        while True:
-            chunk = os.read(fin, 65536)
-            if not chunk:
-                break
-            os.write(fout, chunk)
-        os.close(fin)
-        os.close(fout)
-        loop.append(time.perf_counter() - start)
-        os.remove(target)
-        with open(target, "wb") as out:
-            start = time.perf_counter()
-            subprocess.run(["cat", source], stdout=out, check=True)
-            cat.append(time.perf_counter() - start)
-    return statistics.median(loop), statistics.median(cat)
+        subprocess.run(["cat", source], stdout=out, check=True)
+        cat = time.perf_counter() - start
+    os.remove(target)
+    return loop, cat
 
 
 def strace_counts(path):
@@ -186,7 +186,7 @@ def strace_counts(path):
 
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build"))
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 11
     program = os.path.join(build, "bin", "vocabolo")
     with tempfile.TemporaryDirectory(prefix="vocabolo-bench-") as folder:
         words = os.path.join(folder, "words.tsv")
@@ -204,9 +204,16 @@ def main():
             answer(tmux, MAIN_MENU, "p")
             printouts = Printouts(tmux, pid, dictionary)
             printouts.unsorted()  # warms the page cache; learns the printout's length
+            printer = os.path.join(dictionary, PRINTER_FILE)
+            reference = os.path.join(folder, "printout.txt")
+            shutil.copy(printer, reference)
+            # In turns, so that a busy machine weighs on each alike.
             results = {"unsorted": [], "sorted": []}
+            copies = {"loop": [], "cat": []}
             for _ in range(runs):
                 results["unsorted"].append(printouts.unsorted())
+                for name, seconds in zip(("loop", "cat"), copy_once(reference, folder)):
+                    copies[name].append(seconds)
                 results["sorted"].append(printouts.sorted())
             printout_bytes = printouts.length
             traced = {}
@@ -215,8 +222,7 @@ def main():
                     output = os.path.join(folder, f"strace-{kind}.txt")
                     getattr(printouts, kind)(output)
                     traced[kind] = strace_counts(output)
-            printer = os.path.join(dictionary, PRINTER_FILE)
-            loop, cat = copy_seconds(printer, folder)
+            loop, cat = statistics.median(copies["loop"]), statistics.median(copies["cat"])
 
     def median(kind, name):
         return statistics.median(r[name] for r in results[kind])

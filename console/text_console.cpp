@@ -360,33 +360,52 @@ void TextConsole::printTab(int column) {
 }
 
 void TextConsole::printLineOf(std::initializer_list<PrinterPiece> pieces) {
-  // In CP437 every byte but a line end goes as it is.
-  const auto hasLineEnd = [](std::string_view text) {
-    return plainRun(text, text.size(), PrinterCharset::Cp437) < text.size();
-  };
-  printerLine_.clear();
+  // Laid out straight into what is to be sent, and taken back should a tab
+  // back, the printer's width or a line end come between the pieces.
+  const std::size_t start = printerPending_.size();
   int column = printerColumn_;
   bool inOneGo = true;
   for (const PrinterPiece& piece : pieces) {
-    if (piece.column > 0 && column > piece.column) inOneGo = false;
-    if (!inOneGo || hasLineEnd(piece.text)) {
-      inOneGo = false;
-      break;
+    if (piece.column > 0) {
+      inOneGo = inOneGo && column <= piece.column;
+      column = std::max(column, piece.column);
     }
-    if (piece.column > column) {
-      printerLine_.append(static_cast<std::size_t>(piece.column - column), ' ');
-      column = piece.column;
-    }
-    printerLine_.append(piece.text);
     column += static_cast<int>(piece.text.size());
+  }
+  if (inOneGo) {
+    // The line's room is taken once, and the pieces copied into it.
+    printerPending_.resize(start + static_cast<std::size_t>(column - printerColumn_));
+    char* at = printerPending_.data() + start;
+    int atColumn = printerColumn_;
+    for (const PrinterPiece& piece : pieces) {
+      if (piece.column > atColumn) {
+        at = std::fill_n(at, piece.column - atColumn, ' ');
+        atColumn = piece.column;
+      }
+      at = std::copy(piece.text.begin(), piece.text.end(), at);
+      atColumn += static_cast<int>(piece.text.size());
+    }
   }
   // The width is reached when the line's last character stands in its column.
   const bool limited = printerWidth_ > 0 && printerWidth_ < 255;
   if (inOneGo && !(limited && column > printerWidth_)) {
-    printerLine_ += "\r\n";
-    printText(printerLine_);
-    return;
+    const std::string_view line = std::string_view(printerPending_).substr(start);
+    if (plainRun(line, line.size(), printerCharset_) == line.size()) {
+      printerPending_ += "\r\n";
+      printerColumn_ = 1;
+      return;
+    }
+    // Letters the charset writes otherwise: printed as one text, if no line
+    // end stands among them (in CP437 every other byte goes as it is).
+    if (plainRun(line, line.size(), PrinterCharset::Cp437) == line.size()) {
+      printerLine_.assign(line);
+      printerLine_ += "\r\n";
+      printerPending_.resize(start);
+      printText(printerLine_);
+      return;
+    }
   }
+  printerPending_.resize(start);
   for (const PrinterPiece& piece : pieces) {
     if (piece.column > 0) printTab(piece.column);
     printText(piece.text);

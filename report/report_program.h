@@ -100,6 +100,9 @@ class ReportProgram {
   PassEnd printSortedPass();
   // Scans the entry file once, in record order, for what the passes print.
   void gatherListedEntries();
+  // Has the cache fetch what the pass will print at list `position`, the
+  // list holding `count` places; the list jumps about the gathered entries.
+  void fetchListedAhead(std::int64_t position, std::int64_t count);
   // Closes every file, deletes the sorted list and starts the report afresh.
   Place restartReport();
   // The sorted list closed and deleted, the entry file and the index open as

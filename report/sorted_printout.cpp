@@ -29,6 +29,16 @@ namespace {
 constexpr int kCopyHelpPage = 12;
 constexpr int kDirectionHelpPage = 13;
 
+// How many places on in the list a pass fetches the gathered entry: about
+// what a memory read takes, counted in entries printed.
+constexpr std::int64_t kFetchAhead = 16;
+
+// The record position an entry of the sorted list holds.
+std::int16_t listedRecord(std::string_view listed) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(listed[i]); };
+  return static_cast<std::int16_t>(byte(0) | byte(1) << 8);
+}
+
 const std::string kScanningPrompt =
     "    Scanning for matches & printing... <P>ause, <A>bort, <R>edo  ";
 
@@ -108,6 +118,19 @@ void ReportProgram::gatherListedEntries() {
   listed_.gathered = true;
 }
 
+void ReportProgram::fetchListedAhead(std::int64_t position, std::int64_t count) {
+  if (position < 1 || position > count) return;
+  try {
+    const std::int16_t record = listedRecord(sortedList_->readView(position));
+    if (record < 1 || record > listed_.records) return;
+    const char* bytes = listed_.printed.data() + static_cast<std::size_t>(record - 1) * listed_.width;
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + listed_.width - 1);  // its last cache line
+  } catch (const RunTimeError&) {
+    // The pass reads that place in its own step, and reports the failure.
+  }
+}
+
 ReportProgram::PassEnd ReportProgram::printSortedPass() {
   if (!listed_.gathered) gatherListedEntries();
   std::int64_t count = 0;
@@ -123,10 +146,10 @@ ReportProgram::PassEnd ReportProgram::printSortedPass() {
       endReport();
       return PassEnd::Finished;
     }
+    fetchListedAhead(position + kFetchAhead * state_.printDirection, count);
     std::string_view listed;
     printoutStep(loc::kSortedListRead, [&] { listed = sortedList_->readView(position); });
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(listed[i]); };
-    const auto record = static_cast<std::int16_t>(byte(0) | byte(1) << 8);
+    const std::int16_t record = listedRecord(listed);
     if (record >= 1 && record <= listed_.records) {
       const auto slot = static_cast<std::size_t>(record - 1);
       if (listed_.taken[slot]) {

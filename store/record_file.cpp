@@ -51,16 +51,13 @@ bool RecordFile::fill(std::uint64_t offset) {
     }
     size_ = Size::Large;
   }
-  // A scan that runs on past the window extends it, up to its greatest
-  // size; one that begins here, or has filled the window, starts afresh.
+  // A scan that runs on past the window, or begins here, reads the next
+  // chunk from the record on, into the window's own room: a window that
+  // grew would have its new bytes zeroed before they are read.
   const bool runsOn = !window_.empty() && offset >= windowStart_ && offset <= windowEnd();
   if (!runsOn && offset != aloneEnd_) return false;
-  if (!runsOn || window_.size() + kChunkBytes > kMaxWindowBytes) {
-    window_.clear();
-    windowStart_ = offset;
-  }
-  const std::size_t at = window_.size();
-  readIntoWindow(at, windowStart_ + at, kChunkBytes);
+  windowStart_ = offset;
+  readIntoWindow(0, offset, kChunkBytes);
   return true;
 }
 

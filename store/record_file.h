@@ -6,8 +6,8 @@
 // Reads go through a read-ahead window. A file of up to 1 MiB (every index:
 // 32767 nodes of 25 bytes are 800 KiB) is read whole on the first miss, so
 // tree walks cost no system calls after that. In a larger file only reads in
-// record order read ahead: a scan costs one read per 64 KiB, the window
-// growing to 1 MiB before it starts afresh; any other read takes its record
+// record order read ahead: a scan costs one read per 64 KiB, each starting
+// the window afresh at the record it wants; any other read takes its record
 // alone. The file's length is asked for only to tell a small file from a
 // large one: at the first miss, and again at a miss past the end of a small
 // file read whole (the file may have grown). Writes go straight to the file

@@ -3,9 +3,12 @@
 // and a report that prints nothing sending nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
 
 #include "tests/report/report_harness.h"
+#include "tests/report/sort_programs.h"
 
 namespace vocabolo::testing {
 namespace {
@@ -54,6 +57,26 @@ TEST(PrintedPages, FiftySixEntriesMakeTwoPagesByteForByte) {
   EXPECT_EQ(s.printer().bytes(), expected);
   // The walk ended: the screen is drawn again and the menu waits.
   EXPECT_EQ(s.text(23, 1, static_cast<int>(kReportMenuPrompt.size())), kReportMenuPrompt);
+}
+
+// The same pages from a sorted report of the entries added out of order:
+// the sort puts them back in the order of their words, forward, and the
+// other way round in reverse.
+TEST(PrintedPages, ASortedReportMakesTheSamePagesByteForByte) {
+  const std::vector<EntryTexts> inOrder = numberedEntries(56);
+  ASSERT_EQ(pagesOf(inOrder), printerBytesOf(fixtureText("report_56_entries.txt")));
+  std::vector<EntryTexts> added = inOrder;
+  std::shuffle(added.begin(), added.end(), std::mt19937(7));
+  const std::vector<EntryTexts> reversed(inOrder.rbegin(), inOrder.rend());
+  for (const auto& [direction, printed] : {std::pair{"f", inOrder}, std::pair{"r", reversed}}) {
+    ReportHarness h;
+    FakeSortProgram zsort = realSort();
+    h.setPrograms(&zsort);
+    addEntries(added);
+    h.type(std::string("s\rr\ry\r1\r") + direction + "\r").pause().type("n\r");
+    ASSERT_TRUE(h.run().scriptEnded) << direction;
+    EXPECT_EQ(h.printer().bytes(), pagesOf(printed)) << direction;
+  }
 }
 
 TEST(PrintedPages, FiftyFiveEntriesMakeOnePageWithNothingAfterTheLastLine) {

@@ -82,20 +82,14 @@ TEST(PrinterFailure, AGetRetriedPrintsEachEntryOnce) {
 // the report goes on; an abort leaves the page where the printer stopped.
 TEST(PrinterFailure, AFailureAtAFullPageStopsTheReportThere) {
   std::vector<EntryTexts> entries;
-  std::string pageOne = firstPageHeader();
-  std::string pageTwo = "\r\n\r\n\r\n\r\n" + firstPageHeader();
-  pageTwo.replace(pageTwo.find("Page - 1"), 8, "Page - 2");
-  for (int i = 1; i <= 60; ++i) {
-    const std::string word = "word" + std::to_string(i);
-    entries.push_back({word, "parola", "uord"});
-    (i <= 55 ? pageOne : pageTwo) += entryLine(word, "parola", "uord");
-  }
-  const std::size_t kTaken = pageOne.size() - 100;
+  for (int i = 1; i <= 60; ++i) entries.push_back({"word" + std::to_string(i), "parola", "uord"});
+  const std::string pages = pagesOf(entries);
+  const std::size_t kTaken = pageHeader(1).size() + 55 * 80 - 100;  // of the full page 1
   struct Case {
     const char* answer;
     std::string printed;
   };
-  const Case kCases[] = {{"r", pageOne + pageTwo}, {"a", pageOne.substr(0, kTaken)}};
+  const Case kCases[] = {{"r", pages}, {"a", pages.substr(0, kTaken)}};
   for (const Case& c : kCases) {
     OnceFailingPrinter printer(1, kTaken);
     ReportHarness h(kVocabularyFields, &printer);

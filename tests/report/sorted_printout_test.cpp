@@ -143,6 +143,7 @@ TEST(SortedPrintout, PrintsTheListedRecordsThatTheSelectionTakes) {
   const Case kCases[] = {
       {"an empty list prints nothing", "s\rr\r", {}, {}},
       {"a record beyond the entry file is not printed", "s\rr\r", {5, 2, 3}, {"dog", "ant"}},
+      {"a record listed twice is printed twice", "s\rr\r", {2, 3, 2}, {"dog", "ant", "dog"}},
       {"anywhere: only the entries with the text", "s\ra\ran\r", {3, 1, 2}, {"ant", "dog"}},
       {"a field search", "s\rf\r\r\ratt\r", {3, 1, 2}, {"cat"}},
   };
