@@ -107,6 +107,19 @@ TEST(PrintedPages, PageTenTakesOneColumnMoreThanPageNine) {
   EXPECT_EQ(words.back(), "word496");
 }
 
+// The program ends at a check for a key in the middle of a page, as it does
+// when asked to end (SIGTERM): the lines printed before are at the printer.
+TEST(PrintedPages, AnEndInTheMiddleOfAPageKeepsTheLinesPrinted) {
+  const std::vector<EntryTexts> entries = numberedEntries(60);
+  constexpr int kPrinted = 57;
+  Scenario s;
+  addEntries(entries);
+  s.type("s\rr\r");
+  s.keys().wait((kPrinted - 0.5) * kPeekSeconds).act([] { throw ProgramEnd{143, {}}; });
+  EXPECT_EQ(s.run(Place::EnterReport).end.status, 143);
+  EXPECT_EQ(s.printer().bytes(), pagesOf({entries.begin(), entries.begin() + kPrinted}));
+}
+
 TEST(PrintedPages, AReportThatPrintsNothingSendsNothing) {
   Scenario s;
   addEntries(numberedEntries(3));

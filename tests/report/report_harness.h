@@ -131,10 +131,11 @@ class ReportHarness {
     std::string farewell;     // what an error handler that ended the program said
   };
 
+  // `files` stands between the report and the directory's files when given.
   explicit ReportHarness(std::span<const FieldDef> rows = kVocabularyFields,
-                         PrinterPort* printer = nullptr)
-      : console_(script_, printer ? *printer : memoryPrinter_, files_),
-        env_{console_, script_, random_, files_, trap_},
+                         PrinterPort* printer = nullptr, FileSystem* files = nullptr)
+      : console_(script_, printer ? *printer : memoryPrinter_, files ? *files : files_),
+        env_{console_, script_, random_, files ? *files : files_, trap_},
         filing_(env_),
         report_(env_, filing_, rows) {}
 
