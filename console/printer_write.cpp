@@ -16,10 +16,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-}  // namespace
-
-namespace {
-
 // The holds alive now, and what stood before the first of them.
 int gHolds = 0;
 bool gBlockedBefore = false;

@@ -119,7 +119,7 @@ void ReportProgram::gatherListedEntries() {
 }
 
 void ReportProgram::fetchListedAhead(std::int64_t position, std::int64_t count) {
-  if (position < 1 || position > count) return;
+  if (position < 1 || position > count || listed_.width == 0) return;
   try {
     const std::int16_t record = listedRecord(sortedList_->readView(position));
     if (record < 1 || record > listed_.records) return;
@@ -132,13 +132,16 @@ void ReportProgram::fetchListedAhead(std::int64_t position, std::int64_t count) 
 }
 
 ReportProgram::PassEnd ReportProgram::printSortedPass() {
-  if (!listed_.gathered) gatherListedEntries();
   std::int64_t count = 0;
   env_.trap.step(loc::kSortedListOpen, [&] { count = sortedList_->recordCountRounded(); });
   const bool forward = state_.printDirection > 0;
   std::int64_t position = forward ? 0 : count + 1;
   const std::int64_t endMark = forward ? count + 1 : 0;
   reportPrompt(kScanningPrompt);
+  if (!listed_.gathered) {
+    console_.present();  // the prompt stands while the entry file is read
+    gatherListedEntries();
+  }
 
   for (;;) {
     position += state_.printDirection;

@@ -16,17 +16,18 @@ std::uint64_t RecordFile::offsetOf(std::int64_t n) const {
   return static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(recordLength_);
 }
 
-void RecordFile::readIntoWindow(std::size_t at, std::uint64_t offset, std::size_t size) {
-  window_.resize(at + size);
+void RecordFile::readIntoWindow(std::uint64_t offset, std::size_t size) {
+  windowStart_ = offset;
+  window_.resize(size);
   ++systemReads_;
   std::size_t got = 0;
   try {
-    got = file_->readAt(offset, window_.data() + at, size);
+    got = file_->readAt(offset, window_.data(), size);
   } catch (...) {
-    window_.resize(at);
+    window_.clear();
     throw;
   }
-  window_.resize(at + got);
+  window_.resize(got);
 }
 
 void RecordFile::readAlone(std::uint64_t offset, std::size_t size, std::string& out) {
@@ -44,9 +45,7 @@ bool RecordFile::fill(std::uint64_t offset) {
       // already, the record wanted lies past the end.
       size_ = Size::Small;
       if (windowStart_ == 0 && window_.size() == fileLength) return true;
-      window_.clear();
-      windowStart_ = 0;
-      readIntoWindow(0, 0, static_cast<std::size_t>(fileLength));
+      readIntoWindow(0, static_cast<std::size_t>(fileLength));
       return true;
     }
     size_ = Size::Large;
@@ -56,8 +55,7 @@ bool RecordFile::fill(std::uint64_t offset) {
   // grew would have its new bytes zeroed before they are read.
   const bool runsOn = !window_.empty() && offset >= windowStart_ && offset <= windowEnd();
   if (!runsOn && offset != aloneEnd_) return false;
-  windowStart_ = offset;
-  readIntoWindow(0, offset, kChunkBytes);
+  readIntoWindow(offset, kChunkBytes);
   return true;
 }
 

@@ -71,9 +71,9 @@ class RecordFile {
   // After a miss at `offset`: makes the window hold the record there, or as
   // much of it as the file has. False when the record is to be read alone.
   bool fill(std::uint64_t offset);
-  // Reads `size` bytes at `offset` into the window from its byte `at` on,
-  // the window cut to what the file had.
-  void readIntoWindow(std::size_t at, std::uint64_t offset, std::size_t size);
+  // Starts the window afresh at `offset` with the `size` bytes there, as far
+  // as the file goes, in the window's own room.
+  void readIntoWindow(std::uint64_t offset, std::size_t size);
   // Reads `size` bytes at `offset` into `out`, zero bytes past the file's end.
   void readAlone(std::uint64_t offset, std::size_t size, std::string& out);
   std::uint64_t windowEnd() const { return windowStart_ + window_.size(); }
