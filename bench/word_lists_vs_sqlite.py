@@ -1,18 +1,36 @@
 #!/usr/bin/env python3
-"""Word lists in and out, against sqlite3 on the same list.
+"""Word lists in and out, against sqlite3 on the same list: time and memory.
 
 A list of 32,767 rows of nine fields (about 8 MB of CSV, with accented
 letters, commas and quotes in the phrases) is made once. Then, several times
-over and taking the median of each:
+over, the runs alternating so that a change in the machine's load falls on
+both sides alike:
 
 1. vocabolo-import brings it into an empty folder;
-2. vocabolo-export writes it out again, as CSV;
-3. sqlite3 imports the same CSV into a new database, into a table with an
-   index on the English column (made before the rows go in, as the
-   dictionary's index is).
+2. sqlite3 imports the same CSV into a new database, into a table with an
+   index on the English column, made before the rows go in as the
+   dictionary's index is:
+       CREATE TABLE w(english, italian, sounds, phrase);
+       CREATE INDEX we ON w(english);
+       .import --csv --skip 1 list.csv w
+   (the extra columns are dropped, with a warning a row on standard error,
+   which goes to /dev/null here);
+3. vocabolo-export writes the dictionary out again, as CSV.
 
 Each run is a whole program, start to end, files forced to the disk as each
-program does it. Target: the import takes at most 1.0 x sqlite3's time.
+program does it. Its peak memory is the kernel's count of its largest
+resident set, as GNU time reports it (%M): a program started straight from
+this script would be charged this script's own memory, which the kernel
+counts in the child from the fork until the program's first exec. Every
+figure is printed with its reference and the ratio of the two; the medians
+count.
+
+    import time          at most 1.0 x sqlite3's import
+    import peak memory   under 24 MB
+    export peak memory   under 16 MB
+
+sqlite3 and GNU time (the Debian packages sqlite3 and time) are needed by
+this benchmark alone; nothing else of vocabolo uses them.
 
     bench/word_lists_vs_sqlite.py [build-dir] [runs]
 """
@@ -31,6 +49,10 @@ ROWS = 32767
 WIDTHS = [20, 20, 20, 68, 68, 68, 68, 68, 68]
 WORDS = ("casa città perché caffè più già così libro acqua strada sole "
          "notte giorno amico \"bello\" tè, vino pane mare cielo").split()
+MB = 1 << 20
+GNU_TIME = "/usr/bin/time"
+IMPORT_MEMORY_TARGET = 24 * MB
+EXPORT_MEMORY_TARGET = 16 * MB
 
 
 def phrase(rng, width):
@@ -56,10 +78,24 @@ def make_list(path):
             out.writerow(cells)
 
 
-def timed(command, **options):
+def measured(command, report):
+    """The run's time in seconds and its peak resident memory in bytes."""
     start = time.perf_counter()
-    subprocess.run(command, check=True, stdout=subprocess.DEVNULL, **options)
-    return time.perf_counter() - start
+    run = subprocess.run([GNU_TIME, "-f", "%M", "-o", report] + command,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    elapsed = time.perf_counter() - start
+    if run.returncode != 0:
+        sys.exit(f"{command[0]} ended with status {run.returncode}")
+    with open(report) as f:
+        return elapsed, int(f.read().split()[-1]) * 1024  # in KiB
+
+
+def show(name, value, reference, unit, target):
+    scale = {"ms": 1000.0, "MB": 1.0 / MB}[unit]
+    ratio = value / reference
+    print(f"  {name:20} {value * scale:8.1f} {unit}   reference {reference * scale:8.1f} {unit}"
+          f"   ratio {ratio:5.2f}   ({target})")
+    return ratio
 
 
 def main():
@@ -70,35 +106,52 @@ def main():
     exporter = os.path.join(build, "bin", "vocabolo-export")
     sqlite = shutil.which("sqlite3")
     if sqlite is None:
-        sys.exit("sqlite3 is not installed")
+        sys.exit("sqlite3 is not installed (apt-get install sqlite3): this benchmark needs it")
+    if not os.access(GNU_TIME, os.X_OK):
+        sys.exit("GNU time is not installed (apt-get install time): this benchmark needs it")
     with tempfile.TemporaryDirectory() as work:
-        words = os.path.join(work, "words.csv")
+        words = os.path.join(work, "list.csv")
+        report = os.path.join(work, "time.txt")
         make_list(words)
-        times = {"import": [], "export": [], "sqlite3": []}
+        figures = {name: [] for name in ("import", "sqlite3", "export", "sqlite3 export")}
         for run in range(runs):
             folder = os.path.join(work, f"dictionary{run}")
             os.mkdir(folder)
-            times["import"].append(timed([importer, words, folder]))
-            times["export"].append(
-                timed([exporter, "--format=csv", f"--output={work}/out.csv", folder]))
             database = os.path.join(work, f"words{run}.db")
-            times["sqlite3"].append(timed([
+            sqlite_import = [
                 sqlite, database,
-                "CREATE TABLE words(english TEXT, italian TEXT, sounds_like TEXT, "
-                "english_1 TEXT, english_2 TEXT, italian_1 TEXT, italian_2 TEXT, "
-                "sounds_like_1 TEXT, sounds_like_2 TEXT);"
-                "CREATE INDEX words_english ON words(english);",
-                f".import --csv --skip 1 {words} words"]))
+                "CREATE TABLE w(english, italian, sounds, phrase);"
+                "CREATE INDEX we ON w(english);",
+                f".import --csv --skip 1 {words} w"]
+            # Alternating which goes first as well.
+            pair = [("import", [importer, words, folder]), ("sqlite3", sqlite_import)]
+            for name, command in pair if run % 2 == 0 else reversed(pair):
+                figures[name].append(measured(command, report))
+            figures["export"].append(
+                measured([exporter, "--format=csv", f"--output={work}/out.csv", folder], report))
+            figures["sqlite3 export"].append(measured(
+                [sqlite, "-csv", "-header", database, ".once " + f"{work}/sqlite.csv",
+                 "SELECT * FROM w ORDER BY english"], report))
             shutil.rmtree(folder)
             os.remove(database)
         size = os.path.getsize(words)
         print(f"list: {ROWS} rows, {size / 1e6:.1f} MB of CSV; median of {runs} runs")
-        median = {name: statistics.median(values) for name, values in times.items()}
-        for name, value in median.items():
-            print(f"  {name:8} {value * 1000:7.1f} ms")
-        ratio = median["import"] / median["sqlite3"]
-        print(f"  import / sqlite3 = {ratio:.2f} (target: at most 1.00)")
-        return 0 if ratio <= 1.0 else 1
+        time_of = {name: statistics.median(t for t, _ in values)
+                   for name, values in figures.items()}
+        memory_of = {name: statistics.median(m for _, m in values)
+                     for name, values in figures.items()}
+        ratios = [
+            show("import time", time_of["import"], time_of["sqlite3"], "ms",
+                 "reference: sqlite3's import; target at most 1.00"),
+            show("import peak memory", memory_of["import"], IMPORT_MEMORY_TARGET, "MB",
+                 f"sqlite3's import: {memory_of['sqlite3'] / MB:.1f} MB; target under 1.00"),
+            show("export peak memory", memory_of["export"], EXPORT_MEMORY_TARGET, "MB",
+                 f"sqlite3's export: {memory_of['sqlite3 export'] / MB:.1f} MB;"
+                 " target under 1.00"),
+        ]
+        print(f"  {'export time':20} {time_of['export'] * 1000:8.1f} ms"
+              f"   (sqlite3's export: {time_of['sqlite3 export'] * 1000:.1f} ms)")
+        return 0 if ratios[0] <= 1.0 and ratios[1] < 1.0 and ratios[2] < 1.0 else 1
 
 
 if __name__ == "__main__":

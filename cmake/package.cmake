@@ -3,9 +3,6 @@
 # vocabolo_VERSION_ARCH.deb, with its dependencies worked out by
 # dpkg-shlibdeps from the libraries the programs link.
 
-set(VOCABOLO_MAINTAINER "vocabolo maintainers <maintainers@vocabolo.invalid>"
-    CACHE STRING "The Maintainer of the Debian package")
-
 set(CPACK_PACKAGE_NAME vocabolo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${VOCABOLO_MAINTAINER})
@@ -24,6 +21,11 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A single-user dictionary of English words 
 how they sound and example phrases, on an 80x25 colour text screen: add,
 get, change, delete and search entries, a quiz in either direction with a
 score, and printed word lists, sorted or not. The dictionary lives in the
-folder vocabolo is started in; vocabolo-check checks its files.")
+folder vocabolo is started in.
+.
+Three companion programs come with it: vocabolo-check checks a
+dictionary's files, vocabolo-import brings in word lists (tab- or
+comma-separated, or a deck exported from Anki) and vocabolo-export writes
+them out, for a spreadsheet or as flashcards for Anki.")
 
 include(CPack)

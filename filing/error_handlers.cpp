@@ -160,9 +160,9 @@ Outcome ProgramErrorHandler::handle(const RunTimeError& error, int location) {
   if (isOutOfMemory(code)) {
     console_.locate(25, 1);
     const std::string marks(3, '\x04');
-    // Row 25 never scrolled on the original screen; here a line end on the
-    // last row would scroll the whole screen, taking the message off row 25
-    // and the red line off row 23. The program ends next, so no line end.
+    // A line end on the last row would scroll the whole screen, taking the
+    // message off row 25 and the red line off row 23. The program ends next,
+    // so no line end.
     console_.writeText(marks + " OUT OF MEMORY " + marks +
                        " (BASIC may not have been started with /S:2048)");
     end(error);

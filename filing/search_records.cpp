@@ -21,7 +21,8 @@ constexpr int kAnywhereHelpPage = 200;
 constexpr int kComparisonHelpPage = 888;
 constexpr int kSearchTextWidth = 30;
 
-// INSTR: the 1-based position of `text` in `within`, 0 when it is not there.
+// The 1-based position of `text` in `within`, 0 when it is not there; an
+// empty text stands at position 1.
 long positionIn(std::string_view within, const std::string& text) {
   const std::size_t found = within.find(text);
   return found == std::string_view::npos ? 0 : static_cast<long>(found) + 1;

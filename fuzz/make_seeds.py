@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the fuzz targets' seed corpora into fuzz/corpus/<target>/.
+"""Writes the fuzz targets' seeds into fuzz/seeds/<target>/.
 
 Each seed is a small input that takes its target somewhere worth mutating
 from: the screens and operations of the program, faults in the files and the
@@ -7,6 +7,9 @@ printer, whole and damaged dictionaries, journals, sort jobs. The layouts are
 those of fuzz/key_stream.h, fuzz/fuzzed_files.h and the harnesses.
 
     fuzz/make_seeds.py      (run again after changing a layout)
+
+It rewrites only fuzz/seeds/: the inputs that libFuzzer found and that are
+kept (fuzz/corpus/<target>/) are never touched here.
 """
 
 import os
@@ -180,7 +183,7 @@ TOOLS_SEEDS = {
 
 
 def write(target, seeds):
-    folder = os.path.join(HERE, "corpus", target)
+    folder = os.path.join(HERE, "seeds", target)
     os.makedirs(folder, exist_ok=True)
     for name in os.listdir(folder):
         os.remove(os.path.join(folder, name))

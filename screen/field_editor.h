@@ -45,7 +45,8 @@ class FieldEditor {
  private:
   // Polls until a key arrives, drawing the mark at `at` every fifth poll.
   std::string nextKey(const InsertionCell& at);
-  // Steps 5 onward of the editor for one key; true when the field is done.
+  // Acts on one key (Enter, Escape, Backspace, Ctrl+T, a typable character
+  // or a refusal); true when the field is done.
   bool handleKey(const std::string& key, InsertionCell& at);
   void refusalTone();
 

@@ -231,6 +231,9 @@ class Checker {
     if (entries % kRecordBytes != 0) {
       problem("VOCABOLO.DAT is " + std::to_string(entries) +
               " bytes long, not a whole number of 468-byte records.");
+      // Damage, if any, shows elsewhere: a record that an entry needs and
+      // the file ends before is missing.
+      ++result_.tolerated;
     }
     if (index % kNodeBytes != 0) {
       problem("VOCABOLO.ISI is " + std::to_string(index) +

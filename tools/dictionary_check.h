@@ -53,10 +53,17 @@ struct DictionaryFiles {
 struct CheckResult {
   // What was found wrong, one sentence each; empty when the dictionary is whole.
   std::vector<std::string> problems;
+  // How many of the problems vocabolo itself works around, taking the files
+  // as they are: an entry file that ends inside a record (a DOS end-of-file
+  // mark, a copy cut short) holds no entry there, and the next entry added
+  // writes the record whole.
+  std::size_t tolerated = 0;
   // What the files hold, and anything worth knowing that is not a fault.
   std::vector<std::string> notes;
   int activeEntries = 0;  // nodes reached from the root
   bool whole() const { return problems.empty(); }
+  // vocabolo, and so the word-list programs, work with the files as they are.
+  bool usable() const { return problems.size() == tolerated; }
 };
 
 CheckResult checkDictionary(const DictionaryFiles& files);

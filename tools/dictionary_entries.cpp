@@ -1,7 +1,6 @@
 #include "tools/dictionary_entries.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "store/data_files.h"
 #include "store/field_table.h"
@@ -13,7 +12,7 @@ std::optional<std::string> dictionaryRefusal(const std::filesystem::path& direct
                                              bool refuseUnfinished) {
   const DictionaryFiles files = readDictionaryFiles(directory);
   const CheckResult result = checkDictionary(files);
-  if (!result.whole()) return "the dictionary is damaged:\n" + describe(result);
+  if (!result.usable()) return "the dictionary is damaged:\n" + describe(result);
   if (refuseUnfinished && files.journal) {
     return "an operation on the dictionary was stopped halfway; starting vocabolo on the "
            "folder finishes it:\n" +
@@ -23,7 +22,7 @@ std::optional<std::string> dictionaryRefusal(const std::filesystem::path& direct
 }
 
 OpenDictionary::OpenDictionary(FileSystem& files, Use use, ErrorHandler* handler)
-    : index_(files, trap_, state_, kFilingNodeCacheSize) {
+    : files_(files), index_(files, trap_, state_, kFilingNodeCacheSize) {
   if (handler != nullptr) trap_.install(*handler);
   if (use == Use::Read) {
     for (const char* name : {kEntryFileName, kIndexFileName, kControlFileName}) {
@@ -36,19 +35,33 @@ OpenDictionary::OpenDictionary(FileSystem& files, Use use, ErrorHandler* handler
   index_.attachEntryFile(entryFile_.get());
 }
 
-std::vector<DictionaryEntry> OpenDictionary::entriesInKeyOrder() {
+std::vector<std::int16_t> OpenDictionary::nodesInKeyOrder() {
   if (!index_.isOpen()) return {};
-  const std::vector<std::int16_t> nodes = index_.nodesInKeyOrder();
-  std::vector<std::size_t> byRecord(nodes.size());
-  std::iota(byRecord.begin(), byRecord.end(), std::size_t{0});
-  std::sort(byRecord.begin(), byRecord.end(),
-            [&](std::size_t a, std::size_t b) { return nodes[a] < nodes[b]; });
-  std::vector<DictionaryEntry> entries(nodes.size());
-  for (const std::size_t i : byRecord) {
-    entries[i].node = nodes[i];
-    entryFile_->read(nodes[i], entries[i].record);
+  return index_.nodesInKeyOrder();
+}
+
+void OpenDictionary::readEntries(std::span<const std::int16_t> nodes, const RecordSink& take) {
+  if (nodes.empty()) return;
+  if (!entryBytes_) entryBytes_ = files_.openForReading(kEntryFileName);
+  constexpr std::size_t kMostInARun = 128;  // some 60 KB
+  const auto length = static_cast<std::size_t>(FieldTable().recordLength());
+  std::string run(kMostInARun * length, '\0');
+  for (std::size_t first = 0; first < nodes.size();) {
+    std::size_t end = first + 1;
+    while (end < nodes.size() && end - first < kMostInARun && nodes[end] == nodes[end - 1] + 1) {
+      ++end;
+    }
+    const std::size_t bytes = (end - first) * length;
+    const std::size_t got = entryBytes_->readAt(
+        static_cast<std::uint64_t>(nodes[first] - 1) * length, run.data(), bytes);
+    // Past the end of the file a record is zero bytes, as the store reads it.
+    std::fill(run.begin() + static_cast<std::ptrdiff_t>(got),
+              run.begin() + static_cast<std::ptrdiff_t>(bytes), '\0');
+    for (std::size_t i = first; i < end; ++i) {
+      take(nodes[i], std::string_view(run).substr((i - first) * length, length));
+    }
+    first = end;
   }
-  return entries;
 }
 
 }  // namespace vocabolo

@@ -1,12 +1,14 @@
 // What the word-list programs need of a dictionary before they touch it:
 // that vocabolo-check finds it whole, and the dictionary opened through the
-// store's own index code, its active entries read in key order.
+// store's own index code, its active entries read in any order.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,15 +21,12 @@ namespace vocabolo {
 
 // Why the dictionary in `directory` cannot be worked on now, in
 // vocabolo-check's words; nothing when it can. A dictionary that is not
-// whole is refused; so is one with a journal left by an operation stopped
-// halfway when `refuseUnfinished` (a reader must not write to finish it).
+// whole is refused, unless vocabolo works with it as it is (see
+// CheckResult::usable); so is one with a journal left by an operation
+// stopped halfway when `refuseUnfinished` (a reader must not write to
+// finish it).
 std::optional<std::string> dictionaryRefusal(const std::filesystem::path& directory,
                                              bool refuseUnfinished);
-
-struct DictionaryEntry {
-  std::int16_t node = 0;  // also its record number
-  std::string record;
-};
 
 // The dictionary of the current directory, open as the filing program opens
 // it. Step failures go to the handler installed on `trap`, or on to the
@@ -43,16 +42,25 @@ class OpenDictionary {
   KeyIndex& index() { return index_; }
   const IndexState& state() const { return state_; }
 
-  // The entries that the index reaches, in key order (equal keys in the
-  // order Get steps through them). The records are read in record order,
-  // so the entry file is read front to back once.
-  std::vector<DictionaryEntry> entriesInKeyOrder();
+  // The nodes of the entries that the index reaches, in key order (equal
+  // keys in the order Get steps through them). A node's number is also its
+  // entry record's.
+  std::vector<std::int16_t> nodesInKeyOrder();
+  // Hands `take` the entry record of each of `nodes`, in their order, as
+  // the files stand (after the opening has finished a stopped operation).
+  // Records that follow one another are read together, so a pass in record
+  // order reads the file front to back in large reads, and any other order
+  // costs a read a record, with no more held than a run of them.
+  using RecordSink = std::function<void(std::int16_t node, std::string_view record)>;
+  void readEntries(std::span<const std::int16_t> nodes, const RecordSink& take);
 
  private:
+  FileSystem& files_;
   Trap trap_;
   IndexState state_;
   KeyIndex index_;
   std::unique_ptr<RecordFile> entryFile_;
+  std::unique_ptr<RandomFile> entryBytes_;  // the same file, read in runs
 };
 
 }  // namespace vocabolo

@@ -62,6 +62,9 @@ std::string describe(const CheckResult& result) {
   if (result.whole()) {
     out << "The dictionary is whole: " << result.activeEntries
         << (result.activeEntries == 1 ? " entry.\n" : " entries.\n");
+  } else if (result.usable()) {
+    out << "The dictionary is not as vocabolo leaves it, but vocabolo works with it as it is: "
+        << result.activeEntries << (result.activeEntries == 1 ? " entry.\n" : " entries.\n");
   } else {
     out << "The dictionary is damaged: " << result.problems.size()
         << (result.problems.size() == 1 ? " problem.\n" : " problems.\n");

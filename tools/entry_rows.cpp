@@ -1,5 +1,8 @@
 #include "tools/entry_rows.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -24,13 +27,33 @@ bool isControl(char32_t c) {
   return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);
 }
 
+// The codes of the characters U+0000 to U+07FF, those that take at most two
+// bytes in UTF-8, where the code page holds them and a cell may: -1 for the
+// others.
+const std::array<std::int16_t, 0x800>& twoByteCodes() {
+  static const std::array<std::int16_t, 0x800> codes = [] {
+    std::array<std::int16_t, 0x800> table{};
+    for (char32_t c = 0; c < 0x800; ++c) {
+      const std::optional<std::uint8_t> code = unicodeToCp437(c);
+      table[c] = code && !isControl(c) ? std::int16_t{*code} : std::int16_t{-1};
+    }
+    return table;
+  }();
+  return codes;
+}
+
 }  // namespace
 
-EntryRows::EntryRows(const FieldTable& table, std::string fileName)
+EntryRows::EntryRows(const FieldTable& table, std::string fileName, RowLimits limits)
     : table_(table),
       fileName_(std::move(fileName)),
-      columns_(tableOrderColumns()),
-      record_(table) {}
+      limits_(limits),
+      recordLength_(static_cast<std::size_t>(table.recordLength())),
+      columns_(tableOrderColumns()) {
+  RecordBuffer blank(table);
+  blank.clearToBlanks();
+  blankRecord_ = blank.bytes();
+}
 
 void EntryRows::fault(int line, const std::string& what) {
   ++faultCount_;
@@ -49,33 +72,6 @@ void EntryRows::addFault(const ListFault& fault) {
   this->fault(fault.line, fault.what);
 }
 
-EntryRows EntryRows::continuation() const {
-  EntryRows later(table_, fileName_);
-  later.columns_ = columns_;
-  later.first_ = first_;
-  later.englishColumn_ = englishColumn_;
-  return later;
-}
-
-void EntryRows::append(EntryRows&& later, int lineOffset) {
-  columns_ = std::move(later.columns_);
-  first_ = later.first_;
-  englishColumn_ = later.englishColumn_;
-  rows_ += later.rows_;
-  for (ListFault& fault : later.faults_) {
-    if (faults_.size() < kFaultsKept)
-      faults_.push_back({fault.line + lineOffset, std::move(fault.what)});
-  }
-  // Records are only kept while no row has been refused.
-  if (faultCount_ == 0 && later.faultCount_ == 0) {
-    records_.insert(records_.end(), std::make_move_iterator(later.records_.begin()),
-                    std::make_move_iterator(later.records_.end()));
-  } else {
-    records_.clear();
-  }
-  faultCount_ += later.faultCount_;
-}
-
 void EntryRows::takeHeader(const ListRow& row) {
   std::vector<std::string> wrong;
   columns_ = columnsFromHeader(row.cells, wrong);
@@ -90,14 +86,52 @@ void EntryRows::takeHeader(const ListRow& row) {
 void EntryRows::take(const ListRow& row) {
   if (first_) {
     first_ = false;
-    if (looksLikeHeader(row.cells)) {
+    if (mayNameColumns_ && looksLikeHeader(row.cells)) {
       takeHeader(row);
       return;
     }
   }
   ++rows_;
-  RecordBuffer& record = record_;
-  record.clearToBlanks();
+  // The record is built where it is kept, at the end of the others; a row
+  // past the most that are kept, or one after a fault, in a spare one.
+  const bool kept = faultCount_ == 0 && records_.size() < limits_.mostRecords * recordLength_;
+  char* record = nullptr;
+  if (kept) {
+    // Room for them all at once: no record moves, and what is not used is
+    // never touched, so it takes no memory.
+    if (records_.capacity() < limits_.mostRecords * recordLength_) {
+      records_.reserve(limits_.mostRecords * recordLength_);
+    }
+    records_ += blankRecord_;
+    record = records_.data() + records_.size() - recordLength_;
+  } else {
+    spare_ = blankRecord_;
+    record = spare_.data();
+  }
+  fill(row, record);
+  if (faultCount_ > 0) {
+    // Nothing will be stored: the records need not be kept.
+    records_.clear();
+    pairs_.clear();
+    return;
+  }
+  // An entry is told from another by its English and Italian words, the
+  // first two fields, stored side by side.
+  const auto pairLength = static_cast<std::size_t>(table_.field(1).width + table_.field(2).width);
+  const std::string_view pair(record, pairLength);
+  if (limits_.skipRepeated && pairs_.contains(pair)) {
+    ++repeated_;
+    if (kept) records_.resize(records_.size() - recordLength_);
+    return;
+  }
+  if (!kept) {
+    ++overflow_;
+  } else if (limits_.skipRepeated) {
+    pairs_.insert(pair);
+  }
+}
+
+bool EntryRows::fill(const ListRow& row, char* record) {
   bool whole = true;
   bool hasEnglish = false;
   bool englishRefused = false;  // for a fault of its own
@@ -128,31 +162,47 @@ void EntryRows::take(const ListRow& row) {
       continue;
     }
     if (field == 1) hasEnglish = !text.empty();
-    record.putField(field, text);
+    // The rest of the field is blank already.
+    std::copy(text.begin(), text.end(), record + table_.offset(field));
   }
   if (!hasEnglish && !englishRefused && englishColumn_) {
     fault(row.line, "column English: the English word is blank");
     whole = false;
   }
-  if (whole && faultCount_ == 0) records_.push_back(record.bytes());
+  return whole;
 }
 
 bool EntryRows::convert(std::string_view cell, std::string& out, std::string& what) const {
-  out.clear();
+  // No character takes fewer than one byte, so the cell's length is room
+  // enough; it is written through a pointer and cut to what it holds.
+  out.resize(cell.size());
+  char* put = out.data();
   for (std::size_t at = 0; at < cell.size();) {
     // Most of a word list is printable ASCII, which is itself in code page 437.
-    std::size_t plain = at;
-    while (plain < cell.size() && isPrintableAscii(cell[plain])) ++plain;
-    if (plain > at) {
-      out.append(cell.substr(at, plain - at));
-      at = plain;
+    const char byte = cell[at];
+    if (isPrintableAscii(byte)) {
+      *put++ = byte;
+      ++at;
       continue;
+    }
+    // Accented letters take two bytes, looked up at once.
+    const auto lead = static_cast<unsigned char>(byte);
+    if (lead >= 0xC2 && lead <= 0xDF && at + 1 < cell.size()) {
+      const auto follower = static_cast<unsigned char>(cell[at + 1]);
+      if ((follower & 0xC0) == 0x80) {
+        const std::int16_t code = twoByteCodes()[std::size_t(lead & 0x1F) << 6 | (follower & 0x3F)];
+        if (code >= 0) {
+          *put++ = static_cast<char>(code);
+          at += 2;
+          continue;
+        }
+      }
     }
     const Utf8Character next = decodeUtf8At(cell, at);
     if (!next.valid) {
-      char byte[8];
-      std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(cell[at]));
-      what = "bad UTF-8 (the byte " + std::string(byte) + " at byte " + std::to_string(at + 1) +
+      char text[8];
+      std::snprintf(text, sizeof text, "0x%02X", lead);
+      what = "bad UTF-8 (the byte " + std::string(text) + " at byte " + std::to_string(at + 1) +
              " of the cell)";
       return false;
     }
@@ -171,10 +221,11 @@ bool EntryRows::convert(std::string_view cell, std::string& out, std::string& wh
              codePoint(c) + ") has no place in code page 437";
       return false;
     }
-    out += static_cast<char>(*code);
+    *put++ = static_cast<char>(*code);
     at += next.length;
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
+  while (put > out.data() && put[-1] == ' ') --put;
+  out.resize(static_cast<std::size_t>(put - out.data()));
   return true;
 }
 

@@ -1,7 +1,10 @@
-// The rows of a word list turned into entry records, every row checked
-// before any is stored. The first row may name the columns (see
+// The rows of a word list turned into entry records as they are read, every
+// row checked before any is stored. The first row may name the columns (see
 // word_columns.h); every other row becomes one 468-byte record in code page
 // 437, each cell in its field, trailing blanks dropped, missing cells blank.
+// No more records are kept than a dictionary can take, so memory stays
+// bounded however long the list is; the rows past them are still checked
+// and counted.
 //
 // A row is refused, with a fault for each cell that is wrong, for:
 // a blank English word; a cell longer than its field once converted; a
@@ -12,36 +15,45 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "store/field_table.h"
-#include "store/record_buffer.h"
 #include "tools/word_columns.h"
 #include "tools/word_list_parser.h"
 
 namespace vocabolo {
 
+// How many records a reading keeps, and whether a row that repeats the
+// English and Italian words of a row before it is left out.
+struct RowLimits {
+  std::size_t mostRecords = 32767;
+  bool skipRepeated = false;
+};
+
 class EntryRows {
  public:
   // `fileName` is how faults name the file.
-  EntryRows(const FieldTable& table, std::string fileName);
+  EntryRows(const FieldTable& table, std::string fileName, RowLimits limits = {});
 
+  // Whether the first row may name the columns; else they are the table's.
+  void allowColumnNames(bool allowed) { mayNameColumns_ = allowed; }
   void take(const ListRow& row);
   // A fault of the file's shape, from the parser.
   void addFault(const ListFault& fault);
 
-  // For the rows that follow those taken so far, read apart: nothing taken
-  // yet, the columns as they stand.
-  EntryRows continuation() const;
-  // The rows of a continuation, which come after those taken here; their
-  // columns are the ones that go on. It counted its lines from 1: they are
-  // `lineOffset` further on in the file.
-  void append(EntryRows&& later, int lineOffset);
-
-  // The records of the rows in their order; complete only without faults.
-  const std::vector<std::string>& records() const { return records_; }
-  std::vector<std::string>& records() { return records_; }
+  // The records of the rows kept, in their order, back to back, each
+  // recordLength() bytes: at most mostRecords of them, built where they
+  // stand. Complete only without faults.
+  std::string& records() { return records_; }
+  std::size_t recordCount() const { return records_.size() / recordLength_; }
+  std::size_t recordLength() const { return recordLength_; }
+  // Rows of entries read (not the row of column names).
   std::size_t rowCount() const { return rows_; }
+  // Rows left out as repeating an earlier one (with skipRepeated).
+  std::size_t repeatedCount() const { return repeated_; }
+  // Rows past mostRecords, checked but not kept.
+  std::size_t overflowCount() const { return overflow_; }
   // "FILE:LINE: column NAME: what", the first kFaultsKept of them.
   std::vector<std::string> faults() const;
   std::size_t faultCount() const { return faultCount_; }
@@ -54,18 +66,25 @@ class EntryRows {
   // The cell in code page 437 without its trailing blanks; false (with
   // `what`) when it cannot be stored.
   bool convert(std::string_view cell, std::string& out, std::string& what) const;
+  // Puts the row's cells into `record`; false when a cell is refused.
+  bool fill(const ListRow& row, char* record);
 
   const FieldTable& table_;
   std::string fileName_;
+  RowLimits limits_;
+  std::size_t recordLength_;
+  std::string blankRecord_;  // every field blank
   ColumnMap columns_;
+  bool mayNameColumns_ = true;
   bool first_ = true;
   bool englishColumn_ = true;  // else the header is refused, and not each row
-  std::size_t rows_ = 0;
-  std::vector<std::string> records_;
+  std::size_t rows_ = 0, repeated_ = 0, overflow_ = 0;
+  std::string records_;
+  std::string spare_;                           // a row that is not kept
+  std::unordered_set<std::string_view> pairs_;  // the English and Italian words kept, in records_
   std::vector<ListFault> faults_;
   std::size_t faultCount_ = 0;
-  RecordBuffer record_;      // used again for every row
-  std::string text_, what_;  // and for every cell
+  std::string text_, what_;  // used again for every cell
 };
 
 }  // namespace vocabolo

@@ -1,16 +1,61 @@
-// Putting a whole file in place in one step: the bytes go to a fresh
-// temporary file beside it, made for the purpose (never a file or link that
-// was there before), are forced to the disk, and the temporary file is then
-// renamed over the name. A failure at any point leaves the old file, or no
-// file, never half of the new one.
+// Where vocabolo-export's list goes, named by --output, and how the bytes
+// are put there:
+//
+// - a regular file, or a name where nothing stands yet: the bytes go to a
+//   fresh temporary file beside it (never a file or link that was there
+//   before), are forced to the disk, and the temporary file is then renamed
+//   over the name. A failure at any point leaves the old file, or no file,
+//   never half of the new one. A file replaced keeps its permissions (and,
+//   for root, its owner). A symbolic link is followed: the file it leads to
+//   is replaced, or made when it leads nowhere yet, and the link stays.
+// - a FIFO, a terminal or another character device (/dev/null): written as
+//   a stream, in the order the bytes come; opening a FIFO waits for its
+//   reader. A write that fails (/dev/full) is a failure.
+// - the file that standard output already writes (--output=/dev/stdout with
+//   standard output redirected to a file): it is standard output.
+//
+// Refused before anything is written: a directory, a block device, a
+// socket, and any name that leads to one of the guarded files (the
+// dictionary's own, through links and hard links too: the same device and
+// inode), or that would make one of them.
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vocabolo {
 
-// Throws std::runtime_error, naming the file, when it cannot be done.
-void replaceFile(const std::filesystem::path& path, std::string_view bytes);
+class ListDestination {
+ public:
+  enum class Kind { ReplacedFile, Stream, StandardOutput };
+
+  // Where `path` leads; throws std::runtime_error, naming it, for what no
+  // list may be written to. `guarded` are names of files in `folder`.
+  ListDestination(const std::filesystem::path& path, const std::filesystem::path& folder,
+                  const std::vector<std::string>& guarded);
+  ~ListDestination();
+  ListDestination(const ListDestination&) = delete;
+  ListDestination& operator=(const ListDestination&) = delete;
+
+  Kind kind() const { return kind_; }
+  // Opens it for writing: the temporary file, or the stream (not for
+  // StandardOutput, which the caller writes).
+  void open();
+  void write(std::string_view bytes);
+  // Puts a replaced file in place; a stream has nothing more to do.
+  void finish();
+
+ private:
+  std::filesystem::path shown_;   // as the user named it, for messages
+  std::filesystem::path target_;  // what is written or replaced, links followed
+  Kind kind_ = Kind::ReplacedFile;
+  bool replacing_ = false;  // a file stands at target_
+  unsigned keptMode_ = 0;
+  unsigned keptOwner_ = 0, keptGroup_ = 0;
+  std::string temporary_;
+  int fd_ = -1;
+};
 
 }  // namespace vocabolo

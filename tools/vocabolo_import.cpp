@@ -3,6 +3,7 @@
 // directory by default), all of them or none. Exit status 0: added (or, for
 // a dry run, checked); 1: nothing added; 2: wrong use.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,7 +33,7 @@ constexpr ProgramInfo kProgram = {
     "row is checked first, and then all are added, or none.\n"
     "\n"
     "Options:\n"
-    "  --format=tsv|csv  how FILE is written (else csv for a name ending in .csv)\n"
+    "  --format=tsv|csv  how FILE is written (else told from its first rows)\n"
     "  --skip-existing   leave out rows whose English and Italian words are both there\n"
     "  --dry-run         check the rows and say what would be added; write nothing\n"
     "  --help            print this help and end\n"
@@ -44,17 +45,20 @@ constexpr ProgramInfo kProgram = {
 // The list's file, or standard input, read in pieces.
 class InputList {
  public:
-  explicit InputList(const std::string& name) : name_(name) {
+  // `tellWaiting`: say on standard error, a terminal, when a FIFO makes the
+  // program wait for its writer.
+  InputList(const std::string& name, bool tellWaiting) : name_(name) {
     if (name == "-") return;
-    // Opened so that the open cannot block (a FIFO with no writer yet);
-    // reading then waits for the list as it comes.
+    // Opened so that the open cannot block (a FIFO with no writer yet).
     fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd_ < 0) throw std::runtime_error("cannot open " + name + ": " + std::strerror(errno));
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     struct stat status {};
     if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
       throw std::runtime_error(name + " is a directory");
     }
+    if (S_ISFIFO(status.st_mode)) waitForWriter(tellWaiting);
+    // Reading then waits for the list as it comes.
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   }
   ~InputList() {
     if (fd_ > STDIN_FILENO) ::close(fd_);
@@ -66,13 +70,37 @@ class InputList {
     for (;;) {
       const ssize_t got = ::read(fd_, out, size);
       if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) {
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        // Standard input left non-blocking by whoever made it.
+        pollfd wait{fd_, POLLIN, 0};
+        ::poll(&wait, 1, -1);
+      } else if (errno != EINTR) {
         throw std::runtime_error("cannot read " + name_ + ": " + std::strerror(errno));
       }
     }
   }
 
  private:
+  // Until a writer has come, a FIFO reads as empty: the list is what the
+  // writer writes, and it is waited for as long as it takes (Ctrl+C ends
+  // the wait, with nothing added). A writer that comes and goes without a
+  // byte leaves an empty list.
+  void waitForWriter(bool tellWaiting) {
+    pollfd wait{fd_, POLLIN, 0};
+    constexpr int kNoticeableMs = 500;
+    int ready = ::poll(&wait, 1, kNoticeableMs);
+    if (ready == 0 && tellWaiting) {
+      std::cerr << "vocabolo-import: waiting for a program to write the list to " << name_
+                << "...\n";
+    }
+    while (ready <= 0) {
+      ready = ::poll(&wait, 1, -1);
+      if (ready < 0 && errno != EINTR) {
+        throw std::runtime_error("cannot read " + name_ + ": " + std::strerror(errno));
+      }
+    }
+  }
+
   std::string name_;
   int fd_ = STDIN_FILENO;
 };
@@ -115,7 +143,7 @@ int main(int argc, char** argv) {
   options.inputName = operands[0];
   options.progress = ::isatty(STDERR_FILENO) != 0;
   try {
-    InputList input(operands[0]);
+    InputList input(operands[0], options.progress);
     // The dictionary's files are named in the current directory.
     std::filesystem::current_path(directory);
     PosixFileSystem files;

@@ -1,7 +1,10 @@
 #include "tools/word_import.h"
 
-#include <algorithm>
-#include <cctype>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <cstring>
 #include <stdexcept>
 #include <unordered_set>
 #include <vector>
@@ -21,10 +24,6 @@ namespace vocabolo {
 
 namespace {
 
-constexpr std::size_t kChunkBytes = 1 << 20;
-// Far more than any list a dictionary can take: 32,767 rows of nine full
-// cells, all in characters of three bytes, are less than 50 MB.
-constexpr std::size_t kMaxListBytes = std::size_t{256} << 20;
 // An entry is told from another by its English and Italian words, the
 // first two fields, stored side by side.
 constexpr std::size_t kPairBytes = 2 * kKeyLength;
@@ -44,34 +43,52 @@ std::string entries(std::size_t count) {
   return withThousands(count) + (count == 1 ? " entry" : " entries");
 }
 
-// The whole list: it is read in pieces side by side, and no row is stored
-// before every one has been checked.
-std::string readAll(const ByteSource& input, ProgressLine& progress) {
-  std::string text;
-  std::string chunk(kChunkBytes, '\0');
-  for (;;) {
-    const std::size_t got = input(chunk.data(), chunk.size());
-    if (got == 0) return text;
-    if (text.size() + got > kMaxListBytes) {
-      throw std::runtime_error("the list is longer than " + withThousands(kMaxListBytes >> 20) +
-                               " MB, more than a dictionary can hold");
-    }
-    text.append(chunk, 0, got);
-    progress.show("vocabolo-import: reading, " + withThousands(text.size() >> 20) + " MB...");
+// Leaves out the records whose English and Italian words are both those of
+// an entry of the dictionary, closing up the others in place; returns how
+// many. (Records that repeat one before them were left out as they were read.)
+std::size_t dropExisting(std::string& records, std::size_t length, OpenDictionary& dictionary) {
+  std::vector<std::int16_t> nodes = dictionary.nodesInKeyOrder();
+  std::sort(nodes.begin(), nodes.end());
+  std::string pairs;
+  pairs.reserve(nodes.size() * kPairBytes);
+  dictionary.readEntries(
+      nodes, [&](std::int16_t, std::string_view record) { pairs += record.substr(0, kPairBytes); });
+  std::unordered_set<std::string_view> present;
+  for (std::size_t at = 0; at < pairs.size(); at += kPairBytes) {
+    present.insert(std::string_view(pairs).substr(at, kPairBytes));
   }
+  std::size_t kept = 0;
+  for (std::size_t at = 0; at < records.size(); at += length) {
+    if (present.contains(std::string_view(records).substr(at, kPairBytes))) continue;
+    if (kept != at) std::memmove(records.data() + kept, records.data() + at, length);
+    kept += length;
+  }
+  const std::size_t dropped = (records.size() - kept) / length;
+  records.resize(kept);
+  return dropped;
 }
 
-// Leaves out the records whose English and Italian words are both those of
-// an entry of the dictionary or of a record before them; returns how many.
-std::size_t dropExisting(std::vector<std::string>& records,
-                         const std::vector<DictionaryEntry>& dictionary) {
-  std::unordered_set<std::string> seen;
-  for (const DictionaryEntry& entry : dictionary) seen.insert(entry.record.substr(0, kPairBytes));
-  const std::size_t before = records.size();
-  std::erase_if(records, [&](const std::string& record) {
-    return !seen.insert(record.substr(0, kPairBytes)).second;
-  });
-  return before - records.size();
+// Hands the records, back to back, to the key index: the buffer whole,
+// moved, where importEntries takes one; else one by one, as it took them
+// before, the buffer given back first.
+template <typename Index>
+bool importRecords(Index& index, std::string& records, std::size_t length) {
+  if constexpr (requires { index.importEntries(std::move(records)); }) {
+    return index.importEntries(std::move(records));
+  } else {
+    std::vector<std::string> each;
+    each.reserve(records.size() / length);
+    for (std::size_t at = 0; at < records.size(); at += length) {
+      each.push_back(records.substr(at, length));
+    }
+    std::string().swap(records);
+#ifdef __GLIBC__
+    // The program keeps freed memory for its next buffer; these pages the
+    // journal's image would not fit in, so they go back now.
+    malloc_trim(0);
+#endif
+    return index.importEntries(std::move(each));
+  }
 }
 
 // Lists the faults of a refused list; returns the exit status.
@@ -89,9 +106,8 @@ int reportFaults(const EntryRows& rows, const std::string& fileName, std::ostrea
 
 // Adds the checked records to the dictionary in the current directory,
 // under the lock; returns the exit status.
-int addRecords(const ImportOptions& options, std::vector<std::string> records,
-               FileSystem& realFiles, ProgressLine& progress, std::ostream& out,
-               std::ostream& err) {
+int addRecords(const ImportOptions& options, EntryRows& rows, FileSystem& realFiles,
+               ProgressLine& progress, std::ostream& out, std::ostream& err) {
   const auto refuse = [&](const std::string& why) {
     err << "vocabolo-import: " << why << (why.ends_with("\n") ? "" : "; ")
         << "nothing was added.\n";
@@ -108,18 +124,22 @@ int addRecords(const ImportOptions& options, std::vector<std::string> records,
     OpenDictionary dictionary(
         options.dryRun ? static_cast<FileSystem&>(readOnly) : realFiles,
         options.dryRun ? OpenDictionary::Use::Read : OpenDictionary::Use::Change, &handler);
-    std::size_t skipped = 0;
-    if (options.skipExisting) skipped = dropExisting(records, dictionary.entriesInKeyOrder());
+    std::string& records = rows.records();
+    const std::size_t length = rows.recordLength();
+    std::size_t skipped = rows.repeatedCount();
+    if (options.skipExisting) skipped += dropExisting(records, length, dictionary);
     if (handler.failure) return refuse(*handler.failure);
 
     // As for Add: an emptied tree numbers from 1 again.
     const IndexState& state = dictionary.state();
     const std::size_t kept = state.rootNode == 0 ? 0 : static_cast<std::size_t>(state.nodesUsed);
-    const std::size_t count = records.size();
-    if (kept + count > static_cast<std::size_t>(kMaxNodeNumber)) {
+    const std::size_t count = records.size() / length + rows.overflowCount();
+    const auto most = static_cast<std::size_t>(kMaxNodeNumber);
+    if (kept + count > most) {
       return refuse(entries(count) + (count == 1 ? " does" : " do") +
-                    " not fit: a dictionary holds at most " + withThousands(kMaxNodeNumber) +
-                    " records, deleted ones included, and " + withThousands(kept) + " are in use");
+                    " not fit: a dictionary holds at most " + withThousands(most) +
+                    " records, deleted ones included, and " + withThousands(kept) +
+                    " are in use: " + withThousands(kept + count - most) + " too many");
     }
     const std::string present = withThousands(skipped) + " already present";
     if (options.dryRun) {
@@ -129,7 +149,7 @@ int addRecords(const ImportOptions& options, std::vector<std::string> records,
       return 0;
     }
     progress.show("vocabolo-import: storing " + entries(count) + "...");
-    const bool stored = dictionary.index().importEntries(std::move(records));
+    const bool stored = importRecords(dictionary.index(), records, length);
     progress.clear();
     if (!stored) return refuse(handler.failure.value_or("the import was not made"));
     if (dictionary.index().hasUnfinishedWrites()) {
@@ -148,22 +168,19 @@ int addRecords(const ImportOptions& options, std::vector<std::string> records,
 
 }  // namespace
 
-ListFormat formatOfName(const std::string& name) {
-  std::string suffix = name.size() >= 4 ? name.substr(name.size() - 4) : "";
-  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return suffix == ".csv" ? ListFormat::Csv : ListFormat::Tsv;
-}
-
 int runImport(const ImportOptions& options, const ByteSource& input, FileSystem& files,
               std::ostream& out, std::ostream& err) {
   const std::string fileName = options.inputName == "-" ? "standard input" : options.inputName;
   const FieldTable table;
   ProgressLine progress(err, options.progress);
-  EntryRows rows(table, fileName);
+  // Rows that repeat one before them need not be kept: they would be left out.
+  EntryRows rows(table, fileName, {static_cast<std::size_t>(kMaxNodeNumber), options.skipExisting});
   try {
-    readWordList(readAll(input, progress), options.format.value_or(formatOfName(options.inputName)),
-                 rows);
+    ListSource source{
+        input, options.inputName, options.format, [&](std::size_t bytes) {
+          progress.show("vocabolo-import: reading, " + withThousands(bytes >> 20) + " MB...");
+        }};
+    readWordList(source, rows);
   } catch (const std::exception& failure) {
     progress.clear();
     err << "vocabolo-import: " << failure.what() << "; nothing was added.\n";
@@ -171,7 +188,7 @@ int runImport(const ImportOptions& options, const ByteSource& input, FileSystem&
   }
   progress.clear();
   if (rows.faultCount() > 0) return reportFaults(rows, fileName, err);
-  return addRecords(options, std::move(rows.records()), files, progress, out, err);
+  return addRecords(options, rows, files, progress, out, err);
 }
 
 }  // namespace vocabolo

@@ -1,6 +1,6 @@
-// vocabolo-import's work: a word list read and checked whole, then added to
-// the dictionary of the current directory in one operation of the store, or
-// not at all.
+// vocabolo-import's work: a word list read and checked as it comes, every
+// row of it, then added to the dictionary of the current directory in one
+// operation of the store, or not at all.
 #pragma once
 
 #include <cstddef>
@@ -10,25 +10,18 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "tools/list_reading.h"
 #include "tools/word_list_parser.h"
 
 namespace vocabolo {
 
-// Reads up to `size` bytes into `out`; 0 at the end. Throws
-// std::runtime_error when the input cannot be read.
-using ByteSource = std::function<std::size_t(char* out, std::size_t size)>;
-
 struct ImportOptions {
-  std::optional<ListFormat> format;  // else from the name: ".csv" is csv
+  std::optional<ListFormat> format;  // else told from the list (list_layout.h)
   bool skipExisting = false;
   bool dryRun = false;
   std::string inputName = "-";  // how faults name the file; "-" is standard input
   bool progress = false;        // a progress line on `err` when the work is long
 };
-
-// The format of a list called `name`: csv for a name ending in ".csv" (in
-// any case), tsv for anything else.
-ListFormat formatOfName(const std::string& name);
 
 // Adds the list to the dictionary in the current directory, through `files`,
 // under the one-copy lock (shared for a dry run). The faults, refusals and

@@ -18,28 +18,33 @@ const char* lineEndOf(ExportFormat format) {
   return format == ExportFormat::Csv ? "\r\n" : "\n";
 }
 
-void appendCell(ExportFormat format, const std::string& cell, std::string& out) {
+// `first`: the row's first cell. A row that begins with '#' is a comment
+// to Anki, wherever it stands, and at the top of a file a header line to a
+// reader that knows Anki's keys: such a cell is quoted, as Anki's own export
+// quotes it.
+void appendCell(ExportFormat format, const std::string& cell, bool first, std::string& out) {
   // A tsv cell is never quoted: it cannot hold a tab or a line end, and a
   // quote there is an ordinary character.
   const char separator = separatorOf(format);
   const bool plain =
-      format == ExportFormat::Tsv || std::none_of(cell.begin(), cell.end(), [&](char c) {
+      format == ExportFormat::Tsv ||
+      (!(first && cell.starts_with('#')) && std::none_of(cell.begin(), cell.end(), [&](char c) {
         return c == '"' || c == separator || c == '\r' || c == '\n';
-      });
+      }));
   if (plain) {
     out += cell;
     return;
   }
+  // Quoted, each quote doubled: never more than twice the cell and two.
   const std::size_t at = out.size();
-  const std::size_t size = csv_write(nullptr, 0, cell.data(), cell.size());
-  out.resize(at + size);
-  csv_write(out.data() + at, size, cell.data(), cell.size());
+  out.resize(at + 2 * cell.size() + 2);
+  out.resize(at + csv_write(out.data() + at, 2 * cell.size() + 2, cell.data(), cell.size()));
 }
 
 void appendCells(ExportFormat format, const ListCells& cells, std::string& out) {
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i > 0) out += separatorOf(format);
-    appendCell(format, cells[i], out);
+    appendCell(format, cells[i], i == 0, out);
   }
   out += lineEndOf(format);
 }

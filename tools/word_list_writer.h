@@ -7,6 +7,9 @@
 // - anki: what Anki imports as it stands: the lines "#separator:tab",
 //   "#html:false" and "#columns:" with the names, then the rows as in tsv,
 //   a cell with a quote quoted as in csv (Anki reads its files so).
+// In csv and anki a row's first cell that begins with '#' is quoted too:
+// Anki takes a row that begins with it for a comment, and a reader for one
+// of its header lines when it stands at the top.
 #pragma once
 
 #include <array>

@@ -9,12 +9,16 @@ running. A journal that is a FIFO is refused at start-up before anything is
 made. Two folders of links to one set of files share one lock.
 """
 
+import fcntl
 import os
+import select
 import shutil
 import signal
 import stat
+import struct
 import subprocess
 import sys
+import termios
 import time
 import unittest
 
@@ -76,6 +80,47 @@ class HostileTest(VocaboloTest):
             time.sleep(0.02)
         raise AssertionError(f"{name} was not written")
 
+    def wait_until(self, what, done, timeout=10):
+        """Polls `done` until it holds."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if done():
+                return
+            time.sleep(0.02)
+        raise AssertionError(f"{what} within {timeout} s")
+
+    def wait_for_printer_open_wait(self, pid):
+        """vocabolo waits for the FIFO's reader: it sleeps between its tries
+        to open it, the only timed sleep of the print screen."""
+        def sleeping():
+            with open(f"/proc/{pid}/wchan") as f:
+                return f.read().strip() == "hrtimer_nanosleep"
+        self.wait_until("vocabolo waiting to open the printer", sleeping)
+
+    def wait_for_full_pipe(self, pid):
+        """A pipe that vocabolo writes holds all it can: opened through
+        /proc, it has no room left for one more write of a line (a write of
+        at most PIPE_BUF bytes goes in whole or not at all)."""
+        F_GETPIPE_SZ = 1032
+
+        def full():
+            folder = f"/proc/{pid}/fd"
+            for fd in os.listdir(folder):
+                try:
+                    if not os.readlink(os.path.join(folder, fd)).startswith("pipe:"):
+                        continue
+                    pipe = os.open(os.path.join(folder, fd), os.O_RDONLY | os.O_NONBLOCK)
+                except OSError:
+                    continue
+                try:
+                    queued = struct.unpack("i", fcntl.ioctl(pipe, termios.FIONREAD, b"\0" * 4))[0]
+                    if queued > 0 and queued > fcntl.fcntl(pipe, F_GETPIPE_SZ) - select.PIPE_BUF:
+                        return True
+                finally:
+                    os.close(pipe)
+            return False
+        self.wait_until("the print command's pipe full", full)
+
     def assert_ended_by(self, tmux, number, children=()):
         """`number` ended vocabolo through its normal path."""
         pid = self.program_pid(tmux)
@@ -118,7 +163,7 @@ class HostileTest(VocaboloTest):
         os.mkfifo(self.path("printer"))
         tmux = self.start(env={"VOCABOLO_PRINTER": self.path("printer")})
         self.get_in_report(tmux, "dog")
-        time.sleep(0.5)  # in the open, waiting for a reader
+        self.wait_for_printer_open_wait(self.program_pid(tmux))
         self.assertNotIn("EXIT:", tmux.capture())
         self.assert_ended_by(tmux, signal.SIGTERM)
 
@@ -135,7 +180,7 @@ class HostileTest(VocaboloTest):
         self.retrieve_all(tmux, "n")
         children = self.pids()
         tmux.wait_for("<S>top -")
-        time.sleep(0.5)  # the pipe is full by now
+        self.wait_for_full_pipe(self.program_pid(tmux))
         self.assert_ended_by(tmux, signal.SIGINT, children)
 
     def test_a_sort_program_that_never_ends(self):

@@ -5,7 +5,8 @@ The tree is the one `cmake --install` makes from the build or, when
 VOCABOLO_PACKAGE names a .deb, that package unpacked with dpkg-deb -x. Either
 way it is moved elsewhere after installing, so nothing in it may depend on
 the place it was made for. It holds the programs, zsort, the title screen,
-the manual pages and the README, and nothing else; every program answers
+the manual pages (compressed), the README, the copyright and the changelog,
+and nothing else; every program answers
 --version; each program in bin has a manual page that groff and man render
 without a warning; and vocabolo, found on the PATH and started in an empty
 folder, shows the title screen and prints sorted through zsort, leaving only
@@ -13,6 +14,7 @@ the dictionary and the printout's files in the folder.
 """
 
 import fnmatch
+import gzip
 import os
 import shutil
 import subprocess
@@ -33,7 +35,8 @@ CMAKE = os.environ.get("VOCABOLO_CMAKE", "cmake")
 
 # Every file of the tree matches one of these.
 TREE_FILES = ("bin/*", "libexec/vocabolo/zsort", "share/vocabolo/USR.SCR",
-              "share/doc/vocabolo/README.md", "share/man/man1/*.1")
+              "share/doc/vocabolo/README.md", "share/doc/vocabolo/copyright",
+              "share/doc/vocabolo/changelog.gz", "share/man/man1/*.1.gz")
 MANUAL_SECTIONS = ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "SEE ALSO")
 QUIET_MAN = {"LC_ALL": "C.UTF-8", "MANWIDTH": "80", "MANPAGER": "cat", "PAGER": "cat"}
 
@@ -104,18 +107,25 @@ class InstalledTreeTest(VocaboloTest):
 
     def test_each_program_has_a_manual_page_that_renders_without_warnings(self):
         pages = os.path.join(self.tree, "share", "man", "man1")
-        self.assertEqual(sorted(name[:-2] for name in os.listdir(pages)), programs_in(self.bin))
+        self.assertEqual(sorted(name[:-len(".1.gz")] for name in os.listdir(pages)),
+                         programs_in(self.bin))
+        unpacked = tempfile.mkdtemp(prefix="vocabolo-pages-", dir=self.root)
         for name in programs_in(self.bin):
-            page = os.path.join(pages, name + ".1")
+            # groff reads no gzip: it and lexgrog get the page unpacked, man the page itself.
+            with gzip.open(os.path.join(pages, name + ".1.gz"), "rt", encoding="utf-8") as source:
+                text = source.read()
+            page = os.path.join(unpacked, name + ".1")
+            with open(page, "w", encoding="utf-8") as out:
+                out.write(text)
             with self.subTest(page=name):
-                with open(page, encoding="utf-8") as source:
-                    headings = [line[4:].strip().strip('"') for line in source
-                                if line.startswith(".SH ")]
+                headings = [line[4:].strip().strip('"') for line in text.splitlines()
+                            if line.startswith(".SH ")]
                 for section in MANUAL_SECTIONS:
                     self.assertIn(section, headings)
                 groff = run(["groff", "-man", "-ww", "-z", page])
                 self.assertEqual((groff.returncode, groff.stderr), (0, ""))
-                man = run(["man", "--warnings", "-l", page], env={**os.environ, **QUIET_MAN})
+                man = run(["man", "--warnings", "-l", os.path.join(pages, name + ".1.gz")],
+                          env={**os.environ, **QUIET_MAN})
                 self.assertEqual((man.returncode, man.stderr), (0, ""))
                 self.assertIn("NAME", man.stdout)
                 whatis = run(["lexgrog", page])

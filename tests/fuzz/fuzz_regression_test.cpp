@@ -1,6 +1,7 @@
 // The fuzz targets' inputs as tests, in the ordinary build: every input that
-// once made a target fail (tests/fuzz/fixtures/<target>/) and every seed of
-// the corpora (fuzz/corpus/<target>/) must now go through its target clean.
+// once made a target fail (tests/fuzz/fixtures/<target>/), every seed
+// (fuzz/seeds/<target>/) and every kept input that libFuzzer found
+// (fuzz/corpus/<target>/) must now go through its target clean.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,10 +30,12 @@ std::vector<std::filesystem::path> inputsIn(const std::filesystem::path& folder)
   return inputs;
 }
 
-// Runs every input of the target's fixtures and seeds; returns how many there were.
+// Runs every input of the target's fixtures, seeds and kept corpus; returns
+// how many there were.
 std::size_t runAll(const char* target, Run run) {
   std::size_t count = 0;
   for (const auto& folder : {std::filesystem::path(VOCABOLO_TEST_FIXTURES) / target,
+                             std::filesystem::path(VOCABOLO_FUZZ_SEEDS) / target,
                              std::filesystem::path(VOCABOLO_FUZZ_CORPORA) / target}) {
     for (const std::filesystem::path& input : inputsIn(folder)) {
       std::ifstream in(input, std::ios::binary);

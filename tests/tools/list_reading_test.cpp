@@ -1,10 +1,16 @@
-// A long list read in pieces side by side gives what one reading from the
-// top gives: the same records, the same faults on the same lines, and a
-// fault of the file's shape ending the reading at the same place.
+// A long list read as it comes, in pieces of any size, gives what one
+// reading in one piece gives: the same records, the same faults on the same
+// lines, and a fault of the file's shape ending the reading at the same
+// place. The records stand back to back, and no more are kept than a
+// dictionary can take, however long the list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "store/field_table.h"
 #include "store/record_buffer.h"
@@ -23,19 +29,19 @@ void PrintTo(const LongList& c, std::ostream* out) {
   *out << c.name;
 }
 
-constexpr int kRows = 30000;  // some 3 MB: several pieces
+constexpr int kRows = 30000;  // some 3 MB: several pieces of the reading's own
 
 std::string csvRow(int n) {
   std::string row = "word" + std::to_string(n) + ",\"il \"\"gatto\"\", " + std::to_string(n) +
                     "\",,\"a phrase, with commas, and more text to make the row long enough\"";
   // Every 997th row has a line end inside a quoted cell: a fault on two
-  // lines, which a cut must not fall into.
+  // lines, which a piece may end inside.
   if (n % 997 == 0) row += ",\"first line\nsecond line\"";
   return row + "\r\n";
 }
 
-// Rows of many lines, nearly all of them inside a quoted cell: a cut at any
-// line end but a row's last would fall into one.
+// Rows of many lines, nearly all of them inside a quoted cell, which pieces
+// end inside.
 std::string csvRowsOfManyLines(int n) {
   std::string lines;
   for (int k = 0; k < 12; ++k) lines += "line " + std::to_string(k) + "\n";
@@ -60,50 +66,86 @@ const LongList kLists[] = {
     {"TsvWithTooManyCells", ListFormat::Tsv, tsvRow},
 };
 
+// The list `text` as a source, in pieces of `piece` bytes.
+ListSource sourceOf(const std::string& text, std::optional<ListFormat> format,
+                    std::size_t piece = std::size_t(1) << 30) {
+  auto at = std::make_shared<std::size_t>(0);
+  return {[&text, at, piece](char* out, std::size_t size) {
+            const std::size_t count = std::min({size, piece, text.size() - *at});
+            text.copy(out, count, *at);
+            *at += count;
+            return count;
+          },
+          "w", format};
+}
+
 class LongListReading : public ::testing::TestWithParam<LongList> {};
 
-TEST_P(LongListReading, InPiecesAsFromTheTop) {
+TEST_P(LongListReading, InPiecesOfAnySizeAsInOne) {
   const LongList& c = GetParam();
   std::string text =
       c.format == ListFormat::Csv ? "English,Italian,Sounds like,English phrase 1\r\n" : "";
   for (int n = 1; n <= kRows; ++n) text += c.row(n);
   const FieldTable table;
-
-  EntryRows inPieces(table, "w");
-  readWordList(text, c.format, inPieces);
-
-  EntryRows fromTheTop(table, "w");
-  std::optional<ListFault> fault;
-  const ListLayout layout = readListLayout(text, c.format, fault);
-  WordListParser parser(layout, layout.firstLine,
-                        [&](const ListRow& row) { fromTheTop.take(row); });
-  parser.feed(std::string_view(text).substr(layout.rowsStart));
-  parser.finish();
-  if (parser.fault()) fromTheTop.addFault(*parser.fault());
-
-  EXPECT_GT(fromTheTop.faultCount(), 1u);
-  EXPECT_EQ(inPieces.faultCount(), fromTheTop.faultCount());
-  EXPECT_EQ(inPieces.faults(), fromTheTop.faults());
-  EXPECT_EQ(inPieces.rowCount(), fromTheTop.rowCount());
+  EntryRows inOne(table, "w");
+  readWordList(sourceOf(text, c.format), inOne);
+  EXPECT_GT(inOne.faultCount(), 1u);
+  for (const std::size_t piece : {std::size_t(4093), std::size_t(61)}) {
+    EntryRows inPieces(table, "w");
+    readWordList(sourceOf(text, c.format, piece), inPieces);
+    EXPECT_EQ(inPieces.faultCount(), inOne.faultCount()) << "pieces of " << piece;
+    EXPECT_EQ(inPieces.faults(), inOne.faults()) << "pieces of " << piece;
+    EXPECT_EQ(inPieces.rowCount(), inOne.rowCount()) << "pieces of " << piece;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WordLists, LongListReading, ::testing::ValuesIn(kLists),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST(LongListReading, RecordsComeInTheListsOrder) {
+TEST(LongListReading, RecordsComeInTheListsOrderBackToBack) {
   std::string text;
   for (int n = 1; n <= kRows; ++n) text += csvRow(n * 997 + 1);  // no faults
   const FieldTable table;
   EntryRows rows(table, "w");
-  readWordList(text, ListFormat::Csv, rows);
+  readWordList(sourceOf(text, ListFormat::Csv, 4093), rows);
   ASSERT_EQ(rows.faultCount(), 0u) << rows.faults().front();
-  ASSERT_EQ(rows.records().size(), std::size_t(kRows));
+  ASSERT_EQ(rows.recordCount(), std::size_t(kRows));
+  ASSERT_EQ(rows.records().size(), std::size_t(kRows) * 468);
+  const auto record = [&](int n) { return rows.records().substr(std::size_t(n - 1) * 468, 468); };
   for (int n = 1; n <= kRows; n += 4999) {
-    EXPECT_EQ(rows.records()[std::size_t(n - 1)].substr(0, 20),
-              padded("word" + std::to_string(n * 997 + 1), 20));
+    EXPECT_EQ(record(n).substr(0, 20), padded("word" + std::to_string(n * 997 + 1), 20));
   }
-  EXPECT_EQ(rows.records().back().substr(20, 20),
+  EXPECT_EQ(record(kRows).substr(20, 20),
             padded("il \"gatto\", " + std::to_string(kRows * 997 + 1), 20));
+}
+
+// Past the most records a dictionary takes, rows are checked and counted,
+// not kept; rows that repeat a kept one (when they are to be left out) do
+// not count against the most.
+TEST(LongListReading, NoMoreRecordsAreKeptThanADictionaryTakes) {
+  std::string text;
+  for (int n = 0; n < 40000; ++n) text += "w" + std::to_string(n % 35000) + "\tx\n";
+  text += "\tblank\n";  // and a fault on the last line is still found
+  const FieldTable table;
+  EntryRows all(table, "w");
+  readWordList(sourceOf(text, std::nullopt), all);
+  EXPECT_EQ(all.rowCount(), 40001u);
+  EXPECT_EQ(all.faults(),
+            std::vector<std::string>{"w:40001: column English: the English word is blank"});
+
+  text.resize(text.size() - 8);
+  EntryRows kept(table, "w");
+  readWordList(sourceOf(text, std::nullopt), kept);
+  EXPECT_EQ(kept.faultCount(), 0u);
+  EXPECT_EQ(kept.recordCount(), 32767u);
+  EXPECT_EQ(kept.overflowCount(), 40000u - 32767u);
+  EXPECT_LT(kept.records().capacity(), 32767u * 468u + 4096u);
+
+  EntryRows once(table, "w", {32767, true});
+  readWordList(sourceOf(text, std::nullopt), once);
+  EXPECT_EQ(once.recordCount(), 32767u);
+  EXPECT_EQ(once.repeatedCount(), 5000u);
+  EXPECT_EQ(once.overflowCount(), 35000u - 32767u);
 }
 
 }  // namespace

@@ -48,8 +48,9 @@ void setNode(DictionaryFiles& files, int n, const std::string& bytes) {
 struct Case {
   const char* name;
   std::function<void(DictionaryFiles&)> damage;
-  const char* problem;  // a part of the first problem named; "" for a whole dictionary
-  int entries = 3;      // for a whole one
+  const char* problem;     // a part of the first problem named; "" for a whole dictionary
+  int entries = 3;         // for a whole one
+  bool tolerated = false;  // a problem that vocabolo works around
 };
 
 const Case kCases[] = {
@@ -77,7 +78,9 @@ const Case kCases[] = {
      },
      "", 2},
     {"EntryFileOfOddLength", [](DictionaryFiles& f) { *f.entries += "x"; },
-     "VOCABOLO.DAT is 1405 bytes long, not a whole number of 468-byte records"},
+     "VOCABOLO.DAT is 1405 bytes long, not a whole number of 468-byte records", 3, true},
+    {"EntryFileCutShortInsideAnEntry", [](DictionaryFiles& f) { f.entries->resize(2 * 468 + 100); },
+     "VOCABOLO.DAT is 1036 bytes long, not a whole number of 468-byte records"},
     {"IndexOfOddLength", [](DictionaryFiles& f) { *f.index += "xy"; },
      "not a whole number of 25-byte nodes"},
     {"ShortControlRecord", [](DictionaryFiles& f) { f.control = std::string(10, '\0'); },
@@ -178,7 +181,11 @@ TEST_P(Check, NamesWhatIsWrong) {
   } else {
     ASSERT_FALSE(result.whole()) << words;
     EXPECT_NE(result.problems.front().find(c.problem), std::string::npos) << words;
-    EXPECT_NE(words.find("The dictionary is damaged"), std::string::npos) << words;
+    EXPECT_EQ(result.usable(), c.tolerated) << words;
+    EXPECT_NE(words.find(c.tolerated ? "vocabolo works with it as it is: 3 entries"
+                                     : "The dictionary is damaged"),
+              std::string::npos)
+        << words;
   }
   if (files.journal) {
     EXPECT_NE(words.find("VOCABOLO.JNL"), std::string::npos) << words;
@@ -277,14 +284,14 @@ TEST_F(CheckProgram, HostileFilesAreNamedAndNeverWaitedFor) {
          ::mkdir("VOCABOLO.ISI", 0700);
        },
        2, "VOCABOLO.ISI is a directory, not a file"},
-      {"a huge sparse entry file", [] { ::truncate("VOCABOLO.DAT", 42'000'000'000); }, 1,
+      {"a huge sparse entry file", [] { EXPECT_EQ(::truncate("VOCABOLO.DAT", 42'000'000'000), 0); }, 1,
        "VOCABOLO.DAT is 42000000000 bytes long, longer than the 32767 records"},
-      {"a huge sparse index", [] { ::truncate("VOCABOLO.ISI", std::int64_t{1} << 33); }, 1,
+      {"a huge sparse index", [] { EXPECT_EQ(::truncate("VOCABOLO.ISI", std::int64_t{1} << 33), 0); }, 1,
        "VOCABOLO.ISI is 8589934592 bytes long, longer than the 32767 nodes"},
       {"a huge sparse journal",
        [] {
          std::ofstream("VOCABOLO.JNL") << "VOCJRNL2";
-         ::truncate("VOCABOLO.JNL", std::int64_t{1} << 36);
+         EXPECT_EQ(::truncate("VOCABOLO.JNL", std::int64_t{1} << 36), 0);
        },
        1, "VOCABOLO.JNL is 68719476736 bytes long, longer than any operation writes"},
   };

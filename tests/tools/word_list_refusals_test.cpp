@@ -62,9 +62,20 @@ const BadList kBadLists[] = {
      "w.csv:1: a quote out of place: a cell with quotes must be quoted whole, its quotes "
      "doubled\n"},
     {"QuoteLeftOpen", "w.csv", "cat,\"gatto\ndog,cane\n",
-     "w.csv:2: a quoted cell is not closed before the end of the file\n"},
-    {"AnkiSeparatorNotKnown", "deck.txt", "#separator:Pipe\ncat|gatto\n",
-     "deck.txt:1: the separator \"Pipe\" is not one of tab, comma and semicolon\n"},
+     "w.csv:1: a quoted cell is not closed before the end of the file\n"},
+    {"AnkiSeparatorNotKnown", "deck.txt", "#html:false\n#separator:Slash\ncat/gatto\n",
+     "deck.txt:2: the separator \"Slash\" is not one of tab, comma, semicolon, space, pipe and "
+     "colon\n"},
+    {"QuoteLeftOpenRowsBefore", "w.csv", "English,Italian\ncat,gatto\ndog,\"cane\n\nowl,gufo\n",
+     "w.csv:3: a quoted cell is not closed before the end of the file\n"},
+    {"AQuotedEmptyCellAtTheEndIsARow", "w.csv", "English,Italian\ncat,gatto\n\"\"",
+     "w.csv:3: column English: the English word is blank\n"},
+    {"FormatCannotBeTold", "w.txt", "cat,gatto\ndog\n",
+     "w.txt:1: cannot tell whether the list is tab-separated or comma-separated: say which with "
+     "--format=tsv or --format=csv\n"},
+    {"LinesEndInACarriageReturnAlone", "w.txt", "cat\tgatto\rdog\tcane\r",
+     "w.txt:1: the lines of this list end in a carriage return (CR) alone, as on old Macs: save "
+     "it with line feeds (LF or CR LF) at the ends of its lines\n"},
     {"EveryFaultOfARow", "w.txt", "\tgatto €\tx\tx\tx\tx\tx\tx\tx\tx\n",
      "w.txt:1: column Italian: the character \"€\" (U+20AC) has no place in code page 437\n"
      "w.txt:1: column 10: more cells than columns (9)\n"
@@ -132,6 +143,21 @@ TEST(RefusedDictionary, ADamagedOneIsNeitherImportedIntoNorExported) {
   EXPECT_EQ(dictionaryBytes(), before);
 }
 
+// vocabolo opens a dictionary whose entry file ends in a stray byte (a DOS
+// end-of-file mark): so do both programs, while the checker still names it.
+TEST(DictionaryNotRefused, ADosEndOfFileMarkAfterTheLastRecord) {
+  TempDir dir;
+  TestDictionary().add({"cat", "gatto"});
+  dir.write(kEntryFileName, dir.read(kEntryFileName) + "\x1a");
+  EXPECT_FALSE(checkDictionary(readDictionaryFiles(".")).whole());
+  EXPECT_EQ(exportedRows(), (std::vector<std::string>{"cat|gatto"}));
+  const ProgramRun imported = importList("dog\tcane\n");
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(exportedRows(), (std::vector<std::string>{"cat|gatto", "dog|cane"}));
+  // The new record was written whole over the mark.
+  expectWhole();
+}
+
 TEST(RefusedDictionary, OneInTheMiddleOfAnOperationIsNotExported) {
   TempDir dir;
   TestDictionary().add({"cat", "gatto"});
@@ -190,7 +216,7 @@ TEST(FullIndex, ASortedListOfTheMostEntriesMakesAShallowTreeAndOneMoreIsRefused)
   EXPECT_EQ(more.status, 1);
   EXPECT_EQ(more.err,
             "vocabolo-import: 1 entry does not fit: a dictionary holds at most 32,767 records, "
-            "deleted ones included, and 32,767 are in use; nothing was added.\n");
+            "deleted ones included, and 32,767 are in use: 1 too many; nothing was added.\n");
   EXPECT_EQ(dictionaryBytes(), before);
 }
 

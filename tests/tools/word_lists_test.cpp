@@ -3,8 +3,14 @@
 // --dry-run.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/test_dictionary.h"
@@ -21,6 +27,9 @@ const std::vector<EntryTexts> kDictionary = {
     {"because", "perch\x82"},
     {"coffee", "espresso", "", "", "", "", "", "\"quoted\" at the start"},
     {" more", "pi\x97", "", "a key with a blank before it"},
+    // Anki takes a row that begins with '#' for a comment, and a reader for
+    // a header line when it comes first: here it does, in English order.
+    {"#note:x", "nota"},
 };
 
 const char kHeaderRow[] =
@@ -82,7 +91,7 @@ TEST_P(EachFormat, ARoundTripGivesTheSameBytes) {
   options.inputName = c.fileName;
   const ProgramRun imported = importList(first.out, options);
   ASSERT_EQ(imported.status, 0) << imported.err;
-  EXPECT_EQ(imported.out, "Added 5 entries.\n");
+  EXPECT_EQ(imported.out, "Added 6 entries.\n");
   expectWhole();
   const ProgramRun second = exportList(exportAs(c.format));
   EXPECT_EQ(second.status, 0) << second.err;
@@ -91,6 +100,38 @@ TEST_P(EachFormat, ARoundTripGivesTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(WordLists, EachFormat, ::testing::ValuesIn(kFormats),
                          [](const auto& test) { return std::string(test.param.name); });
+
+TEST(WordListExport, EveryCodeGoesOutAsACharacterTheImportTakesBackOrAsABlank) {
+  TempDir dir;
+  ProgramRun first;
+  {
+    InFolder a("a");
+    TestDictionary dictionary;
+    for (int code = 0; code < 256; ++code) {
+      dictionary.add({"code " + std::to_string(code), std::string("a") + char(code) + "b"});
+    }
+    first = exportList(exportAs(ExportFormat::Tsv, ExportOrder::File));
+    ASSERT_EQ(first.status, 0) << first.err;
+  }
+  // The codes 0-31 and 127 become blanks, each record named.
+  const std::string named =
+      "vocabolo-export: entry record 1 (\"code 0\") holds the control code "
+      "0x00, written as a blank\n";
+  EXPECT_TRUE(first.err.starts_with(named)) << first.err;
+  EXPECT_TRUE(
+      first.err.ends_with("vocabolo-export: 13 more records hold control codes, written "
+                          "as blanks\n"))
+      << first.err;
+  EXPECT_NE(first.out.find("\ncode 1\ta b\t"), std::string::npos);
+  EXPECT_NE(first.out.find("\ncode 130\ta\u00e9b\t"), std::string::npos);
+
+  InFolder b("b");
+  const ProgramRun imported = importList(first.out);
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const ProgramRun second = exportList(exportAs(ExportFormat::Tsv, ExportOrder::File));
+  EXPECT_EQ(second.out, first.out);
+  EXPECT_EQ(second.err, "");
+}
 
 TEST(WordListOrder, FileOrderGivesTheListBackInItsOwnOrder) {
   TempDir dir;
@@ -149,6 +190,36 @@ const ReadCase kReadCases[] = {
     {"AQuoteInTsvIsACharacter", "w.txt", "\"cat\"\t\"gatto\n", {"\"cat\"|\"gatto"}},
     {"LeadingBlanksKeptTrailingDropped", "w.txt", "  cat  \tgatto   \n", {"  cat|gatto"}},
     {"LettersBeyondAscii", "w.txt", "more\tpiù\tæ ½ ß\n", {"more|più|æ ½ ß"}},
+    {"CsvEndingInACarriageReturn", "w.csv", "English,Italian\r\ncat,gatto\r", {"cat|gatto"}},
+    // Without --format the rows tell the format, whatever the name says.
+    {"CommasInAFileNotNamedCsv",
+     "w.txt",
+     "cat,gatto\ndog,\"cane, il\"\n",
+     {"cat|gatto", "dog|cane, il"}},
+    {"TabsInAFileNamedCsv", "w.csv", "cat\tgatto\ndog\n", {"cat|gatto", "dog"}},
+    {"ARowOfNamesBetweenCommas", "w.txt", "Italian,English\ngatto,cat\n", {"cat|gatto"}},
+    {"TabsWithCommasInThePhrases",
+     "w.txt",
+     "cat\tgatto\tthe cat, the dog\ndog\tcane\ta dog, a cat\n",
+     {"cat|gatto|the cat, the dog", "dog|cane|a dog, a cat"}},
+    {"OneColumn", "w.txt", "cat\ndog\n", {"cat", "dog"}},
+    {"OneColumnOfQuotedCellsInAFileNamedCsv", "w.csv", "\"cat\"\n\"dog\"\n", {"cat", "dog"}},
+    // Anki's header lines: only at the top, only with Anki's keys, in any
+    // case and with blanks; no row of column names after them.
+    {"AFirstRowOfHashAndColonIsARow", "w.txt", "#note:x\tnota\n", {"#note:x|nota"}},
+    {"ARowOfHashAndColonAfterAnkisLines",
+     "deck.txt",
+     "#separator:tab\n#html:false\n#note:x\tnota\n#deck:y\tz\n",
+     {"#note:x|nota", "#deck:y|z"}},
+    {"AnkisKeysInAnyCaseAndWithBlanks",
+     "deck.txt",
+     "# Separator : Pipe\n#Deck:Words\ncat|gatto\n",
+     {"cat|gatto"}},
+    {"AnkisSeparatorSavedAsARow", "deck.txt", "#separator:tab\t\t\ncat\tgatto\n", {"cat|gatto"}},
+    {"NamesAfterAnkisLinesAreAnEntry",
+     "deck.txt",
+     "#separator:tab\nEnglish\tItalian\n",
+     {"English|Italian"}},
 };
 
 class ReadingAList : public ::testing::TestWithParam<ReadCase> {};
@@ -199,6 +270,44 @@ TEST(WordListImport, SkipExistingLeavesOutPairsAlreadyThereOrEarlier) {
   // Without it every row is added, equal keys and all.
   EXPECT_EQ(importList("cat\tgatto\n").out, "Added 1 entry.\n");
   EXPECT_EQ(exportedRows().size(), 4u);
+}
+
+// A FIFO reads as empty until its writer comes: the program waits for it,
+// and then for the list as it comes, to the writer's end.
+TEST(WordListImport, AFifoIsReadFromItsWriterToItsEnd) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo("list.fifo", 0600), 0);
+  std::thread writer([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Open once the program has it open, never waiting for a reader that
+    // has gone: ten seconds at most.
+    int fd = -1;
+    for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+      fd = ::open("list.fifo", O_WRONLY | O_NONBLOCK);
+      if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_GE(fd, 0);
+    ::fcntl(fd, F_SETFL, 0);
+    EXPECT_EQ(::write(fd, "cat\tgatto\n", 10), 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(::write(fd, "dog\tcane\n", 9), 9);
+    ::close(fd);
+  });
+  const ProgramRun run =
+      runShell(programPath("vocabolo-import") + " list.fifo " + dir.path().string() + " 2>&1");
+  writer.join();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "Added 2 entries.\n");
+  EXPECT_EQ(exportedRows(), (std::vector<std::string>{"cat|gatto", "dog|cane"}));
+}
+
+TEST(WordListImport, ACommaSeparatedListOnStandardInputWithoutFormat) {
+  TempDir dir;
+  const ProgramRun run = runShell("printf 'cat,gatto\\ndog,cane\\n' | " +
+                                  programPath("vocabolo-import") + " - " + dir.path().string());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "Added 2 entries.\n");
+  EXPECT_EQ(exportedRows(), (std::vector<std::string>{"cat|gatto", "dog|cane"}));
 }
 
 TEST(WordListImport, ADryRunSaysWhatItWouldAddAndWritesNothing) {
