@@ -320,7 +320,8 @@ void TextConsole::printText(std::string_view text) {
   while (!text.empty()) {
     std::size_t end = text.size();
     if (limited) {
-      end = std::min(end, static_cast<std::size_t>(std::max(1, printerWidth_ - printerColumn_ + 1)));
+      end =
+          std::min(end, static_cast<std::size_t>(std::max(1, printerWidth_ - printerColumn_ + 1)));
     }
     std::size_t run = plainRun(text, end, printerCharset_);
     if (run > 0) {

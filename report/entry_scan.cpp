@@ -23,7 +23,8 @@ bool ReportProgram::matchesSelection() const {
     case selection::kEqual:
     case selection::kLess:
     case selection::kGreater:
-      return numberMatches(state_.selectionMode, fieldValues(state_.searchField), state_.searchText);
+      return numberMatches(state_.selectionMode, fieldValues(state_.searchField),
+                           state_.searchText);
     case selection::kFieldText:
       return occursIn(fieldValues(state_.searchField), state_.searchText);
     case selection::kAll:

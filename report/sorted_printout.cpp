@@ -123,7 +123,8 @@ void ReportProgram::fetchListedAhead(std::int64_t position, std::int64_t count) 
   try {
     const std::int16_t record = listedRecord(sortedList_->readView(position));
     if (record < 1 || record > listed_.records) return;
-    const char* bytes = listed_.printed.data() + static_cast<std::size_t>(record - 1) * listed_.width;
+    const char* bytes =
+        listed_.printed.data() + static_cast<std::size_t>(record - 1) * listed_.width;
     __builtin_prefetch(bytes);
     __builtin_prefetch(bytes + listed_.width - 1);  // its last cache line
   } catch (const RunTimeError&) {
