@@ -121,6 +121,7 @@ class OnceFailingReads : public FileSystem {
   FileStatus status(const std::string& name) override { return real_.status(name); }
   void remove(const std::string& name) override { real_.remove(name); }
   void rename(const std::string& from, const std::string& to) override { real_.rename(from, to); }
+  void syncDirectory() override { real_.syncDirectory(); }
 
  private:
   class File : public RandomFile {
@@ -138,6 +139,7 @@ class OnceFailingReads : public FileSystem {
       file_->writeAt(offset, data);
     }
     std::uint64_t length() override { return file_->length(); }
+    void truncate(std::uint64_t length) override { file_->truncate(length); }
     void sync() override { file_->sync(); }
     const std::string& name() const override { return file_->name(); }
 

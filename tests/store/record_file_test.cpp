@@ -161,6 +161,7 @@ class CountingFile : public RandomFile {
     ++lengthsAsked;
     return file_->length();
   }
+  void truncate(std::uint64_t length) override { file_->truncate(length); }
   void sync() override { file_->sync(); }
   const std::string& name() const override { return file_->name(); }
 
