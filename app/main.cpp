@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
     TerminalConsole terminal;
     TextConsole console(terminal, *printer, files);
     console.setPrinterCharset(*charset.charset);
+    console.setKeyCheckPacing(TextConsole::kTerminalKeyCheckPacing);
     Trap trap;
     const ProgramPlaces places = ProgramPlaces::ofRunningProgram();
     PosixProgramRunner programs(places);

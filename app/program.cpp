@@ -79,8 +79,10 @@ ProgramEnd Program::run(Place start) {
     return ProgramEnd{};
   } catch (const ProgramEnd& end) {
     // The handler's message stands on the screen when the program ends, so
-    // the screen is shown as it is before the terminal is given back.
+    // the screen is shown as it is before the terminal is given back. A
+    // printout it ended in the middle keeps what was printed before.
     env_.console.present();
+    env_.console.sendPrinterOutputNow();
     filing_.closeFiles();
     return end;
   }

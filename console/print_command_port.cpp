@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "console/printer_write.h"
@@ -59,6 +60,13 @@ class CommandPrinterPort : public PrinterPort {
       }
     }
     return sent.sent;
+  }
+
+  // Only into a command that runs already: one started now would be
+  // stopped with the program at once.
+  std::size_t writeNow(std::string_view bytes) override {
+    if (bytes.empty() || input_ < 0) return 0;
+    return sendToPrinter(input_, bytes, std::chrono::milliseconds(0)).sent;
   }
 
   // A job whose command lost bytes has failed, unless a new command took
@@ -142,6 +150,7 @@ class CommandPrinterPort : public PrinterPort {
     ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
     child_ = {pid, true};
     input_ = ends[1];
+    hold_.emplace();  // the job's input is open
     lostBytes_ = false;
     return true;
   }
@@ -150,12 +159,14 @@ class CommandPrinterPort : public PrinterPort {
     if (input_ < 0) return;
     ::close(input_);
     input_ = -1;
+    hold_.reset();
   }
 
   std::string command_;
   std::chrono::milliseconds timeout_;
   ChildToStop child_;
   int input_ = -1;
+  std::optional<SigpipeHold> hold_;  // while input_ is open
   bool lostBytes_ = false;
   PrinterFailure failure_;
 };

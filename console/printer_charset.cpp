@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -47,12 +48,32 @@ PrinterCharsetChoice printerCharsetFromEnvironment() {
   return choice;
 }
 
+std::size_t plainRun(std::string_view text, std::size_t limit, PrinterCharset charset) {
+  // Eight bytes at a time while none is a control code (or, in UTF-8, above
+  // ASCII): a subtraction that borrows, or a high bit, marks a byte to look
+  // at. Past that point each byte is looked at alone.
+  constexpr std::uint64_t kBlanks = 0x2020202020202020;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  const bool utf8 = charset == PrinterCharset::Utf8;
+  std::size_t run = 0;
+  for (; run + 8 <= limit; run += 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text.data() + run, sizeof bytes);
+    const std::uint64_t marked =
+        utf8 ? ((bytes - kBlanks) | bytes) & kHighBits : (bytes - kBlanks) & ~bytes & kHighBits;
+    if (marked != 0) break;
+  }
+  while (run < limit && text[run] != '\r' && text[run] != '\n' && sentAsItIs(text[run], charset)) {
+    ++run;
+  }
+  return run;
+}
+
 void appendPrinterCharacter(std::string& stream, char character, PrinterCharset charset) {
-  const auto code = static_cast<std::uint8_t>(character);
-  if (charset == PrinterCharset::Cp437 || code < 128) {
+  if (sentAsItIs(character, charset)) {
     stream += character;
   } else {
-    appendUtf8(stream, cp437ToUnicode(code));
+    appendUtf8(stream, cp437ToUnicode(static_cast<std::uint8_t>(character)));
   }
 }
 

@@ -5,6 +5,7 @@
 // in both.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,16 @@ struct PrinterCharsetChoice {
   std::string refusal;
 };
 PrinterCharsetChoice printerCharsetFromEnvironment();
+
+// Whether a CP437 byte goes into the printer stream as it is: every byte in
+// CP437, the bytes below 128 (control codes included) in UTF-8.
+inline bool sentAsItIs(char byte, PrinterCharset charset) {
+  return charset == PrinterCharset::Cp437 || static_cast<unsigned char>(byte) < 128;
+}
+
+// How many of the first `limit` bytes of `text` (at most its size) go into
+// the printer stream as they are, none of them a line end (CR or LF).
+std::size_t plainRun(std::string_view text, std::size_t limit, PrinterCharset charset);
 
 // Appends a CP437 character to the printer stream in `charset`.
 void appendPrinterCharacter(std::string& stream, char character, PrinterCharset charset);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -40,7 +41,7 @@ class FilePrinterPort : public PrinterPort {
 
   std::size_t write(std::string_view bytes) override {
     if (bytes.empty()) return 0;
-    if (fd_ < 0 && !openFile()) return 0;
+    if (fd_ < 0 && !openFile(timeout_)) return 0;
     const PrinterWrite sent = sendToPrinter(fd_, bytes, timeout_);
     if (sent.ending) endIfRequested();
     if (sent.sent < bytes.size()) {
@@ -54,6 +55,11 @@ class FilePrinterPort : public PrinterPort {
     return sent.sent;
   }
 
+  std::size_t writeNow(std::string_view bytes) override {
+    if (bytes.empty() || (fd_ < 0 && !openFile(std::chrono::milliseconds(0)))) return 0;
+    return sendToPrinter(fd_, bytes, std::chrono::milliseconds(0)).sent;
+  }
+
   bool finish() override {
     if (closeFile()) return true;
     failure_ = {err::kDeviceFault, "closing " + path_ + ": " + std::strerror(errno)};
@@ -64,22 +70,27 @@ class FilePrinterPort : public PrinterPort {
   void abandonJob() override { closeFile(); }
 
  private:
-  bool openFile() {
-    const auto deadline = Clock::now() + timeout_;
+  // Waits for a FIFO's reader as long as `wait`; a request to end the
+  // program ends the wait.
+  bool openFile(std::chrono::milliseconds wait) {
+    const auto deadline = Clock::now() + wait;
     for (;;) {
-      endIfRequested();
       fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
                    0644);
-      if (fd_ >= 0) return true;
+      if (fd_ >= 0) {
+        hold_.emplace();  // the job begins
+        return true;
+      }
       const int error = errno;
       if (error == EINTR) continue;
       const bool waitingForReader = error == ENXIO && isFifo(path_);
       if (waitingForReader && Clock::now() < deadline) {
+        endIfRequested();
         sleepUnlessEnding(kPrinterWaitSlice);
         continue;
       }
       if (waitingForReader) {
-        failure_ = {err::kDeviceTimeout, path_ + " had no reader for " + timeoutText(timeout_)};
+        failure_ = {err::kDeviceTimeout, path_ + " had no reader for " + timeoutText(wait)};
       } else {
         failure_ = {err::kDeviceFault, "opening " + path_ + ": " + std::strerror(error)};
       }
@@ -91,12 +102,14 @@ class FilePrinterPort : public PrinterPort {
     if (fd_ < 0) return true;
     const bool closed = ::close(fd_) == 0;
     fd_ = -1;
+    hold_.reset();
     return closed;
   }
 
   std::string path_;
   std::chrono::milliseconds timeout_;
   int fd_ = -1;
+  std::optional<SigpipeHold> hold_;  // while the destination is open
   PrinterFailure failure_;
 };
 

@@ -39,6 +39,10 @@ class PrinterPort {
   // Sends the bytes; returns how many reached the printer. Fewer than all
   // means the printer failed (the caller reports it and may send the rest again).
   virtual std::size_t write(std::string_view bytes) = 0;
+  // Sends what the printer takes at once, waiting for nothing and throwing
+  // nothing: for the program's last moment, when it ends in the middle of a
+  // printout and no question can be asked any more. Returns how many went.
+  virtual std::size_t writeNow(std::string_view bytes) { return write(bytes); }
   // Ends a print job (a print command then prints); false when it failed.
   virtual bool finish() = 0;
   // After a short write or a failed finish: why.

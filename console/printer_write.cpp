@@ -16,40 +16,44 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Writes to a pipe whose reader has gone would raise SIGPIPE and end the
-// program; while a write runs the signal is held back, and one it raised is
-// taken off again before it is let through, so the write just fails (EPIPE).
-class SigpipeHeld {
- public:
-  SigpipeHeld() {
-    sigemptyset(&pipeOnly_);
-    sigaddset(&pipeOnly_, SIGPIPE);
-    sigset_t pending;
-    sigpending(&pending);
-    alreadyPending_ = sigismember(&pending, SIGPIPE) == 1;
-    pthread_sigmask(SIG_BLOCK, &pipeOnly_, &previous_);
-  }
-  ~SigpipeHeld() {
-    if (!alreadyPending_) {
-      sigset_t pending;
-      sigpending(&pending);
-      if (sigismember(&pending, SIGPIPE) == 1) {
-        timespec noWait{0, 0};
-        sigtimedwait(&pipeOnly_, nullptr, &noWait);
-      }
-    }
-    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-  }
-  SigpipeHeld(const SigpipeHeld&) = delete;
-  SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+// The holds alive now, and what stood before the first of them.
+int gHolds = 0;
+bool gBlockedBefore = false;
+bool gPendingBefore = false;
 
- private:
-  sigset_t pipeOnly_{};
-  sigset_t previous_{};
-  bool alreadyPending_ = false;
-};
+sigset_t pipeOnly() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGPIPE);
+  return set;
+}
 
 }  // namespace
+
+SigpipeHold::SigpipeHold() {
+  if (gHolds++ > 0) return;
+  const sigset_t pipe = pipeOnly();
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &pipe, &previous);
+  gBlockedBefore = sigismember(&previous, SIGPIPE) == 1;
+  sigset_t pending;
+  sigpending(&pending);
+  gPendingBefore = sigismember(&pending, SIGPIPE) == 1;
+}
+
+SigpipeHold::~SigpipeHold() {
+  if (--gHolds > 0) return;
+  const sigset_t pipe = pipeOnly();
+  if (!gPendingBefore) {
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGPIPE) == 1) {
+      timespec noWait{0, 0};
+      sigtimedwait(&pipe, nullptr, &noWait);
+    }
+  }
+  if (!gBlockedBefore) pthread_sigmask(SIG_UNBLOCK, &pipe, nullptr);
+}
 
 std::string timeoutText(std::chrono::milliseconds timeout) {
   const long ms = static_cast<long>(timeout.count());
@@ -63,14 +67,9 @@ std::string timeoutText(std::chrono::milliseconds timeout) {
 }
 
 PrinterWrite sendToPrinter(int fd, std::string_view bytes, std::chrono::milliseconds timeout) {
-  SigpipeHeld held;
   PrinterWrite result;
   auto lastProgress = Clock::now();
   while (result.sent < bytes.size()) {
-    if (endRequested() != 0) {
-      result.ending = true;
-      return result;
-    }
     const ssize_t put = ::write(fd, bytes.data() + result.sent, bytes.size() - result.sent);
     if (put > 0) {
       result.sent += static_cast<std::size_t>(put);
@@ -79,7 +78,11 @@ PrinterWrite sendToPrinter(int fd, std::string_view bytes, std::chrono::millisec
     }
     if (put < 0 && errno == EINTR) continue;
     if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // Busy: wait for room, a slice at a time.
+      // Busy: wait for room, a slice at a time, unless the program is to end.
+      if (endRequested() != 0) {
+        result.ending = true;
+        return result;
+      }
       const auto waited = Clock::now() - lastProgress;
       if (waited >= timeout) {
         result.timedOut = true;

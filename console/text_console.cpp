@@ -1,5 +1,7 @@
 #include "console/text_console.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -23,6 +25,14 @@ int functionKeyOf(const std::string& key) {
   if (scanCode == scan::kF11) return 11;
   if (scanCode == scan::kF12) return 12;
   return 0;
+}
+
+// The monotonic clock at the kernel's tick (a few milliseconds at most):
+// cheap enough to read at every check for a key.
+std::chrono::nanoseconds coarseNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 void requireRange(int value, int low, int high) {
@@ -165,15 +175,28 @@ std::string TextConsole::translateKey(std::string key) const {
 }
 
 std::string TextConsole::inkey() {
+  // Soon after a check that found nothing, nothing has come yet, as far as
+  // anyone can tell: a walk that checks between entries thousands of times
+  // a second asks the back end (a system call) only once in a while.
+  if (keyCheckPacing_.count() > 0 && lastEmptyCheck_ &&
+      coarseNow() - *lastEmptyCheck_ < keyCheckPacing_) {
+    return {};
+  }
   presentIfChanged();
   std::string key = backend_.pollKey(0);
-  if (key.empty()) burstRefused_ = false;
+  if (key.empty()) {
+    burstRefused_ = false;
+    if (keyCheckPacing_.count() > 0) lastEmptyCheck_ = coarseNow();
+  } else {
+    lastEmptyCheck_.reset();  // keys typed ahead are taken one after the other
+  }
   return translateKey(std::move(key));
 }
 
 std::string TextConsole::pollKey() {
   presentIfChanged();
   std::string key = backend_.pollKey(kPollMilliseconds);
+  lastEmptyCheck_.reset();
   if (key.empty()) burstRefused_ = false;
   return translateKey(std::move(key));
 }
@@ -299,18 +322,33 @@ void TextConsole::loadScreenImage(const std::string& file, std::optional<int> of
 // --- printer ---
 
 void TextConsole::printText(std::string_view text) {
-  // Each character goes in the printer's charset at once, so a failed send
-  // leaves exactly the bytes that did not get through; the column counter
-  // counts characters, however many bytes each takes.
-  for (char byte : text) {
-    appendPrinterCharacter(printerPending_, byte, printerCharset_);
-    if (byte == '\r' || byte == '\n') {
-      printerColumn_ = 1;
-      continue;
+  // A run of bytes that go as they are is appended in one piece, up to a
+  // line end, a letter that the charset writes otherwise, or the place
+  // where the printer's width ends the line. The column counter counts
+  // characters, however many bytes each takes in the printer's charset.
+  const bool limited = printerWidth_ > 0 && printerWidth_ < 255;
+  while (!text.empty()) {
+    std::size_t end = text.size();
+    if (limited) {
+      end =
+          std::min(end, static_cast<std::size_t>(std::max(1, printerWidth_ - printerColumn_ + 1)));
     }
-    ++printerColumn_;
+    std::size_t run = plainRun(text, end, printerCharset_);
+    if (run > 0) {
+      printerPending_.append(text.data(), run);
+    } else if (text.front() == '\r' || text.front() == '\n') {
+      printerPending_ += text.front();
+      printerColumn_ = 1;
+      text.remove_prefix(1);
+      continue;
+    } else {
+      appendPrinterCharacter(printerPending_, text.front(), printerCharset_);
+      run = 1;
+    }
+    printerColumn_ += static_cast<int>(run);
+    text.remove_prefix(run);
     // A line that reaches the printer's width is ended for it.
-    if (printerWidth_ > 0 && printerWidth_ < 255 && printerColumn_ > printerWidth_) {
+    if (limited && printerColumn_ > printerWidth_) {
       printerPending_ += "\r\n";
       printerColumn_ = 1;
     }
@@ -323,10 +361,67 @@ void TextConsole::printLine(std::string_view text) {
 }
 
 void TextConsole::printTab(int column) {
+  static const std::string kBlanks(64, ' ');
   if (printerColumn_ > column) printText("\r\n");
-  if (column > printerColumn_) {
-    printText(std::string(static_cast<std::size_t>(column - printerColumn_), ' '));
+  for (int blanks = column - printerColumn_; blanks > 0;) {
+    const int piece = std::min(blanks, static_cast<int>(kBlanks.size()));
+    printText(std::string_view(kBlanks).substr(0, static_cast<std::size_t>(piece)));
+    blanks -= piece;
   }
+}
+
+void TextConsole::printLineOf(std::initializer_list<PrinterPiece> pieces) {
+  // Laid out straight into what is to be sent, and taken back should a tab
+  // back, the printer's width or a line end come between the pieces.
+  const std::size_t start = printerPending_.size();
+  int column = printerColumn_;
+  bool inOneGo = true;
+  for (const PrinterPiece& piece : pieces) {
+    if (piece.column > 0) {
+      inOneGo = inOneGo && column <= piece.column;
+      column = std::max(column, piece.column);
+    }
+    column += static_cast<int>(piece.text.size());
+  }
+  if (inOneGo) {
+    // The line's room is taken once, and the pieces copied into it.
+    printerPending_.resize(start + static_cast<std::size_t>(column - printerColumn_));
+    char* at = printerPending_.data() + start;
+    int atColumn = printerColumn_;
+    for (const PrinterPiece& piece : pieces) {
+      if (piece.column > atColumn) {
+        at = std::fill_n(at, piece.column - atColumn, ' ');
+        atColumn = piece.column;
+      }
+      at = std::copy(piece.text.begin(), piece.text.end(), at);
+      atColumn += static_cast<int>(piece.text.size());
+    }
+  }
+  // The width is reached when the line's last character stands in its column.
+  const bool limited = printerWidth_ > 0 && printerWidth_ < 255;
+  if (inOneGo && !(limited && column > printerWidth_)) {
+    const std::string_view line = std::string_view(printerPending_).substr(start);
+    if (plainRun(line, line.size(), printerCharset_) == line.size()) {
+      printerPending_ += "\r\n";
+      printerColumn_ = 1;
+      return;
+    }
+    // Letters the charset writes otherwise: printed as one text, if no line
+    // end stands among them (in CP437 every other byte goes as it is).
+    if (plainRun(line, line.size(), PrinterCharset::Cp437) == line.size()) {
+      printerLine_.assign(line);
+      printerLine_ += "\r\n";
+      printerPending_.resize(start);
+      printText(printerLine_);
+      return;
+    }
+  }
+  printerPending_.resize(start);
+  for (const PrinterPiece& piece : pieces) {
+    if (piece.column > 0) printTab(piece.column);
+    printText(piece.text);
+  }
+  printLine();
 }
 
 void TextConsole::flushPrinter() {
@@ -338,6 +433,16 @@ void TextConsole::flushPrinter() {
   if (!printerPending_.empty()) {
     const PrinterFailure failure = printer_.lastFailure();
     throw RunTimeError(failure.code, failure.detail);
+  }
+}
+
+void TextConsole::sendPrinterOutputNow() noexcept {
+  try {
+    if (printerPending_.empty()) return;
+    const std::size_t sent = printer_.writeNow(printerPending_);
+    printerPending_.erase(0, std::min(sent, printerPending_.size()));
+  } catch (...) {
+    // Too late to tell anyone: the program is ending.
   }
 }
 

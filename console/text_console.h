@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -47,6 +48,11 @@ class TextConsole {
  public:
   // How long a waiting poll gives the back end to deliver a key.
   static constexpr int kPollMilliseconds = 20;
+  // How far apart the checks for a key of a walk (inkey) may be on a real
+  // terminal: far below what anyone can tell, far above the time a walk
+  // takes for an entry. It is counted on the kernel's coarse clock, so a
+  // key may wait a tick more (a few milliseconds).
+  static constexpr std::chrono::microseconds kTerminalKeyCheckPacing{1000};
 
   TextConsole(ConsoleBackend& backend, PrinterPort& printer, FileSystem& files);
 
@@ -90,6 +96,11 @@ class TextConsole {
   // Returns at once: "" when no key waits, one character, code 0 plus a scan
   // code for an extended key, or the text given to a function key.
   std::string inkey();
+  // At most one inkey in `pacing` asks the back end after one that found no
+  // key; the others find none. 0 (the default): every inkey asks. A key is
+  // then seen at most `pacing` late; one that was found lets the next inkey
+  // ask at once, so keys typed ahead are all seen at once.
+  void setKeyCheckPacing(std::chrono::microseconds pacing) { keyCheckPacing_ = pacing; }
   // inkey for loops that wait: gives the back end a few milliseconds to
   // deliver a key first, so an idle prompt costs no CPU, yet a key that
   // arrives is taken at once.
@@ -133,6 +144,16 @@ class TextConsole {
   void printLine(std::string_view text = {});  // text, then CR LF
   // Sends blanks until the column counter reaches `column`; past it, a new line first.
   void printTab(int column);
+  // One piece of a printed line: its text from `column` on, as printTab
+  // puts it there; column 0 goes on right after the piece before.
+  struct PrinterPiece {
+    int column = 0;
+    std::string_view text;
+  };
+  // Prints the pieces and ends the line: the same bytes as printTab and
+  // printText for each piece and then printLine, laid out in one go when no
+  // line end, no tab back and no end of the printer's width comes between.
+  void printLineOf(std::initializer_list<PrinterPiece> pieces);
   int printerColumn() const { return printerColumn_; }
   // A line that reaches `width` characters gets a CR LF; 0 or 255 and more: no limit.
   void setPrinterWidth(int width) { printerWidth_ = width; }
@@ -155,6 +176,10 @@ class TextConsole {
   // Ends the print job (a print command prints it); a failure is thrown as
   // for a flush.
   void finishPrintJob();
+  // For the program's end in the middle of a printout: sends what the
+  // printer takes at once of what was composed, waiting for nothing, and
+  // reports no failure (see PrinterPort::writeNow).
+  void sendPrinterOutputNow() noexcept;
 
   // Shows the screen now (the program otherwise presents when it polls keys).
   void present();
@@ -183,7 +208,12 @@ class TextConsole {
   // The bell has sounded for the refusals of the keys now arriving; a poll
   // that finds no key ends the burst.
   bool burstRefused_ = false;
+  std::chrono::microseconds keyCheckPacing_{0};
+  // When inkey last asked the back end and found no key (the coarse
+  // monotonic clock); none after a key.
+  std::optional<std::chrono::nanoseconds> lastEmptyCheck_;
   std::string printerPending_;
+  std::string printerLine_;  // printLineOf's line, its room used again
   int printerColumn_ = 1;
   int printerWidth_ = 80;
   PrinterCharset printerCharset_ = PrinterCharset::Utf8;

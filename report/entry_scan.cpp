@@ -14,24 +14,22 @@ const std::string kStopPrompt = "     <S>top - ";
 }  // namespace
 
 bool ReportProgram::matchesSelection() const {
-  const auto field = [&](int i) -> const std::string& {
-    return fieldValues_[static_cast<std::size_t>(i)];
-  };
   switch (state_.selectionMode) {
     case selection::kAnywhere:
       for (int i = 1; i <= table_.fieldCount(); ++i) {
-        if (occursIn(field(i), state_.searchText)) return true;
+        if (occursIn(fieldValues(i), state_.searchText)) return true;
       }
       return false;
     case selection::kEqual:
     case selection::kLess:
     case selection::kGreater:
-      return numberMatches(state_.selectionMode, field(state_.searchField), state_.searchText);
+      return numberMatches(state_.selectionMode, fieldValues(state_.searchField),
+                           state_.searchText);
     case selection::kFieldText:
-      return occursIn(field(state_.searchField), state_.searchText);
+      return occursIn(fieldValues(state_.searchField), state_.searchText);
     case selection::kAll:
       // A deleted entry is all zero bytes.
-      return field(1).find_first_not_of('\0') != std::string::npos;
+      return fieldValues(1).find_first_not_of('\0') != std::string::npos;
     default:
       return false;
   }
@@ -57,7 +55,7 @@ Place ReportProgram::scanEntryFile() {
     // printed once, and a key stops the walk between fields too.
     bool printed = false;
     for (int i = 1; i <= table_.fieldCount(); ++i) {
-      if (!printed && occursIn(fieldValues_[static_cast<std::size_t>(i)], state_.searchText)) {
+      if (!printed && occursIn(fieldValues(i), state_.searchText)) {
         printEntry();
         printed = true;
         reportPrompt(kStopPrompt);

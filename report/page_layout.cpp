@@ -1,8 +1,10 @@
 // The printed page: one 78-character line per entry (English, Italian and
 // the pronunciation hint) and a header before every 55 entry lines. Page
 // breaks are counted lines only: no form feed, and nothing after the last
-// entry. Every line is composed first and then sent in a trapped step, so a
-// retry after a printer failure sends only what did not get through.
+// entry. The lines are composed and sent a page at a time, in a trapped
+// step, when the page is full; the walks send what is composed of a page
+// not yet full before anything waits on the user and when they end. A retry
+// after a printer failure sends only what did not get through.
 #include "console/number_format.h"
 #include "report/report_locations.h"
 #include "report/report_program.h"
@@ -25,27 +27,22 @@ void ReportProgram::sendToPrinter(int location) {
 
 void ReportProgram::printEntry() {
   if (state_.linesLeft <= 0) printPageHeader();
-  const auto field = [&](int i) -> const std::string& {
-    return fieldValues_[static_cast<std::size_t>(i)];
-  };
-  console_.printTab(kTextColumn);
-  console_.printText(field(1) + " ");
-  console_.printTab(kItalianColumn);
-  console_.printText(field(2) + " ");
-  console_.printTab(kSoundsLikeColumn);
-  console_.printLine(field(3) + "  ");
-  sendToPrinter(loc::kPrintEntryLine);
+  console_.printLineOf({{kTextColumn, fieldValues(1)},
+                        {0, " "},
+                        {kItalianColumn, fieldValues(2)},
+                        {0, " "},
+                        {kSoundsLikeColumn, fieldValues(3)},
+                        {0, "  "}});
   --state_.linesLeft;
+  if (state_.linesLeft <= 0) sendToPrinter(loc::kPrintEntryLine);  // the page is full
 }
 
 void ReportProgram::printPageHeader() {
   ++state_.pageNumber;
   if (state_.pageNumber > 1) {
     for (int i = 0; i < kPageGapLines; ++i) console_.printLine();
-    sendToPrinter(loc::kPrintHeader);
   }
   console_.printLine();
-  sendToPrinter(loc::kPrintHeader);
 
   // The title and the date go out as one line with a line feed between
   // them and no carriage return.
@@ -53,12 +50,9 @@ void ReportProgram::printPageHeader() {
   console_.printText(std::string(kReportTitle) + "  Page -" + formatNumber(state_.pageNumber));
   console_.printText("\n");
   console_.printLine("    Date: " + dateText_);
-  sendToPrinter(loc::kPrintHeader);
 
   console_.printLine(" ");
-  sendToPrinter(loc::kPrintHeader);
   console_.printLine(" ");
-  sendToPrinter(loc::kPrintHeader);
 
   console_.printTab(kTextColumn);
   console_.printText("ENGLISH ");
@@ -66,11 +60,9 @@ void ReportProgram::printPageHeader() {
   console_.printText("ITALIAN ");
   console_.printTab(kSoundsLikeColumn);
   console_.printLine("SOUNDS LIKE  ");
-  sendToPrinter(loc::kPrintHeader);
 
   console_.printTab(kTextColumn);
   console_.printLine(std::string(kRuleLength, '='));
-  sendToPrinter(loc::kPrintHeader);
 
   state_.linesLeft = kLinesPerPage;
 }

@@ -17,8 +17,6 @@ ReportProgram::ReportProgram(Environment& env, FilingProgram& filing,
       filing_(filing),
       fieldRows_(fieldRows),
       table_(fieldRows),
-      recordBuffer_(table_),
-      fieldValues_(static_cast<std::size_t>(table_.fieldCount()) + 1),
       index_(env.files, env.trap, indexState_, kReportNodeCacheSize),
       help_(env.console, env.files, env.trap, editorState_),
       handler_(env.console),
@@ -46,8 +44,7 @@ Place ReportProgram::enterReport() {
   console_.setPrinterWidth(kPrinterLineWidth);
 
   table_ = FieldTable(fieldRows_);
-  recordBuffer_ = RecordBuffer(table_);
-  fieldValues_.assign(static_cast<std::size_t>(table_.fieldCount()) + 1, std::string());
+  entry_ = {};
   return Place::OpenReportFiles;
 }
 
@@ -72,13 +69,11 @@ void ReportProgram::closeReportFiles() {
   index_.close();
   entryFile_.reset();
   sortedList_.reset();
+  listed_ = ListedEntries{};
 }
 
 void ReportProgram::readEntry(int location, std::int64_t record) {
-  env_.trap.step(location, [&] { entryFile_->read(record, recordBuffer_.bytes()); });
-  for (int i = 1; i <= table_.fieldCount(); ++i) {
-    fieldValues_[static_cast<std::size_t>(i)] = recordBuffer_.takeField(i);
-  }
+  printoutStep(location, [&] { entry_ = entryFile_->readView(record); });
 }
 
 }  // namespace vocabolo

@@ -17,12 +17,14 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "filing/environment.h"
 #include "filing/error_handlers.h"
 #include "filing/filing_program.h"
 #include "filing/place.h"
+#include "report/report_locations.h"
 #include "report/report_state.h"
 #include "screen/editor_state.h"
 #include "screen/help_windows.h"
@@ -96,6 +98,11 @@ class ReportProgram {
   enum class PassEnd { Finished, Redo, Aborted };
   // One walk along the sorted list in printDirection, until its end or a key.
   PassEnd printSortedPass();
+  // Scans the entry file once, in record order, for what the passes print.
+  void gatherListedEntries();
+  // Has the cache fetch what the pass will print at list `position`, the
+  // list holding `count` places; the list jumps about the gathered entries.
+  void fetchListedAhead(std::int64_t position, std::int64_t count);
   // Closes every file, deletes the sorted list and starts the report afresh.
   Place restartReport();
   // The sorted list closed and deleted, the entry file and the index open as
@@ -104,6 +111,8 @@ class ReportProgram {
   void restoreStartArrangement();
 
   // --- the printed page (page_layout.cpp) ---
+  // printEntry prints fields 1 to this.
+  static constexpr int kPrintedFields = 3;
   void printEntry();
   void printPageHeader();
   // The walk reached its end: the print job is ended, pageNumber is 0.
@@ -112,14 +121,30 @@ class ReportProgram {
   void finishPrintout(int location);
   // Sends the composed printer bytes; a retry sends only what did not go.
   void sendToPrinter(int location);
+  // A trapped step of a walk that prints: should it fail, what was printed
+  // so far goes to the printer before the handler tells of the failure (and
+  // perhaps waits on the user, or ends the program).
+  template <class Body>
+  void printoutStep(int location, Body&& body) {
+    env_.trap.step(location, [&] {
+      try {
+        body();
+      } catch (const RunTimeError&) {
+        sendToPrinter(loc::kPrintEntryLine);
+        throw;
+      }
+    });
+  }
 
   // --- files (report_program.cpp) ---
   // The entry file and the index opened, the control record read.
   void openEntryFileAndIndex();
   // Closes every file the report holds, the sorted list too.
   void closeReportFiles();
-  // Reads entry record `record` and takes its fields into fieldValues_.
+  // Reads entry record `record`; its fields are then fieldValues(1 to fieldCount).
   void readEntry(int location, std::int64_t record);
+  // Field i of the entry last read, at its full width.
+  std::string_view fieldValues(int i) const { return fieldIn(table_, entry_, i); }
 
   Environment& env_;
   TextConsole& console_;
@@ -128,13 +153,24 @@ class ReportProgram {
   FieldTable table_;
   ReportState state_;
   IndexState indexState_;
-  RecordBuffer recordBuffer_;
-  // The fields of the entry in the buffer, index 1 to fieldCount (0 unused),
-  // each at its full width.
-  std::vector<std::string> fieldValues_;
+  // The entry last read, where the entry file holds it: good until the
+  // file's next read, so that a walk copies no entry.
+  std::string_view entry_;
   std::unique_ptr<RecordFile> entryFile_;
   // Open only while a sorted list is printed; the index is closed then.
   std::unique_ptr<RecordFile> sortedList_;
+  // What the passes over a sorted list print, gathered from the entry file
+  // in one scan: for each of records 1 to `records`, whether the selection
+  // takes it, and the first `width` bytes (up to the last printed field) of
+  // those it takes, record r at (r - 1) * width.
+  struct ListedEntries {
+    bool gathered = false;
+    std::int64_t records = 0;
+    std::size_t width = 0;
+    std::vector<bool> taken;
+    std::string printed;
+  };
+  ListedEntries listed_;
   KeyIndex index_;
   EditorState editorState_;  // the help windows want one; the report pages do not use it
   HelpWindows help_;

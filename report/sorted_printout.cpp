@@ -4,14 +4,23 @@
 // entry file are open and the index is closed. It ends by deleting the list
 // and starting the report afresh; the menu reached after a printer failure
 // restores the files itself.
+//
+// The list jumps about the entry file, so the entry file is not read along
+// it: one scan in record order, before the first pass, keeps what the
+// passes print of each entry the selection takes (its first three fields,
+// a sixth of the record), and the passes print from that.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "report/report_locations.h"
 #include "report/report_program.h"
 #include "report/sort_files.h"
 #include "screen/answers.h"
 #include "store/data_files.h"
+#include "store/key_index.h"
 
 namespace vocabolo {
 
@@ -19,6 +28,16 @@ namespace {
 
 constexpr int kCopyHelpPage = 12;
 constexpr int kDirectionHelpPage = 13;
+
+// How many places on in the list a pass fetches the gathered entry: about
+// what a memory read takes, counted in entries printed.
+constexpr std::int64_t kFetchAhead = 16;
+
+// The record position an entry of the sorted list holds.
+std::int16_t listedRecord(std::string_view listed) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(listed[i]); };
+  return static_cast<std::int16_t>(byte(0) | byte(1) << 8);
+}
 
 const std::string kScanningPrompt =
     "    Scanning for matches & printing... <P>ause, <A>bort, <R>edo  ";
@@ -44,6 +63,7 @@ Place ReportProgram::printSortedList() {
     entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
                                               table_.recordLength());
   });
+  listed_ = ListedEntries{};
   state_.getMode = false;
 
   for (;;) {
@@ -72,6 +92,46 @@ Place ReportProgram::printSortedList() {
   }
 }
 
+void ReportProgram::gatherListedEntries() {
+  listed_ = ListedEntries{};
+  std::int64_t records = 0;
+  env_.trap.step(loc::kSortedReadEntry, [&] { records = entryFile_->recordCountWhole(); });
+  // A listed position has 16 bits: the records past it are never listed.
+  records = std::min<std::int64_t>(records, kMaxNodeNumber);
+  std::size_t width = 0;
+  for (int i = 1; i <= std::min(kPrintedFields, table_.fieldCount()); ++i) {
+    if (table_.offset(i) < 0) continue;  // display-only
+    width = std::max(width, static_cast<std::size_t>(table_.offset(i) + table_.field(i).width));
+  }
+  const auto count = static_cast<std::size_t>(records);
+  listed_.taken.assign(count, false);
+  listed_.printed.assign(count * width, '\0');
+  for (std::int64_t record = 1; record <= records; ++record) {
+    readEntry(loc::kSortedReadEntry, record);
+    if (!matchesSelection()) continue;
+    const auto slot = static_cast<std::size_t>(record - 1);
+    listed_.taken[slot] = true;
+    std::memcpy(listed_.printed.data() + slot * width, entry_.data(), width);
+  }
+  listed_.records = records;
+  listed_.width = width;
+  listed_.gathered = true;
+}
+
+void ReportProgram::fetchListedAhead(std::int64_t position, std::int64_t count) {
+  if (position < 1 || position > count || listed_.width == 0) return;
+  try {
+    const std::int16_t record = listedRecord(sortedList_->readView(position));
+    if (record < 1 || record > listed_.records) return;
+    const char* bytes =
+        listed_.printed.data() + static_cast<std::size_t>(record - 1) * listed_.width;
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + listed_.width - 1);  // its last cache line
+  } catch (const RunTimeError&) {
+    // The pass reads that place in its own step, and reports the failure.
+  }
+}
+
 ReportProgram::PassEnd ReportProgram::printSortedPass() {
   std::int64_t count = 0;
   env_.trap.step(loc::kSortedListOpen, [&] { count = sortedList_->recordCountRounded(); });
@@ -79,26 +139,40 @@ ReportProgram::PassEnd ReportProgram::printSortedPass() {
   std::int64_t position = forward ? 0 : count + 1;
   const std::int64_t endMark = forward ? count + 1 : 0;
   reportPrompt(kScanningPrompt);
+  if (!listed_.gathered) {
+    console_.present();  // the prompt stands while the entry file is read
+    gatherListedEntries();
+  }
 
-  std::string listed;
   for (;;) {
     position += state_.printDirection;
     if (position == endMark) {
       endReport();
       return PassEnd::Finished;
     }
-    env_.trap.step(loc::kSortedListRead, [&] { sortedList_->read(position, listed); });
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(listed[i]); };
-    const auto record = static_cast<std::int16_t>(byte(0) | byte(1) << 8);
-    // A record beyond the entry file reads as zero bytes, which no
-    // selection takes.
-    readEntry(loc::kSortedReadEntry, record);
-    if (matchesSelection()) printEntry();
+    fetchListedAhead(position + kFetchAhead * state_.printDirection, count);
+    std::string_view listed;
+    printoutStep(loc::kSortedListRead, [&] { listed = sortedList_->readView(position); });
+    const std::int16_t record = listedRecord(listed);
+    if (record >= 1 && record <= listed_.records) {
+      const auto slot = static_cast<std::size_t>(record - 1);
+      if (listed_.taken[slot]) {
+        entry_ = std::string_view(listed_.printed).substr(slot * listed_.width, listed_.width);
+        printEntry();
+      }
+    } else {
+      // A record beyond the entry file reads as zero bytes, which the
+      // selections of a text do not take; one below 1 fails to be read.
+      readEntry(loc::kSortedReadEntry, record);
+      if (matchesSelection()) printEntry();
+    }
 
     // Keys other than P, A and R are passed over, and the next waiting one
     // is looked at.
     for (std::string key = console_.inkey(); !key.empty(); key = console_.inkey()) {
       if (isAnswer(key, 'P')) {
+        // The paper shows all that was printed while the user looks at it.
+        sendToPrinter(loc::kPrintEntryLine);
         reportPrompt("     PRINTING PAUSED * Press any key to continue... ");
         console_.waitKey();  // only continues, whatever it is
         reportPrompt(kScanningPrompt);
@@ -109,6 +183,7 @@ ReportProgram::PassEnd ReportProgram::printSortedPass() {
         return PassEnd::Aborted;
       }
       if (isAnswer(key, 'R')) {
+        sendToPrinter(loc::kPrintEntryLine);
         reportPrompt("     REDO REPORT * Press any key to continue...  ");
         console_.waitKey();
         // What was printed so far is a job of its own; the new pass starts

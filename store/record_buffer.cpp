@@ -25,9 +25,14 @@ void RecordBuffer::putField(int i, std::string_view text) {
 }
 
 std::string RecordBuffer::takeField(int i) const {
-  if (!table_->isStored(i)) return {};
-  return bytes_.substr(static_cast<std::size_t>(table_->offset(i)),
-                       static_cast<std::size_t>(table_->field(i).width));
+  return std::string(fieldIn(*table_, bytes_, i));
+}
+
+std::string_view fieldIn(const FieldTable& table, std::string_view record, int i) {
+  const int offset = table.offset(i);
+  if (offset < 0) return {};  // display-only
+  return record.substr(static_cast<std::size_t>(offset),
+                       static_cast<std::size_t>(table.field(i).width));
 }
 
 void RecordBuffer::blank() {

@@ -37,6 +37,10 @@ class RecordBuffer {
   std::string bytes_;
 };
 
+// Field i's bytes at their full width within `record`, an entry record laid
+// out by `table` ("" for display-only).
+std::string_view fieldIn(const FieldTable& table, std::string_view record, int i);
+
 // `text` left-justified in `width` characters: blank-padded, cut when longer.
 std::string padded(std::string_view text, int width);
 

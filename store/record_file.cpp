@@ -16,54 +16,74 @@ std::uint64_t RecordFile::offsetOf(std::int64_t n) const {
   return static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(recordLength_);
 }
 
-void RecordFile::fill(std::uint64_t offset) {
-  const std::uint64_t fileLength = file_->length();
-  std::size_t want = kChunkBytes;
-  if (fileLength <= kMaxWindowBytes) {
-    // A file that fits (every index does) is taken whole, so that walks that
-    // jump about it cost no further reads. If the window holds it already,
-    // the record wanted lies past the end.
-    if (windowStart_ == 0 && window_.size() == fileLength) return;
-    window_.clear();
-    windowStart_ = 0;
-    want = static_cast<std::size_t>(fileLength);
-  } else if (offset != windowEnd() || window_.size() + kChunkBytes > kMaxWindowBytes) {
-    // A scan that runs on past the window extends it; any other miss starts
-    // a fresh window at the record wanted.
-    window_.clear();
-    windowStart_ = offset;
-  }
-  const std::size_t old = window_.size();
-  window_.resize(old + want);
+void RecordFile::readIntoWindow(std::uint64_t offset, std::size_t size) {
+  windowStart_ = offset;
+  window_.resize(size);
   ++systemReads_;
   std::size_t got = 0;
   try {
-    got = file_->readAt(windowStart_ + old, window_.data() + old, want);
+    got = file_->readAt(offset, window_.data(), size);
   } catch (...) {
-    window_.resize(old);
+    window_.clear();
     throw;
   }
-  window_.resize(old + got);
+  window_.resize(got);
+}
+
+void RecordFile::readAlone(std::uint64_t offset, std::size_t size, std::string& out) {
+  out.assign(size, '\0');
+  ++systemReads_;
+  file_->readAt(offset, out.data(), out.size());
+}
+
+bool RecordFile::fill(std::uint64_t offset) {
+  if (size_ != Size::Large) {
+    const std::uint64_t fileLength = file_->length();
+    if (fileLength <= kMaxWindowBytes) {
+      // A file that fits (every index does) is taken whole, so that walks
+      // that jump about it cost no further reads. If the window holds it
+      // already, the record wanted lies past the end.
+      size_ = Size::Small;
+      if (windowStart_ == 0 && window_.size() == fileLength) return true;
+      readIntoWindow(0, static_cast<std::size_t>(fileLength));
+      return true;
+    }
+    size_ = Size::Large;
+  }
+  // A scan that runs on past the window, or begins here, reads the next
+  // chunk from the record on, into the window's own room: a window that
+  // grew would have its new bytes zeroed before they are read.
+  const bool runsOn = !window_.empty() && offset >= windowStart_ && offset <= windowEnd();
+  if (!runsOn && offset != aloneEnd_) return false;
+  readIntoWindow(offset, kChunkBytes);
+  return true;
 }
 
 void RecordFile::read(std::int64_t n, std::string& out) {
+  const std::string_view bytes = readView(n);
+  out.assign(bytes.data(), bytes.size());
+}
+
+std::string_view RecordFile::readView(std::int64_t n) {
   const std::uint64_t offset = offsetOf(n);
-  const std::uint64_t size = static_cast<std::uint64_t>(recordLength_);
+  const auto size = static_cast<std::size_t>(recordLength_);
+  const auto inWindow = [&] { return offset >= windowStart_ && offset + size <= windowEnd(); };
   if (!readAhead_) {
-    out.assign(static_cast<std::size_t>(size), '\0');
-    ++systemReads_;
-    file_->readAt(offset, out.data(), out.size());
-    return;
+    readAlone(offset, size, record_);
+    return record_;
   }
-  if (offset < windowStart_ || offset + size > windowEnd()) fill(offset);
-  out.resize(static_cast<std::size_t>(size));
+  if (!inWindow() && !fill(offset)) {
+    readAlone(offset, size, record_);
+    aloneEnd_ = offset + size;
+    return record_;
+  }
+  if (inWindow()) return std::string_view(window_).substr(offset - windowStart_, size);
   // What the window (and so the file) lacks at the end reads as zero bytes.
-  std::size_t have = 0;
+  record_.assign(size, '\0');
   if (offset >= windowStart_ && offset < windowEnd()) {
-    have = static_cast<std::size_t>(std::min(size, windowEnd() - offset));
-    std::memcpy(out.data(), window_.data() + (offset - windowStart_), have);
+    std::memcpy(record_.data(), window_.data() + (offset - windowStart_), windowEnd() - offset);
   }
-  std::fill(out.begin() + static_cast<std::ptrdiff_t>(have), out.end(), '\0');
+  return record_;
 }
 
 void RecordFile::write(std::int64_t n, std::string_view record) {

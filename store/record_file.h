@@ -5,13 +5,16 @@
 //
 // Reads go through a read-ahead window. A file of up to 1 MiB (every index:
 // 32767 nodes of 25 bytes are 800 KiB) is read whole on the first miss, so
-// tree walks cost no system calls after that. In a larger file a scan in
-// record order costs one read per 64 KiB, the window growing to 1 MiB before
-// it starts afresh. Writes go straight to the file and are copied into the
-// window (an append lengthens it), which therefore always equals the file;
-// this holds as long as this object is the only writer of the file. A file
-// opened without read-ahead (the control file) reads every record from the
-// disk, so it sees what any writer left there.
+// tree walks cost no system calls after that. In a larger file only reads in
+// record order read ahead: a scan costs one read per 64 KiB, each starting
+// the window afresh at the record it wants; any other read takes its record
+// alone. The file's length is asked for only to tell a small file from a
+// large one: at the first miss, and again at a miss past the end of a small
+// file read whole (the file may have grown). Writes go straight to the file
+// and are copied into the window (an append lengthens it), which therefore
+// always equals the file; this holds as long as this object is the only
+// writer of the file. A file opened without read-ahead (the control file)
+// reads every record from the disk, so it sees what any writer left there.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +37,10 @@ class RecordFile {
   // Reads record n into `out`, resized to the record length; n below 1 is
   // error 63.
   void read(std::int64_t n, std::string& out);
+  // Record n without a copy: the bytes read() would give, where they stand
+  // in the window (or in a buffer of this file's when the window does not
+  // hold them whole), valid until the next call on this file.
+  std::string_view readView(std::int64_t n);
   // Writes record n (n >= 1); `record` is cut or zero-padded to the length.
   void write(std::int64_t n, std::string_view record);
   // Writes whole records from record `first` on in one write: `records` holds
@@ -59,16 +66,30 @@ class RecordFile {
   static constexpr std::size_t kChunkBytes = 64 * 1024;
   static constexpr std::size_t kMaxWindowBytes = 1024 * 1024;
 
+  // What the file's length was found to be, at the last look.
+  enum class Size { Unknown, Small, Large };
+
   std::uint64_t offsetOf(std::int64_t n) const;
-  // Makes the window hold the bytes from `offset` on, as far as the file goes.
-  void fill(std::uint64_t offset);
+  // After a miss at `offset`: makes the window hold the record there, or as
+  // much of it as the file has. False when the record is to be read alone.
+  bool fill(std::uint64_t offset);
+  // Starts the window afresh at `offset` with the `size` bytes there, as far
+  // as the file goes, in the window's own room.
+  void readIntoWindow(std::uint64_t offset, std::size_t size);
+  // Reads `size` bytes at `offset` into `out`, zero bytes past the file's end.
+  void readAlone(std::uint64_t offset, std::size_t size, std::string& out);
   std::uint64_t windowEnd() const { return windowStart_ + window_.size(); }
 
   std::unique_ptr<RandomFile> file_;
   int recordLength_;
   bool readAhead_;
   std::string window_;  // bytes of the file from windowStart_
+  std::string record_;  // a record read alone, or ending past the file's end
   std::uint64_t windowStart_ = 0;
+  Size size_ = Size::Unknown;
+  // Where the last record read alone ended: a read there goes on in record
+  // order. A scan from the first record reads ahead at once.
+  std::uint64_t aloneEnd_ = 0;
   std::uint64_t systemReads_ = 0;
 };
 

@@ -262,6 +262,10 @@ class Checker {
     if (index % kNodeBytes != 0) {
       problem("VOCABOLO.ISI is " + std::to_string(index) +
               " bytes long, not a whole number of 25-byte nodes.");
+      // As for the entry file: a node in use that the file ends inside is
+      // counted missing below; a part of a node beyond them is never read,
+      // and the next Add writes its node over it.
+      ++result_.tolerated;
     }
     if (!index_.empty() && control > kControlBytes) {
       problem("VOCABOLO.MAP is " + std::to_string(control) + " bytes long, not 56.");

@@ -2,6 +2,9 @@
 // function-key texts, waitKey, and the line input with its editing keys.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "console/text_console.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/typed_characters.h"
@@ -17,6 +20,32 @@ TEST_F(KeyboardTest, InkeyReturnsAtOnceWithTheKeyOrNothing) {
   EXPECT_EQ(console.inkey(), "a");
   EXPECT_EQ(console.inkey(), std::string("\0H", 2));
   EXPECT_EQ(console.inkey(), "");
+}
+
+// Paced, an inkey soon after one that found nothing finds nothing without
+// asking the back end (whose clock then stands still); a key is seen once
+// the pace has passed, and keys typed ahead are all taken at once. A wait
+// asks at once.
+TEST_F(KeyboardTest, PacedKeyChecksAskOnceInAWhileAndMissNoKey) {
+  console.setKeyCheckPacing(std::chrono::milliseconds(40));
+  const auto asked = [&](auto&& check) {
+    const double before = script.secondsSinceMidnight();
+    check();
+    return script.secondsSinceMidnight() != before;
+  };
+  EXPECT_TRUE(asked([&] { EXPECT_EQ(console.inkey(), ""); }));
+  script.type("ab");
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_FALSE(asked([&] { EXPECT_EQ(console.inkey(), ""); })) << i;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(console.inkey(), "a");
+  EXPECT_EQ(console.inkey(), "b");
+  EXPECT_TRUE(asked([&] { EXPECT_EQ(console.inkey(), ""); }));
+  script.type("c");
+  EXPECT_EQ(console.inkey(), "");
+  EXPECT_EQ(console.waitKey(), "c");
+  EXPECT_TRUE(asked([&] { EXPECT_EQ(console.inkey(), ""); }));
 }
 
 TEST_F(KeyboardTest, AFunctionKeyWithATextReturnsTheText) {

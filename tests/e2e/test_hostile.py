@@ -11,7 +11,6 @@ made. Two folders of links to one set of files share one lock.
 
 import fcntl
 import os
-import select
 import shutil
 import signal
 import stat
@@ -98,12 +97,13 @@ class HostileTest(VocaboloTest):
         self.wait_until("vocabolo waiting to open the printer", sleeping)
 
     def wait_for_full_pipe(self, pid):
-        """A pipe that vocabolo writes holds all it can: opened through
-        /proc, it has no room left for one more write of a line (a write of
-        at most PIPE_BUF bytes goes in whole or not at all)."""
-        F_GETPIPE_SZ = 1032
-
-        def full():
+        """A pipe that vocabolo writes holds all it will take: bytes are
+        queued in it, none have come for a while, and vocabolo waits in poll
+        (a printout's walk waits for nothing but room). How many bytes that
+        is depends on the size of vocabolo's writes, a page of the printout
+        at a time: a write that does not fit the pipe's last page of memory
+        goes into new ones, so the pipe is full before its size is reached."""
+        def queued():
             folder = f"/proc/{pid}/fd"
             for fd in os.listdir(folder):
                 try:
@@ -113,12 +113,22 @@ class HostileTest(VocaboloTest):
                 except OSError:
                     continue
                 try:
-                    queued = struct.unpack("i", fcntl.ioctl(pipe, termios.FIONREAD, b"\0" * 4))[0]
-                    if queued > 0 and queued > fcntl.fcntl(pipe, F_GETPIPE_SZ) - select.PIPE_BUF:
-                        return True
+                    return struct.unpack("i", fcntl.ioctl(pipe, termios.FIONREAD, b"\0" * 4))[0]
                 finally:
                     os.close(pipe)
-            return False
+            return 0
+
+        def polling():
+            with open(f"/proc/{pid}/wchan") as f:
+                return f.read().strip().startswith("poll_schedule_timeout")
+
+        seen = {"bytes": -1, "since": time.monotonic()}
+
+        def full():
+            now = queued()
+            if now != seen["bytes"]:
+                seen.update(bytes=now, since=time.monotonic())
+            return now > 0 and polling() and time.monotonic() - seen["since"] > 0.3
         self.wait_until("the print command's pipe full", full)
 
     def assert_ended_by(self, tmux, number, children=()):

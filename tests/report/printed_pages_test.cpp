@@ -3,9 +3,12 @@
 // and a report that prints nothing sending nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
 
 #include "tests/report/report_harness.h"
+#include "tests/report/sort_programs.h"
 
 namespace vocabolo::testing {
 namespace {
@@ -56,6 +59,26 @@ TEST(PrintedPages, FiftySixEntriesMakeTwoPagesByteForByte) {
   EXPECT_EQ(s.text(23, 1, static_cast<int>(kReportMenuPrompt.size())), kReportMenuPrompt);
 }
 
+// The same pages from a sorted report of the entries added out of order:
+// the sort puts them back in the order of their words, forward, and the
+// other way round in reverse.
+TEST(PrintedPages, ASortedReportMakesTheSamePagesByteForByte) {
+  const std::vector<EntryTexts> inOrder = numberedEntries(56);
+  ASSERT_EQ(pagesOf(inOrder), printerBytesOf(fixtureText("report_56_entries.txt")));
+  std::vector<EntryTexts> added = inOrder;
+  std::shuffle(added.begin(), added.end(), std::mt19937(7));
+  const std::vector<EntryTexts> reversed(inOrder.rbegin(), inOrder.rend());
+  for (const auto& [direction, printed] : {std::pair{"f", inOrder}, std::pair{"r", reversed}}) {
+    ReportHarness h;
+    FakeSortProgram zsort = realSort();
+    h.setPrograms(&zsort);
+    addEntries(added);
+    h.type(std::string("s\rr\ry\r1\r") + direction + "\r").pause().type("n\r");
+    ASSERT_TRUE(h.run().scriptEnded) << direction;
+    EXPECT_EQ(h.printer().bytes(), pagesOf(printed)) << direction;
+  }
+}
+
 TEST(PrintedPages, FiftyFiveEntriesMakeOnePageWithNothingAfterTheLastLine) {
   Scenario s;
   addEntries(numberedEntries(55));
@@ -82,6 +105,19 @@ TEST(PrintedPages, PageTenTakesOneColumnMoreThanPageNine) {
   const std::vector<std::string> words = printedWords(bytes);
   ASSERT_EQ(words.size(), 496u);
   EXPECT_EQ(words.back(), "word496");
+}
+
+// The program ends at a check for a key in the middle of a page, as it does
+// when asked to end (SIGTERM): the lines printed before are at the printer.
+TEST(PrintedPages, AnEndInTheMiddleOfAPageKeepsTheLinesPrinted) {
+  const std::vector<EntryTexts> entries = numberedEntries(60);
+  constexpr int kPrinted = 57;
+  Scenario s;
+  addEntries(entries);
+  s.type("s\rr\r");
+  s.keys().wait((kPrinted - 0.5) * kPeekSeconds).act([] { throw ProgramEnd{143, {}}; });
+  EXPECT_EQ(s.run(Place::EnterReport).end.status, 143);
+  EXPECT_EQ(s.printer().bytes(), pagesOf({entries.begin(), entries.begin() + kPrinted}));
 }
 
 TEST(PrintedPages, AReportThatPrintsNothingSendsNothing) {

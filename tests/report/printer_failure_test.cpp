@@ -22,14 +22,14 @@ std::string wholeReport() {
          entryLine("house", "casa", "haus");
 }
 
-// The page header goes out in six sends; the 8th send is the second entry
-// line, of which ten bytes get through.
-constexpr int kFailingWrite = 8;
-constexpr std::size_t kAccepted = 10;
+// The page goes out in one send at the report's end; the printer takes it
+// up to the tenth byte of the second entry line.
+constexpr int kFailingWrite = 1;
+const std::size_t kAccepted =
+    firstPageHeader().size() + entryLine("cat", "gatto", "kat").size() + 10;
 
 std::string upToTheFailure() {
-  return firstPageHeader() + entryLine("cat", "gatto", "kat") +
-         entryLine("dog", "cane", "dog").substr(0, kAccepted);
+  return wholeReport().substr(0, kAccepted);
 }
 
 TEST(PrinterFailure, TheAnswerDecidesWhatReachesThePrinter) {
@@ -69,12 +69,121 @@ TEST(PrinterFailure, AfterAnAbortTheNextReportSendsNothingOfTheOneGivenUp) {
 }
 
 TEST(PrinterFailure, AGetRetriedPrintsEachEntryOnce) {
-  OnceFailingPrinter printer(2, 5);  // the title line of the header
+  OnceFailingPrinter printer(1, 5);  // five bytes of the header
   ReportHarness h(kVocabularyFields, &printer);
   addEntries(kEntries);
   h.type("g\r").pause().type("dog\r").pause(0.01).type("r");
   ASSERT_TRUE(h.run().scriptEnded);
   EXPECT_EQ(printer.bytes(), firstPageHeader() + entryLine("dog", "cane", "dog"));
+}
+
+// A page is sent when it is full: a failure there, in the middle of a
+// report, and the answer to it. A retry sends the rest of the page once and
+// the report goes on; an abort leaves the page where the printer stopped.
+TEST(PrinterFailure, AFailureAtAFullPageStopsTheReportThere) {
+  std::vector<EntryTexts> entries;
+  for (int i = 1; i <= 60; ++i) entries.push_back({"word" + std::to_string(i), "parola", "uord"});
+  const std::string pages = pagesOf(entries);
+  const std::size_t kTaken = pageHeader(1).size() + 55 * 80 - 100;  // of the full page 1
+  struct Case {
+    const char* answer;
+    std::string printed;
+  };
+  const Case kCases[] = {{"r", pages}, {"a", pages.substr(0, kTaken)}};
+  for (const Case& c : kCases) {
+    OnceFailingPrinter printer(1, kTaken);
+    ReportHarness h(kVocabularyFields, &printer);
+    addEntries(entries);
+    h.type("s\rr\r").pause(0.01).type(c.answer);
+    ASSERT_TRUE(h.run().scriptEnded) << c.answer;
+    EXPECT_EQ(printer.bytes(), c.printed) << c.answer;
+    EXPECT_EQ(h.row(23).substr(0, kReportMenuPrompt.size()), kReportMenuPrompt) << c.answer;
+  }
+}
+
+// The entry file, whose first read that brings the whole record at
+// `failingOffset` fails, once, with `code`.
+class OnceFailingReads : public FileSystem {
+ public:
+  OnceFailingReads(std::uint64_t failingOffset, int code) : offset_(failingOffset), code_(code) {}
+  std::unique_ptr<RandomFile> openOrCreate(const std::string& name) override {
+    std::unique_ptr<RandomFile> file = real_.openOrCreate(name);
+    if (name != "VOCABOLO.DAT") return file;
+    return std::make_unique<File>(std::move(file), *this);
+  }
+  std::unique_ptr<RandomFile> openForReading(const std::string& name) override {
+    return real_.openForReading(name);
+  }
+  std::unique_ptr<RandomFile> createEmpty(const std::string& name) override {
+    return real_.createEmpty(name);
+  }
+  bool exists(const std::string& name) override { return real_.exists(name); }
+  FileStatus status(const std::string& name) override { return real_.status(name); }
+  void remove(const std::string& name) override { real_.remove(name); }
+  void rename(const std::string& from, const std::string& to) override { real_.rename(from, to); }
+  void syncDirectory() override { real_.syncDirectory(); }
+
+ private:
+  class File : public RandomFile {
+   public:
+    File(std::unique_ptr<RandomFile> file, OnceFailingReads& owner)
+        : file_(std::move(file)), owner_(owner) {}
+    std::size_t readAt(std::uint64_t offset, char* out, std::size_t size) override {
+      if (!owner_.failed_ && offset <= owner_.offset_ && owner_.offset_ + 468 <= offset + size) {
+        owner_.failed_ = true;
+        throw RunTimeError(owner_.code_, "reading VOCABOLO.DAT");
+      }
+      return file_->readAt(offset, out, size);
+    }
+    void writeAt(std::uint64_t offset, std::string_view data) override {
+      file_->writeAt(offset, data);
+    }
+    std::uint64_t length() override { return file_->length(); }
+    void truncate(std::uint64_t length) override { file_->truncate(length); }
+    void sync() override { file_->sync(); }
+    const std::string& name() const override { return file_->name(); }
+
+   private:
+    std::unique_ptr<RandomFile> file_;
+    OnceFailingReads& owner_;
+  };
+
+  PosixFileSystem real_;
+  std::uint64_t offset_;
+  int code_;
+  bool failed_ = false;
+};
+
+// A read that fails in the middle of a page, and waits on the user to go on
+// ("Disk not ready ... Press ENTER"), finds every line printed so far at the
+// printer; Enter reads again and the report goes on to its end. Deleted
+// records before the entries make the file large enough to be read a part
+// at a time, so that the failing part comes after some of the entries.
+TEST(PrinterFailure, AReadFailureFindsThePrintedLinesAtThePrinter) {
+  std::vector<EntryTexts> entries;
+  for (int i = 1; i <= 60; ++i) entries.push_back({"word" + std::to_string(i), "parola", "uord"});
+  constexpr std::uint64_t kDeleted = 2183;
+  OnceFailingReads files(468 * (kDeleted + 57), err::kDiskNotReady);  // at the 58th entry
+  ReportHarness h(kVocabularyFields, nullptr, &files);
+  addEntries(entries);
+  h.dir().write("VOCABOLO.DAT", std::string(468 * kDeleted, '\0') + h.dir().read("VOCABOLO.DAT"));
+  std::string atTheWait;
+  bool heldBack = true;
+  // Past the walk's key checks up to the failure (0.1 ms each), within the
+  // alarm that comes before the wait.
+  h.type("s\rr\r").pause(0.4);
+  h.keys().act([&] {
+    atTheWait = h.printer().bytes();
+    heldBack = h.console().printerHasPending();
+  });
+  h.type("\r");
+  ASSERT_TRUE(h.run().scriptEnded);
+  EXPECT_EQ(h.row(23).substr(0, kReportMenuPrompt.size()), kReportMenuPrompt);
+  EXPECT_FALSE(heldBack);
+  const std::size_t printed = printedWords(atTheWait).size();
+  EXPECT_NE(printed % 55, 0u) << "the failure comes in the middle of a page";
+  EXPECT_EQ(atTheWait, pagesOf({entries.begin(), entries.begin() + static_cast<long>(printed)}));
+  EXPECT_EQ(h.printer().bytes(), pagesOf(entries));
 }
 
 // A printer that takes nothing, or a print command that does not end, for

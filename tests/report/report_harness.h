@@ -57,6 +57,24 @@ inline std::string firstPageHeader(const std::string& date = "12/20/26") {
          std::string(75, '=') + "\r\n";
 }
 
+// The printed header of page `page`: after page 1, four empty lines first.
+inline std::string pageHeader(int page, const std::string& date = "12/20/26") {
+  std::string header = firstPageHeader(date);
+  if (page == 1) return header;
+  header.replace(header.find("Page - 1 "), 9, "Page - " + std::to_string(page) + " ");
+  return "\r\n\r\n\r\n\r\n" + header;
+}
+
+// The pages that print `entries` in this order, 55 to a page.
+inline std::string pagesOf(const std::vector<EntryTexts>& entries) {
+  std::string bytes;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i % 55 == 0) bytes += pageHeader(static_cast<int>(i / 55) + 1);
+    bytes += entryLine(entries[i][0], entries[i][1], entries[i][2]);
+  }
+  return bytes;
+}
+
 // The English words of the entry lines among printed bytes (the lines of
 // 78 characters), in the order they were printed.
 inline std::vector<std::string> printedWords(const std::string& bytes) {
@@ -113,10 +131,11 @@ class ReportHarness {
     std::string farewell;     // what an error handler that ended the program said
   };
 
+  // `files` stands between the report and the directory's files when given.
   explicit ReportHarness(std::span<const FieldDef> rows = kVocabularyFields,
-                         PrinterPort* printer = nullptr)
-      : console_(script_, printer ? *printer : memoryPrinter_, files_),
-        env_{console_, script_, random_, files_, trap_},
+                         PrinterPort* printer = nullptr, FileSystem* files = nullptr)
+      : console_(script_, printer ? *printer : memoryPrinter_, files ? *files : files_),
+        env_{console_, script_, random_, files ? *files : files_, trap_},
         filing_(env_),
         report_(env_, filing_, rows) {}
 

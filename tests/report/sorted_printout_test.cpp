@@ -143,6 +143,7 @@ TEST(SortedPrintout, PrintsTheListedRecordsThatTheSelectionTakes) {
   const Case kCases[] = {
       {"an empty list prints nothing", "s\rr\r", {}, {}},
       {"a record beyond the entry file is not printed", "s\rr\r", {5, 2, 3}, {"dog", "ant"}},
+      {"a record listed twice is printed twice", "s\rr\r", {2, 3, 2}, {"dog", "ant", "dog"}},
       {"anywhere: only the entries with the text", "s\ra\ran\r", {3, 1, 2}, {"ant", "dog"}},
       {"a field search", "s\rf\r\r\ratt\r", {3, 1, 2}, {"cat"}},
   };
@@ -163,8 +164,9 @@ TEST(SortedPrintout, PrintsTheListedRecordsThatTheSelectionTakes) {
 }
 
 TEST(SortedPrintout, AbortAfterAPrinterFailureLeavesAWorkingMenuAndNoList) {
-  // The page header goes out in six sends; the 8th is the second entry line.
-  OnceFailingPrinter printer(8, 10);
+  // The page goes out in one send; the printer takes it up to the tenth byte
+  // of the second entry line.
+  OnceFailingPrinter printer(1, firstPageHeader().size() + kDog.size() + 10);
   ReportHarness h(kVocabularyFields, &printer);
   FakeSortProgram zsort = realSort();
   h.setPrograms(&zsort);

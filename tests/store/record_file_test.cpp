@@ -4,10 +4,12 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/run_time_error.h"
 #include "tests/support/temp_dir.h"
@@ -76,8 +78,9 @@ TEST_F(RecordFileTest, RecordCounts) {
 }
 
 // Reads, scans and writes in a random mix, each read checked against a plain
-// copy of what the file must hold; the files are larger than the read-ahead
-// window can grow, so it both grows and starts afresh.
+// copy of what the file must hold, by turns as a copy and as a view; the
+// files are larger than the read-ahead window can grow, so it both grows and
+// starts afresh.
 TEST_F(RecordFileTest, ReadsAlwaysSeeWhatWasWritten) {
   struct Case {
     int recordLength;
@@ -105,9 +108,15 @@ TEST_F(RecordFileTest, ReadsAlwaysSeeWhatWasWritten) {
       if (model.size() < end) model.resize(end, '\0');
       model.replace((n - 1) * length, length, bytes);
     };
+    bool asView = false;
     auto check = [&](std::int64_t n) {
       std::string record;
-      file.read(n, record);
+      if (asView) {
+        record = file.readView(n);
+      } else {
+        file.read(n, record);
+      }
+      asView = !asView;
       ASSERT_EQ(record, expected(n)) << "record " << n;
     };
 
@@ -133,6 +142,69 @@ TEST_F(RecordFileTest, ReadsAlwaysSeeWhatWasWritten) {
     for (std::int64_t n = 1; n <= c.records + 2; ++n) check(n);
     for (std::int64_t n = c.records + 2; n >= 1; --n) check(n);
     EXPECT_TRUE(dir_.read(name) == model) << "the file holds what was written";
+  }
+}
+
+// A file that counts what is asked of it.
+class CountingFile : public RandomFile {
+ public:
+  explicit CountingFile(std::unique_ptr<RandomFile> file) : file_(std::move(file)) {}
+  std::size_t readAt(std::uint64_t offset, char* out, std::size_t size) override {
+    const std::size_t got = file_->readAt(offset, out, size);
+    bytesRead += got;
+    return got;
+  }
+  void writeAt(std::uint64_t offset, std::string_view data) override {
+    file_->writeAt(offset, data);
+  }
+  std::uint64_t length() override {
+    ++lengthsAsked;
+    return file_->length();
+  }
+  void truncate(std::uint64_t length) override { file_->truncate(length); }
+  void sync() override { file_->sync(); }
+  const std::string& name() const override { return file_->name(); }
+
+  std::uint64_t bytesRead = 0;
+  int lengthsAsked = 0;
+
+ private:
+  std::unique_ptr<RandomFile> file_;
+};
+
+// What each way of reading costs: a scan reads ahead, and a record wanted
+// out of order is read alone. The file's length is asked once, not at every
+// read. The file is larger than the read-ahead window.
+TEST_F(RecordFileTest, ReadsAheadOnlyForScans) {
+  constexpr std::int64_t kRecords = 3000;
+  constexpr int kLength = 468;
+  constexpr std::uint64_t kFileBytes = kRecords * kLength;  // 1.4 MB
+  dir_.write("DATA.FIL", std::string(kFileBytes, 'x'));
+  std::vector<std::int64_t> scan;
+  for (std::int64_t n = 1; n <= kRecords; ++n) scan.push_back(n);
+  std::vector<std::int64_t> shuffled = scan;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
+  struct Case {
+    const char* name;
+    const std::vector<std::int64_t>& records;
+    std::uint64_t mostReads;
+    std::uint64_t mostBytes;
+  };
+  const Case kCases[] = {
+      // The window starts afresh once, at a record that it held in part.
+      {"a scan", scan, kFileBytes / 65536 + 2, kFileBytes + 65536},
+      {"out of order", shuffled, kRecords, kFileBytes},
+  };
+  for (const Case& c : kCases) {
+    auto counting = std::make_unique<CountingFile>(files_.openOrCreate("DATA.FIL"));
+    CountingFile& counts = *counting;
+    RecordFile file(std::move(counting), kLength);
+    for (std::int64_t n : c.records) {
+      ASSERT_EQ(file.readView(n), std::string(kLength, 'x')) << c.name << ": record " << n;
+    }
+    EXPECT_LE(file.systemReads(), c.mostReads) << c.name;
+    EXPECT_LE(counts.bytesRead, c.mostBytes) << c.name;
+    EXPECT_EQ(counts.lengthsAsked, 1) << c.name;
   }
 }
 

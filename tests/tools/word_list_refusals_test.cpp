@@ -129,14 +129,16 @@ TEST(RefusedListFaults, TheFirstTwentyAreListedThenHowManyMore) {
 TEST(RefusedDictionary, ADamagedOneIsNeitherImportedIntoNorExported) {
   TempDir dir;
   TestDictionary().add({"cat", "gatto"});
-  dir.write(kIndexFileName, dir.read(kIndexFileName) + "xy");
+  // The last node in use cut short.
+  dir.write(kIndexFileName, dir.read(kIndexFileName).substr(0, 20));
   const std::string before = dictionaryBytes();
 
   const ProgramRun imported = importList("dog\tcane\n");
   EXPECT_EQ(imported.status, 1);
   EXPECT_TRUE(imported.err.starts_with("vocabolo-import: the dictionary is damaged:\n"))
       << imported.err;
-  EXPECT_NE(imported.err.find("not a whole number of 25-byte nodes"), std::string::npos);
+  EXPECT_NE(imported.err.find("counts 1 nodes in use, but the index holds 0"), std::string::npos)
+      << imported.err;
 
   ExportOptions options;
   options.output = dir.path() / "out.txt";
@@ -150,18 +152,39 @@ TEST(RefusedDictionary, ADamagedOneIsNeitherImportedIntoNorExported) {
 }
 
 // vocabolo opens a dictionary whose entry file ends in a stray byte (a DOS
-// end-of-file mark): so do both programs, while the checker still names it.
-TEST(DictionaryNotRefused, ADosEndOfFileMarkAfterTheLastRecord) {
-  TempDir dir;
-  TestDictionary().add({"cat", "gatto"});
-  dir.write(kEntryFileName, dir.read(kEntryFileName) + "\x1a");
-  EXPECT_FALSE(checkDictionary(readDictionaryFiles(".")).whole());
-  EXPECT_EQ(exportedRows(), (std::vector<std::string>{"cat|gatto"}));
-  const ProgramRun imported = importList("dog\tcane\n");
-  EXPECT_EQ(imported.status, 0) << imported.err;
-  EXPECT_EQ(exportedRows(), (std::vector<std::string>{"cat|gatto", "dog|cane"}));
-  // The new record was written whole over the mark.
-  expectWhole();
+// end-of-file mark), or whose index file ends in part of a node beyond the
+// nodes in use (an earlier version stopped while it wrote new nodes there):
+// so do both programs, while the checker still names it.
+TEST(DictionaryNotRefused, AFileThatEndsInPartOfARecordBeyondTheEntries) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::size_t length;  // 0: one byte 0x1A more
+    bool wholeAfterAnImport;  // the new record written over the stray bytes
+  };
+  const Case kCases[] = {
+      {"a DOS end-of-file mark", kEntryFileName, 0, true},
+      {"part of a node beyond the nodes in use", kIndexFileName, 8192, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    TestDictionary().add({"cat", "gatto"});
+    std::string bytes = dir.read(c.file);
+    if (c.length == 0) {
+      bytes += "\x1a";
+    } else {
+      bytes.resize(c.length, '\0');
+    }
+    dir.write(c.file, bytes);
+    EXPECT_FALSE(checkDictionary(readDictionaryFiles(".")).whole());
+    EXPECT_TRUE(checkDictionary(readDictionaryFiles(".")).usable());
+    EXPECT_EQ(exportedRows(), (std::vector<std::string>{"cat|gatto"}));
+    const ProgramRun imported = importList("dog\tcane\n");
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(exportedRows(), (std::vector<std::string>{"cat|gatto", "dog|cane"}));
+    if (c.wholeAfterAnImport) expectWhole();
+  }
 }
 
 TEST(StoppedChange, IsReadAsTheNextOpeningLeavesItAndFinishedByAnImport) {
