@@ -67,8 +67,8 @@ AnkiColumns AnkiColumns::fromHeader(const ListHeader& header, unsigned char sepa
                                     std::vector<ListFault>& faults) {
   AnkiColumns columns;
   const auto fault = [&](HeaderKey key, const ListHeader::Value& value, const std::string& what) {
-    faults.push_back({value.line, "#" + std::string(headerKeyName(key)) + ": \"" + value.text +
-                                      "\" " + what});
+    faults.push_back(
+        {value.line, "#" + std::string(headerKeyName(key)) + ": \"" + value.text + "\" " + what});
   };
   if (const auto& html = header[HeaderKey::Html]) {
     const std::string value = lowered(trimmed(html->text));
@@ -78,11 +78,10 @@ AnkiColumns AnkiColumns::fromHeader(const ListHeader& header, unsigned char sepa
       fault(HeaderKey::Html, *html, "is neither true nor false");
     }
   }
-  for (const auto& [key, column] :
-       {std::pair{HeaderKey::GuidColumn, &columns.guidColumn_},
-        std::pair{HeaderKey::NotetypeColumn, &columns.noteTypeColumn_},
-        std::pair{HeaderKey::DeckColumn, &columns.deckColumn_},
-        std::pair{HeaderKey::TagsColumn, &columns.tagsColumn_}}) {
+  for (const auto& [key, column] : {std::pair{HeaderKey::GuidColumn, &columns.guidColumn_},
+                                    std::pair{HeaderKey::NotetypeColumn, &columns.noteTypeColumn_},
+                                    std::pair{HeaderKey::DeckColumn, &columns.deckColumn_},
+                                    std::pair{HeaderKey::TagsColumn, &columns.tagsColumn_}}) {
     const auto& value = header[key];
     if (!value) continue;
     const std::optional<std::size_t> number = columnNumber(value->text);
@@ -229,16 +228,18 @@ std::string AnkiColumns::mapping(std::size_t count) const {
       if (!isMeta(c) && c != frontColumn_ && c != backColumn_) order.push_back(c);
     }
     for (std::size_t k = 0; k < order.size(); ++k) {
-      parts.push_back(column(order[k]) + (k == 0   ? "English"
-                                          : k == 1 ? "Italian and the lines below it by their labels"
-                                                   : "more lines by their labels"));
+      parts.push_back(column(order[k]) + (k == 0 ? "English"
+                                          : k == 1
+                                              ? "Italian and the lines below it by their labels"
+                                              : "more lines by their labels"));
     }
   }
   std::string text;
   for (std::size_t i = 0; i < parts.size(); ++i) text += (i > 0 ? ", " : "") + parts[i];
   const std::string meta = metaNames();
   if (!meta.empty()) {
-    const bool several = meta.find(',') != std::string::npos || meta.find(" and ") != std::string::npos;
+    const bool several =
+        meta.find(',') != std::string::npos || meta.find(" and ") != std::string::npos;
     text += "; " + meta + (several ? " columns" : " column") + " left out";
   }
   return text;

@@ -18,8 +18,8 @@ bool isControl(char32_t c) {
 // The characters that Rust's str::trim, and so Anki, takes for blanks.
 bool isWhiteSpace(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 // The characters of `name`; nothing when it is not UTF-8.
@@ -47,8 +47,8 @@ std::optional<std::string> commonRefusal(std::string_view name,
 
 bool isNumber(std::string_view name) {
   if (name.starts_with('+') || name.starts_with('-')) name.remove_prefix(1);
-  return !name.empty() && std::all_of(name.begin(), name.end(),
-                                      [](char c) { return c >= '0' && c <= '9'; });
+  return !name.empty() &&
+         std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void appendCell(std::string_view cell, std::string& out) {
@@ -89,8 +89,7 @@ std::optional<std::string> deckNameRefusal(std::string_view name) {
   }
   // Anki composes accents written apart (NFC); the deck would then be
   // another than the one the rows name.
-  if (std::any_of(all.begin(), all.end(),
-                  [](char32_t c) { return c >= 0x0300 && c <= 0x036F; })) {
+  if (std::any_of(all.begin(), all.end(), [](char32_t c) { return c >= 0x0300 && c <= 0x036F; })) {
     return "holds an accent written apart from its letter, which Anki would change";
   }
   return std::nullopt;
@@ -110,8 +109,7 @@ std::string ankiHeader() {
          "#tags column:6\n";
 }
 
-void appendAnkiRow(const AnkiTarget& target, int record, const ListCells& cells,
-                   std::string& out) {
+void appendAnkiRow(const AnkiTarget& target, int record, const ListCells& cells, std::string& out) {
   // The GUID is of letters and digits only: the row never begins with '#'.
   out += ankiGuid(target.deck, record, cells[0]);
   out += '\t';

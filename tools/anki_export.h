@@ -46,7 +46,6 @@ std::optional<std::string> noteTypeNameRefusal(std::string_view name);
 std::string ankiHeader();
 
 // The row of the entry in record `record` with the fields `cells` (UTF-8).
-void appendAnkiRow(const AnkiTarget& target, int record, const ListCells& cells,
-                   std::string& out);
+void appendAnkiRow(const AnkiTarget& target, int record, const ListCells& cells, std::string& out);
 
 }  // namespace vocabolo

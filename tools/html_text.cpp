@@ -13,46 +13,40 @@ namespace {
 
 // The names of the characters U+00A0 to U+00FF, in their order.
 constexpr std::array<std::string_view, 96> kLatin1Names = {
-    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",
-    "uml",    "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",
-    "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",  "para",   "middot",
-    "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest",
-    "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil",
-    "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",
-    "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",
-    "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",
-    "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil",
-    "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",
-    "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
-    "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
+    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",
+    "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn",
+    "sup2",   "sup3",   "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",
+    "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave", "Aacute", "Acirc",  "Atilde",
+    "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave",
+    "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde",
+    "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",
+    "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil",
+    "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",   "eth",
+    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
+    "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
 };
 
 // The other names a field is likely to hold: the characters HTML must
 // escape, typographic signs, and the Greek letters and signs of code page 437.
 constexpr std::pair<std::string_view, char32_t> kOtherNames[] = {
-    {"amp", U'&'},          {"lt", U'<'},           {"gt", U'>'},
-    {"quot", U'"'},         {"apos", U'\''},        {"euro", U'\u20AC'},
-    {"ndash", U'\u2013'},   {"mdash", U'\u2014'},   {"lsquo", U'\u2018'},
-    {"rsquo", U'\u2019'},   {"sbquo", U'\u201A'},   {"ldquo", U'\u201C'},
-    {"rdquo", U'\u201D'},   {"bdquo", U'\u201E'},   {"hellip", U'\u2026'},
-    {"bull", U'\u2022'},    {"trade", U'\u2122'},   {"OElig", U'\u0152'},
-    {"oelig", U'\u0153'},   {"alpha", U'\u03B1'},   {"Gamma", U'\u0393'},
-    {"pi", U'\u03C0'},      {"Sigma", U'\u03A3'},   {"sigma", U'\u03C3'},
-    {"tau", U'\u03C4'},     {"Phi", U'\u03A6'},     {"Theta", U'\u0398'},
-    {"Omega", U'\u03A9'},   {"delta", U'\u03B4'},   {"infin", U'\u221E'},
-    {"phi", U'\u03C6'},     {"epsilon", U'\u03B5'}, {"cap", U'\u2229'},
-    {"equiv", U'\u2261'},   {"ge", U'\u2265'},      {"le", U'\u2264'},
-    {"asymp", U'\u2248'},   {"radic", U'\u221A'},   {"fnof", U'\u0192'},
+    {"amp", U'&'},        {"lt", U'<'},         {"gt", U'>'},          {"quot", U'"'},
+    {"apos", U'\''},      {"euro", U'\u20AC'},  {"ndash", U'\u2013'},  {"mdash", U'\u2014'},
+    {"lsquo", U'\u2018'}, {"rsquo", U'\u2019'}, {"sbquo", U'\u201A'},  {"ldquo", U'\u201C'},
+    {"rdquo", U'\u201D'}, {"bdquo", U'\u201E'}, {"hellip", U'\u2026'}, {"bull", U'\u2022'},
+    {"trade", U'\u2122'}, {"OElig", U'\u0152'}, {"oelig", U'\u0153'},  {"alpha", U'\u03B1'},
+    {"Gamma", U'\u0393'}, {"pi", U'\u03C0'},    {"Sigma", U'\u03A3'},  {"sigma", U'\u03C3'},
+    {"tau", U'\u03C4'},   {"Phi", U'\u03A6'},   {"Theta", U'\u0398'},  {"Omega", U'\u03A9'},
+    {"delta", U'\u03B4'}, {"infin", U'\u221E'}, {"phi", U'\u03C6'},    {"epsilon", U'\u03B5'},
+    {"cap", U'\u2229'},   {"equiv", U'\u2261'}, {"ge", U'\u2265'},     {"le", U'\u2264'},
+    {"asymp", U'\u2248'}, {"radic", U'\u221A'}, {"fnof", U'\u0192'},
 };
 
 // The tags that begin or end a block of text, as Anki breaks lines at them.
 constexpr std::string_view kBlockTags[] = {
-    "address", "article",  "aside", "blockquote", "canvas", "dd",      "div",
-    "dl",      "dt",       "fieldset", "figcaption", "figure", "footer", "form",
-    "h1",      "h2",       "h3",    "h4",         "h5",     "h6",      "header",
-    "hr",      "li",       "main",  "nav",        "noscript", "ol",    "output",
-    "p",       "pre",      "section", "table",    "tfoot",  "tr",      "ul",
-    "video",
+    "address",  "article",    "aside",  "blockquote", "canvas", "dd",    "div", "dl",       "dt",
+    "fieldset", "figcaption", "figure", "footer",     "form",   "h1",    "h2",  "h3",       "h4",
+    "h5",       "h6",         "header", "hr",         "li",     "main",  "nav", "noscript", "ol",
+    "output",   "p",          "pre",    "section",    "table",  "tfoot", "tr",  "ul",       "video",
 };
 
 bool isAsciiLetter(char c) {

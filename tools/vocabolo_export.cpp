@@ -1,6 +1,6 @@
 // vocabolo-export [--format=tsv|csv|anki] [--order=english|italian|file]
-// [--output=FILE] [--deck=NAME] [--notetype=NAME] [DIR]: writes the active entries of the dictionary in DIR
-// (the current directory by default) as a UTF-8 word list. Exit status 0:
+// [--output=FILE] [--deck=NAME] [--notetype=NAME] [DIR]: writes the active entries of the
+// dictionary in DIR (the current directory by default) as a UTF-8 word list. Exit status 0:
 // written; 1: nothing written (the dictionary damaged, a change to it that
 // did not end in time, or a failure); 2: wrong use.
 #include <csignal>

@@ -102,8 +102,8 @@ std::string existingNote(const ImportOptions& options, std::size_t skipped, std:
 // stand-ins.
 std::string standInLine(std::size_t standIns, bool dryRun) {
   if (standIns == 0) return "";
-  return "The list's capitals À È Ì Ò Ù (" + withThousands(standIns) +
-         ") " + (dryRun ? "would be" : "are") +
+  return "The list's capitals À È Ì Ò Ù (" + withThousands(standIns) + ") " +
+         (dryRun ? "would be" : "are") +
          " written as A' E' I' O' U': code page 437 has none of them.\n";
 }
 
@@ -197,8 +197,7 @@ int addRecords(const ImportOptions& options, EntryRows& rows, FileSystem& realFi
                               " until the dictionary is next opened"
                         : why);
     }
-    out << "Added " << entries(count) << existingNote(options, skipped, matching, false)
-        << ".\n"
+    out << "Added " << entries(count) << existingNote(options, skipped, matching, false) << ".\n"
         << standInLine(rows.standInCount(), false);
     return 0;
   } catch (const std::exception& failure) {

@@ -50,8 +50,7 @@ std::string entry(const AnkiColumns& columns, std::vector<std::string_view> cell
 
 TEST(AnkiHeader, ValuesThatTheirKeysDoNotTakeAreFaults) {
   std::vector<ListFault> faults;
-  columnsOf({"#html:maybe", "#guid column:first", "#deck column:0", "#tags column: 6 "},
-            &faults);
+  columnsOf({"#html:maybe", "#guid column:first", "#deck column:0", "#tags column: 6 "}, &faults);
   ASSERT_EQ(faults.size(), 3u);
   EXPECT_EQ(faults[0].what, "#html: \"maybe\" is neither true nor false");
   EXPECT_EQ(faults[1].what, "#guid column: \"first\" is not the number of a column");
@@ -60,11 +59,9 @@ TEST(AnkiHeader, ValuesThatTheirKeysDoNotTakeAreFaults) {
 }
 
 TEST(AnkiHeader, WhatVocaboloDoesNotDoIsSaid) {
-  const AnkiColumns columns = columnsOf({"#tags:italian verbs",
-                                         "#if matches:update current",
-                                         "#match scope:notetype + deck",
-                                         "#notetype:Basic",
-                                         "#deck:Italiano"});
+  const AnkiColumns columns =
+      columnsOf({"#tags:italian verbs", "#if matches:update current",
+                 "#match scope:notetype + deck", "#notetype:Basic", "#deck:Italiano"});
   EXPECT_EQ(columns.unheeded(),
             (std::vector<std::string>{
                 "#tags: the notes' tags are not kept; an entry has none.",
@@ -77,9 +74,8 @@ TEST(AnkiHeader, WhatVocaboloDoesNotDoIsSaid) {
 }
 
 TEST(AnkiColumnsOfANote, MetaColumnsLeftOutTheOthersTheNotesFieldsInOrder) {
-  const AnkiColumns columns = columnsOf({"#separator:tab", "#html:true",
-                                         "#guid column:1", "#notetype column:2",
-                                         "#deck column:3", "#tags column:6"});
+  const AnkiColumns columns = columnsOf({"#separator:tab", "#html:true", "#guid column:1",
+                                         "#notetype column:2", "#deck column:3", "#tags column:6"});
   EXPECT_EQ(entry(columns, {"vbX", "Basic", "Vocabolo", "coffee",
                             "caff&egrave;<br>Sounds like: kahf-FEH", "vocabolo verbs", ""}),
             "coffee|caffè|kahf-FEH");
@@ -92,8 +88,7 @@ TEST(AnkiColumnsOfANote, MetaColumnsLeftOutTheOthersTheNotesFieldsInOrder) {
 }
 
 TEST(AnkiColumnsOfANote, WithoutHtmlTheJoinedLinesAreCutAtTheirLabels) {
-  const AnkiColumns columns =
-      columnsOf({"#separator:tab", "#html:false", "#tags column:3"});
+  const AnkiColumns columns = columnsOf({"#separator:tab", "#html:false", "#tags column:3"});
   EXPECT_EQ(entry(columns, {"cat", "gatto Sounds like: GAHT-toh", "x"}), "cat|gatto|GAHT-toh");
   EXPECT_EQ(entry(columns, {"a&amp;b", "<b>c</b>"}), "a&amp;b|<b>c</b>");
   EXPECT_EQ(columns.mapping(3),
@@ -102,8 +97,7 @@ TEST(AnkiColumnsOfANote, WithoutHtmlTheJoinedLinesAreCutAtTheirLabels) {
 }
 
 TEST(AnkiColumnsOfANote, LabelsFrontAndBackPickTheirColumns) {
-  const AnkiColumns columns =
-      columnsOf({"#separator:comma", "#columns:Notes,Back,\"Front\""});
+  const AnkiColumns columns = columnsOf({"#separator:comma", "#columns:Notes,Back,\"Front\""});
   EXPECT_EQ(entry(columns, {"a note", "gatto", "cat"}), "cat|gatto||a note");
   EXPECT_EQ(columns.mapping(3),
             "column 3 → English, column 2 → Italian and the lines below it by their labels, "
@@ -111,8 +105,7 @@ TEST(AnkiColumnsOfANote, LabelsFrontAndBackPickTheirColumns) {
 }
 
 TEST(AnkiColumnsNamed, LabelsThatNameVocabolosColumnsTakeThem) {
-  const AnkiColumns columns = columnsOf({"#separator:tab", "#html:true",
-                                         "#guid column:1",
+  const AnkiColumns columns = columnsOf({"#separator:tab", "#html:true", "#guid column:1",
                                          "#columns:guid\tItalian\tEnglish\tSounds like 2"});
   EXPECT_EQ(entry(columns, {"g", "caff&egrave;", "coffee", "kahf"}), "coffee|caffè|||||||kahf");
   EXPECT_EQ(entry(columns, {"g", "a<br>b", "c"}), "c|a\nb");

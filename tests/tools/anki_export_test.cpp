@@ -34,8 +34,8 @@ ExportOptions ankiExport(const std::string& deck = "Vocabolo") {
 TEST(AnkiExport, WritesTheHeaderAndANoteAnEntry) {
   TempDir dir;
   // In code page 437: 0x8A e grave.
-  TestDictionary().add({"coffee", "caff\x8A", "kahf-FEH", "A coffee & a <b>", "He said \"hi\"",
-                        "", "", "", "kahf-FEH"});
+  TestDictionary().add({"coffee", "caff\x8A", "kahf-FEH", "A coffee & a <b>", "He said \"hi\"", "",
+                        "", "", "kahf-FEH"});
   const ProgramRun run = exportList(ankiExport());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, std::string(kHeader) + ankiGuid("Vocabolo", 1, "coffee") +
@@ -135,8 +135,9 @@ TEST(AnkiGuid, LettersAndDigitsAfterItsPrefixDifferentForEachPart) {
   const std::string guid = ankiGuid("Vocabolo", 1, "cat");
   EXPECT_EQ(guid.size(), 13u);
   EXPECT_TRUE(guid.starts_with("vb"));
-  EXPECT_EQ(guid.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"),
-            std::string::npos);
+  EXPECT_EQ(
+      guid.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"),
+      std::string::npos);
   EXPECT_EQ(ankiGuid("Vocabolo", 1, "cat"), guid);
   std::set<std::string> guids;
   for (int record = 1; record <= 32767; ++record) guids.insert(ankiGuid("Vocabolo", record, "cat"));

@@ -182,8 +182,8 @@ void PrintTo(const BadNote& c, std::ostream* out) {
 
 const BadNote kBadNotes[] = {
     {"AFieldLongerThanItsField",
-     std::string(kAllTicked) + "g\tBasic\tVocabolo\tcat\tgatto<br>Sounds like: " +
-         std::string(21, 'x') + "\t\n",
+     std::string(kAllTicked) +
+         "g\tBasic\tVocabolo\tcat\tgatto<br>Sounds like: " + std::string(21, 'x') + "\t\n",
      "deck.txt:7: column 5 (Sounds like): 21 characters, more than the 20 of the field\n"},
     {"JoinedLabelsOutOfOrder",
      std::string(kAllTickedPlain) + "g\tBasic\tVocabolo\tcat\tgatto\t\n" +
@@ -214,7 +214,8 @@ TEST_P(AnkiNoteRefused, NamesTheLineTheColumnAndWhy) {
   EXPECT_EQ(run.status, 1);
   const int count = static_cast<int>(std::count(c.faults.begin(), c.faults.end(), '\n'));
   EXPECT_EQ(run.err, c.faults + "vocabolo-import: " + std::to_string(count) +
-                         (count == 1 ? " fault" : " faults") + " in deck.txt; nothing was added.\n");
+                         (count == 1 ? " fault" : " faults") +
+                         " in deck.txt; nothing was added.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Anki, AnkiNoteRefused, ::testing::ValuesIn(kBadNotes),

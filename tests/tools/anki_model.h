@@ -74,12 +74,11 @@ inline std::string textLine(std::string html) {
   html = std::regex_replace(html, std::regex("<br\\s*/?>|<div>|\\n", std::regex::icase), " ");
   html = std::regex_replace(html, std::regex("\\[\\[type:[^\\]]+\\]\\]"), "");
   html = std::regex_replace(html, std::regex("\\[sound:[^\\]]+\\]"), "");
-  html = std::regex_replace(
-      html,
-      std::regex("<!--[\\s\\S]*?-->|<style[\\s\\S]*?>[\\s\\S]*?</style>|"
-                 "<script[\\s\\S]*?>[\\s\\S]*?</script>|<[\\s\\S]*?>",
-                 std::regex::icase),
-      "");
+  html = std::regex_replace(html,
+                            std::regex("<!--[\\s\\S]*?-->|<style[\\s\\S]*?>[\\s\\S]*?</style>|"
+                                       "<script[\\s\\S]*?>[\\s\\S]*?</script>|<[\\s\\S]*?>",
+                                       std::regex::icase),
+                            "");
   for (const auto& [entity, character] : std::vector<std::pair<std::string, std::string>>{
            {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&nbsp;", " "}, {"&amp;", "&"}}) {
     for (std::size_t at; (at = html.find(entity)) != std::string::npos;) {

@@ -12,8 +12,9 @@
 namespace vocabolo {
 namespace {
 
-const ListCells kCoffee = {"coffee",       "caffè",    "kahf-FEH", "A coffee, please.", "",
-                           "Un caffè, per favore.", "", "",     "kahf-FEH"};
+const ListCells kCoffee = {
+    "coffee", "caffè", "kahf-FEH", "A coffee, please.", "", "Un caffè, per favore.",
+    "",       "",      "kahf-FEH"};
 
 TEST(AnkiBack, TheItalianWordThenTheFieldsThatHoldTextUnderTheirLabels) {
   EXPECT_EQ(ankiBackText(kCoffee),
@@ -36,8 +37,9 @@ void PrintTo(const NoteCase& c, std::ostream* out) {
 
 const NoteCase kNotes[] = {
     {"LinesByTheirLabels",
-     {"coffee", "caffè\nSounds like: kahf-FEH\nEnglish phrase 1: A coffee, please.\n"
-                "Italian phrase 1: Un caffè, per favore.\nSounds like 2: kahf-FEH"},
+     {"coffee",
+      "caffè\nSounds like: kahf-FEH\nEnglish phrase 1: A coffee, please.\n"
+      "Italian phrase 1: Un caffè, per favore.\nSounds like 2: kahf-FEH"},
      false,
      {"coffee", "caffè", "kahf-FEH", "A coffee, please.", "", "Un caffè, per favore.", "", "",
       "kahf-FEH"}},
@@ -70,8 +72,9 @@ const NoteCase kNotes[] = {
      false,
      {"cat", "gatto", "", "sounds like: KAT"}},
     {"JoinedLinesCutAtTheLabels",
-     {"coffee", "caffè Sounds like: kahf-FEH English phrase 1: A coffee, please. "
-                "Italian phrase 1: Un caffè, per favore. Sounds like 2: kahf-FEH"},
+     {"coffee",
+      "caffè Sounds like: kahf-FEH English phrase 1: A coffee, please. "
+      "Italian phrase 1: Un caffè, per favore. Sounds like 2: kahf-FEH"},
      true,
      {"coffee", "caffè", "kahf-FEH", "A coffee, please.", "", "Un caffè, per favore.", "", "",
       "kahf-FEH"}},
@@ -79,10 +82,7 @@ const NoteCase kNotes[] = {
      {"cat", "Sounds like: KAT English phrase 1:  two blanks"},
      true,
      {"cat", "", "KAT", " two blanks"}},
-    {"JoinedWithoutLabels",
-     {"cat", "il gatto"},
-     true,
-     {"cat", "il gatto"}},
+    {"JoinedWithoutLabels", {"cat", "il gatto"}, true, {"cat", "il gatto"}},
     {"JoinedLabelNeedsABlankBeforeIt",
      {"cat", "gatto English phrase 1: theSounds like: x"},
      true,
@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Anki, NoteRead, ::testing::ValuesIn(kNotes),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(NoteRead, EachFieldNamesTheColumnItCameFrom) {
-  const std::vector<NoteField> note = {{"cat", 3}, {"gatto\nSounds like: KAT\nloose", 4},
-                                       {"more", 7}};
+  const std::vector<NoteField> note = {
+      {"cat", 3}, {"gatto\nSounds like: KAT\nloose", 4}, {"more", 7}};
   NoteFault fault;
   const std::optional<NoteEntry> entry = entryOfNote(note, false, fault);
   ASSERT_TRUE(entry);
@@ -140,14 +140,25 @@ const char kNotSure[] =
     "notes from Anki with HTML to bring them back whole";
 
 const BadNote kBadNotes[] = {
-    {"ALabelTwice", {"cat", "gatto\nSounds like: a", "Sounds like: b"}, false, 2,
+    {"ALabelTwice",
+     {"cat", "gatto\nSounds like: a", "Sounds like: b"},
+     false,
+     2,
      "\"Sounds like:\" stands twice in the note"},
     {"JoinedLabelsOutOfOrder",
-     {"cat", "gatto Italian phrase 1: x English phrase 1: y"}, true, 1,
+     {"cat", "gatto Italian phrase 1: x English phrase 1: y"},
+     true,
+     1,
      std::string("\"English phrase 1:\" stands after \"Italian phrase 1:\"") + kNotSure},
-    {"JoinedLabelTwiceInALine", {"cat", "gatto Sounds like: a Sounds like: b"}, true, 1,
+    {"JoinedLabelTwiceInALine",
+     {"cat", "gatto Sounds like: a Sounds like: b"},
+     true,
+     1,
      std::string("\"Sounds like:\" stands twice") + kNotSure},
-    {"MoreLinesThanPhraseLines", {"cat", "gatto\n1\n2\n3\n4\n5\n6\n7"}, false, 1,
+    {"MoreLinesThanPhraseLines",
+     {"cat", "gatto\n1\n2\n3\n4\n5\n6\n7"},
+     false,
+     1,
      "the line \"7\" has no label, and no phrase line is left for it"},
 };
 

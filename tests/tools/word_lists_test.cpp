@@ -186,7 +186,9 @@ const ReadCase kReadCases[] = {
     {"AQuoteInTsvIsACharacter", "w.txt", "\"cat\"\t\"gatto\n", {"\"cat\"|\"gatto"}},
     {"LeadingBlanksKeptTrailingDropped", "w.txt", "  cat  \tgatto   \n", {"  cat|gatto"}},
     {"LettersBeyondAscii", "w.txt", "more\tpiù\tæ ½ ß\n", {"more|più|æ ½ ß"}},
-    {"AccentsWrittenApartComposed", "w.txt", "city\tcitta\u0300\tn\u0303a\u0308\n",
+    {"AccentsWrittenApartComposed",
+     "w.txt",
+     "city\tcitta\u0300\tn\u0303a\u0308\n",
      {"city|città|ñä"}},
     {"CsvEndingInACarriageReturn", "w.csv", "English,Italian\r\ncat,gatto\r", {"cat|gatto"}},
     // Without --format the rows tell the format, whatever the name says.
