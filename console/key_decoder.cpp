@@ -196,6 +196,10 @@ std::string keyOfCharacter(char32_t character) {
   if (std::optional<std::uint8_t> code = unicodeToCp437(character)) {
     return std::string(1, static_cast<char>(*code));
   }
+  // A capital that the code page lacks: its stand-in, one key ("E'" for È).
+  if (const std::optional<std::string_view> standIn = cp437StandIn(character)) {
+    return std::string(*standIn);
+  }
   return {};
 }
 

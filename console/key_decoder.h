@@ -32,13 +32,16 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/cp437_stand_in.h"
 
 namespace vocabolo {
 
 // The key of a typed character: Backspace (8 or 127) is 8, Enter (CR or LF)
 // 13, the other control codes themselves except code 0 (which would read as
 // the start of an extended key: none), a character that code page 437
-// holds its code; any other character none ("").
+// holds its code, a capital that it lacks its stand-in ("E'" for È, one key
+// of two characters, platform/cp437_stand_in.h); any other character none
+// ("").
 std::string keyOfCharacter(char32_t character);
 
 class TerminalKeyDecoder {

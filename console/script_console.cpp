@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/cp437_stand_in.h"
 
 namespace vocabolo {
 
@@ -29,7 +30,19 @@ ScriptConsole& ScriptConsole::type(std::string_view keys) {
 }
 
 ScriptConsole& ScriptConsole::typeUtf8(std::string_view text) {
-  return type(utf8ToCp437(text).bytes);
+  std::string bytes;
+  for (const char32_t character : decodeUtf8(text)) {
+    if (character < 0x80) {
+      bytes += static_cast<char>(character);
+    } else if (const std::optional<std::uint8_t> code = unicodeToCp437(character)) {
+      bytes += static_cast<char>(*code);
+    } else if (const std::optional<std::string_view> standIn = cp437StandIn(character)) {
+      type(bytes);
+      bytes.clear();
+      key(std::string(*standIn));
+    }
+  }
+  return type(bytes);
 }
 
 ScriptConsole& ScriptConsole::key(std::string key) {

@@ -40,7 +40,8 @@ class ScriptConsole : public ConsoleBackend, public Clock {
   // Each byte is one key ("\r" Enter, "\x1b" Escape, "\x08" Backspace).
   ScriptConsole& type(std::string_view keys);
   // Each character of UTF-8 `text` is one key, as the terminal gives it: its
-  // CP437 code (ASCII as itself); a character that code page 437 does not
+  // CP437 code (ASCII as itself), a capital that the code page lacks its
+  // stand-in ("E'" for È); any other character that code page 437 does not
   // hold gives no key at all.
   ScriptConsole& typeUtf8(std::string_view text);
   // One key as inkey returns it, e.g. extendedKey(scan::kF1).

@@ -10,6 +10,7 @@
 #include "console/number_format.h"
 #include "console/screen_image_file.h"
 #include "platform/cp437.h"
+#include "platform/cp437_stand_in.h"
 #include "platform/run_time_error.h"
 
 namespace vocabolo {
@@ -235,8 +236,20 @@ std::string TextConsole::lineInput(std::string_view prompt) {
     cursor_.column = cell.column;
     wrapPending_ = false;
   };
+  auto type = [&](char code) {
+    if (wrapPending_) newLine();
+    cells.push_back({cursor_.row, cursor_.column, scrolls_});
+    typed += code;
+    putCharacter(static_cast<std::uint8_t>(code));
+  };
   for (;;) {
     std::string key = waitKey();
+    // A capital that code page 437 lacks comes as its stand-in ("E'" for È):
+    // its characters are typed one after the other.
+    if (isCp437StandIn(key)) {
+      for (const char code : key) type(code);
+      continue;
+    }
     if (key.size() != 1) continue;  // extended keys and function-key texts
     char code = key[0];
     if (code == kEnter) break;
@@ -245,10 +258,7 @@ std::string TextConsole::lineInput(std::string_view prompt) {
     } else if (code == kEscape) {
       while (!typed.empty()) eraseLast();
     } else if (isTypableCp437(static_cast<std::uint8_t>(code))) {
-      if (wrapPending_) newLine();
-      cells.push_back({cursor_.row, cursor_.column, scrolls_});
-      typed += code;
-      putCharacter(static_cast<std::uint8_t>(code));
+      type(code);
     }
   }
   newLine();

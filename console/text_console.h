@@ -112,8 +112,10 @@ class TextConsole {
   // Writes the prompt and reads a line, echoed in the current colours with
   // the cursor shown: the characters a user may type into a text
   // (isTypableCp437) are taken, Backspace takes back the last one, Escape
-  // all of them, Enter ends (not returned); other keys are ignored. The
-  // cursor then goes to the start of the next row and is hidden again.
+  // all of them, Enter ends (not returned); the stand-in of a capital that
+  // the code page lacks ("E'" for È) is typed as its characters; other keys
+  // are ignored. The cursor then goes to the start of the next row and is
+  // hidden again.
   std::string lineInput(std::string_view prompt = {});
 
   // --- sound ---

@@ -61,16 +61,28 @@ bool FieldEditor::handleKey(const std::string& key, InsertionCell& at) {
     if (at.onScreen()) console_.writeText(" ");
     return true;
   }
-  // An extended key begins with code 0 and is never typed.
-  if (!takesKey(key, typing_)) return false;
-  if (static_cast<int>(editor_.fieldText.size()) >= editor_.fieldWidth) {
-    refusalTone();
-    return false;
-  }
-  // A field that reaches the right edge holds what fits on its row.
-  if (!at.onScreen()) {
-    refusalTone();
-    return false;
+  // A capital that code page 437 lacks comes as its stand-in, two
+  // characters ("E'" for È): the field takes both or, where only one cell
+  // is left, neither, as a full field refuses a character.
+  if (takesStandIn(key, typing_)) {
+    const int size = static_cast<int>(key.size());
+    if (static_cast<int>(editor_.fieldText.size()) + size > editor_.fieldWidth ||
+        at.roomOnRow() < size) {
+      refusalTone();
+      return false;
+    }
+  } else {
+    // An extended key begins with code 0 and is never typed.
+    if (!takesKey(key, typing_)) return false;
+    if (static_cast<int>(editor_.fieldText.size()) >= editor_.fieldWidth) {
+      refusalTone();
+      return false;
+    }
+    // A field that reaches the right edge holds what fits on its row.
+    if (!at.onScreen()) {
+      refusalTone();
+      return false;
+    }
   }
   editor_.fieldText += key;
   console_.writeText(key);

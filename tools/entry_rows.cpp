@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/cp437_stand_in.h"
+#include "platform/unicode_compose.h"
 #include "store/record_buffer.h"
 
 namespace vocabolo {
@@ -40,6 +42,24 @@ const std::array<std::int16_t, 0x800>& twoByteCodes() {
     return table;
   }();
   return codes;
+}
+
+// The cell with its accents written apart composed ("citta" and U+0300:
+// "città"), when it holds a mark of the Combining Diacritical Marks, whose
+// UTF-8 begins with 0xCC or 0xCD, and is UTF-8 throughout; else nothing,
+// and a fault of the cell is found where it stands.
+std::optional<std::string> composedCell(std::string_view cell) {
+  if (cell.find_first_of("\xCC\xCD") == std::string_view::npos) return std::nullopt;
+  std::u32string characters;
+  for (std::size_t at = 0; at < cell.size();) {
+    const Utf8Character next = decodeUtf8At(cell, at);
+    if (!next.valid) return std::nullopt;
+    characters += next.character;
+    at += next.length;
+  }
+  std::string composed;
+  for (const char32_t character : composeAccents(characters)) appendUtf8(composed, character);
+  return composed;
 }
 
 }  // namespace
@@ -91,6 +111,7 @@ void EntryRows::take(const ListRow& row) {
       return;
     }
   }
+  if (rows_ == 0) firstRowCells_ = row.cells.size();
   ++rows_;
   // The record is built where it is kept, at the end of the others; a row
   // past the most that are kept, or one after a fault, in a spare one.
@@ -108,7 +129,12 @@ void EntryRows::take(const ListRow& row) {
     spare_ = blankRecord_;
     record = spare_.data();
   }
-  fill(row, record);
+  std::size_t standIns = 0;
+  if (anki_) {
+    fillNote(row, record, standIns);
+  } else {
+    fill(row, record, standIns);
+  }
   if (faultCount_ > 0) {
     // Nothing will be stored: the records need not be kept.
     records_.clear();
@@ -126,17 +152,32 @@ void EntryRows::take(const ListRow& row) {
   }
   if (!kept) {
     ++overflow_;
-  } else if (limits_.skipRepeated) {
-    pairs_.insert(pair);
+    return;
   }
+  if (limits_.skipRepeated) pairs_.insert(pair);
+  standIns_ += standIns;
 }
 
-bool EntryRows::fill(const ListRow& row, char* record) {
+bool EntryRows::putField(int field, std::string_view text, char* record, std::size_t& standIns,
+                         bool& english) {
+  std::size_t written = 0;
+  if (!convert(text, text_, what_, written) && !convertComposed(text, written)) return false;
+  standIns += written;
+  const int width = table_.field(field).width;
+  if (static_cast<int>(text_.size()) > width) {
+    tooLong(text_.size(), width);
+    return false;
+  }
+  if (field == 1) english = !text_.empty();
+  // The rest of the field is blank already.
+  std::copy(text_.begin(), text_.end(), record + table_.offset(field));
+  return true;
+}
+
+bool EntryRows::fill(const ListRow& row, char* record, std::size_t& standIns) {
   bool whole = true;
   bool hasEnglish = false;
   bool englishRefused = false;  // for a fault of its own
-  std::string& text = text_;
-  std::string& what = what_;
   for (std::size_t c = 0; c < row.cells.size(); ++c) {
     const auto column = [&] { return "column " + columns_.name(c) + ": "; };
     if (c >= columns_.fields.size()) {
@@ -147,23 +188,11 @@ bool EntryRows::fill(const ListRow& row, char* record) {
     }
     const int field = columns_.fields[c];
     if (field < 1) continue;  // a wrong name, refused with the header
-    if (!convert(row.cells[c], text, what)) {
-      fault(row.line, column() + what);
+    if (!putField(field, row.cells[c], record, standIns, hasEnglish)) {
+      fault(row.line, column() + what_);
       whole = false;
       englishRefused = englishRefused || field == 1;
-      continue;
     }
-    const int width = table_.field(field).width;
-    if (static_cast<int>(text.size()) > width) {
-      fault(row.line, column() + std::to_string(text.size()) + " characters, more than the " +
-                          std::to_string(width) + " of the field");
-      whole = false;
-      englishRefused = englishRefused || field == 1;
-      continue;
-    }
-    if (field == 1) hasEnglish = !text.empty();
-    // The rest of the field is blank already.
-    std::copy(text.begin(), text.end(), record + table_.offset(field));
   }
   if (!hasEnglish && !englishRefused && englishColumn_) {
     fault(row.line, "column English: the English word is blank");
@@ -172,9 +201,53 @@ bool EntryRows::fill(const ListRow& row, char* record) {
   return whole;
 }
 
-bool EntryRows::convert(std::string_view cell, std::string& out, std::string& what) const {
-  // No character takes fewer than one byte, so the cell's length is room
-  // enough; it is written through a pointer and cut to what it holds.
+bool EntryRows::fillNote(const ListRow& row, char* record, std::size_t& standIns) {
+  NoteFault noteFault;
+  const std::optional<NoteEntry> entry = anki_->entryOf(row.cells, ankiTexts_, noteFault);
+  if (!entry) {
+    fault(row.line, "column " + std::to_string(noteFault.column + 1) + ": " + noteFault.what);
+    return false;
+  }
+  bool whole = true;
+  bool hasEnglish = false;
+  bool englishRefused = false;
+  for (int field = 1; field <= kFieldCount; ++field) {
+    const auto i = static_cast<std::size_t>(field - 1);
+    const std::string_view text = entry->fields[i];
+    if (text.empty() && field != 1) continue;
+    if (!putField(field, text, record, standIns, hasEnglish)) {
+      fault(row.line, "column " + std::to_string(entry->columns[i] + 1) + " (" +
+                          std::string(kColumnNames[i]) + "): " + what_);
+      whole = false;
+      englishRefused = englishRefused || field == 1;
+    }
+  }
+  if (!hasEnglish && !englishRefused) {
+    fault(row.line, "column " + std::to_string(entry->columns[0] + 1) +
+                        " (English): the English word is blank");
+    whole = false;
+  }
+  return whole;
+}
+
+void EntryRows::tooLong(std::size_t size, int width) {
+  what_ = std::to_string(size) + " characters, more than the " + std::to_string(width) +
+          " of the field";
+}
+
+bool EntryRows::convertComposed(std::string_view cell, std::size_t& standIns) {
+  std::optional<std::string> composed = composedCell(cell);
+  if (!composed) return false;
+  composed_ = std::move(*composed);
+  standIns = 0;
+  return convert(composed_, text_, what_, standIns);
+}
+
+bool EntryRows::convert(std::string_view cell, std::string& out, std::string& what,
+                        std::size_t& standIns) const {
+  // No character takes fewer bytes than its code, or than its stand-in, so
+  // the cell's length is room enough; it is written through a pointer and
+  // cut to what it holds.
   out.resize(cell.size());
   char* put = out.data();
   for (std::size_t at = 0; at < cell.size();) {
@@ -216,12 +289,16 @@ bool EntryRows::convert(std::string_view cell, std::string& out, std::string& wh
       return false;
     }
     const std::optional<std::uint8_t> code = unicodeToCp437(c);
-    if (!code) {
+    if (code) {
+      *put++ = static_cast<char>(*code);
+    } else if (const std::optional<std::string_view> standIn = cp437StandIn(c)) {
+      put = std::copy(standIn->begin(), standIn->end(), put);
+      ++standIns;
+    } else {
       what = "the character \"" + std::string(cell.substr(at, next.length)) + "\" (" +
              codePoint(c) + ") has no place in code page 437";
       return false;
     }
-    *put++ = static_cast<char>(*code);
     at += next.length;
   }
   while (put > out.data() && put[-1] == ' ') --put;

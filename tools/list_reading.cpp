@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "tools/anki_columns.h"
 #include "tools/list_layout.h"
 #include "tools/progress_line.h"
 
@@ -51,6 +52,13 @@ void readWordList(const ListSource& source, EntryRows& rows) {
     return;
   }
   rows.allowColumnNames(start.mayNameColumns);
+  // A file with Anki's header lines holds notes: the lines say how their
+  // columns are taken.
+  if (start.header.any()) {
+    std::vector<ListFault> faults;
+    rows.useAnkiColumns(AnkiColumns::fromHeader(start.header, start.layout.separator, faults));
+    for (const ListFault& headerFault : faults) rows.addFault(headerFault);
+  }
   WordListParser parser(start.layout, start.firstLine, [&](const ListRow& row) { rows.take(row); });
   parser.feed(top.substr(start.rowsStart));
   while (!ended && !parser.fault()) {

@@ -1,6 +1,6 @@
 // vocabolo-export [--format=tsv|csv|anki] [--order=english|italian|file]
-// [--output=FILE] [DIR]: writes the active entries of the dictionary in DIR
-// (the current directory by default) as a UTF-8 word list. Exit status 0:
+// [--output=FILE] [--deck=NAME] [--notetype=NAME] [DIR]: writes the active entries of the
+// dictionary in DIR (the current directory by default) as a UTF-8 word list. Exit status 0:
 // written; 1: nothing written (the dictionary damaged, a change to it that
 // did not end in time, or a failure); 2: wrong use.
 #include <csignal>
@@ -20,18 +20,22 @@ using namespace vocabolo;
 constexpr ProgramInfo kProgram = {
     "vocabolo-export",
     "Usage: vocabolo-export [--format=tsv|csv|anki] [--order=english|italian|file]\n"
-    "                       [--output=FILE] [DIR]\n"
+    "                       [--output=FILE] [--deck=NAME] [--notetype=NAME] [DIR]\n"
     "\n"
     "Writes the entries of the dictionary in DIR, the current directory by default,\n"
     "as a word list in UTF-8, one entry a row.\n"
     "\n"
     "Options:\n"
-    "  --format=tsv|csv|anki         tab-separated (the default), RFC 4180 CSV, or Anki's\n"
+    "  --format=tsv|csv|anki         tab-separated (the default), RFC 4180 CSV, or\n"
+    "                                notes for Anki's File > Import\n"
     "  --order=english|italian|file  by the English word (the default), by the\n"
     "                                Italian word, or in the order they were added\n"
     "  --output=FILE                 write FILE instead of standard output: a file\n"
     "                                whole or not at all, a FIFO or a device as it\n"
     "                                stands\n"
+    "  --deck=NAME                   anki: the deck of the notes (Vocabolo)\n"
+    "  --notetype=NAME               anki: their note type, one with the fields\n"
+    "                                Front and Back (Basic (and reversed card))\n"
     "  --help                        print this help and end\n"
     "  --version                     print the version and end\n"
     "\n"
@@ -64,6 +68,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> operands;
   bool optionsEnded = false;
   constexpr std::string_view kOutput = "--output=";
+  constexpr std::string_view kDeck = "--deck=";
+  constexpr std::string_view kNoteType = "--notetype=";
+  bool ankiNamed = false;  // a deck or note type given
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (optionsEnded || argument.empty() || argument[0] != '-') {
@@ -76,11 +83,26 @@ int main(int argc, char** argv) {
       options.order = static_cast<ExportOrder>(order->value);
     } else if (argument.starts_with(kOutput) && argument.size() > kOutput.size()) {
       options.output = argument.substr(kOutput.size());
+    } else if (argument.starts_with(kDeck)) {
+      options.anki.deck = argument.substr(kDeck.size());
+      if (const auto why = deckNameRefusal(options.anki.deck)) {
+        return refuseUsage(kProgram, "--deck: the name " + *why);
+      }
+      ankiNamed = true;
+    } else if (argument.starts_with(kNoteType)) {
+      options.anki.noteType = argument.substr(kNoteType.size());
+      if (const auto why = noteTypeNameRefusal(options.anki.noteType)) {
+        return refuseUsage(kProgram, "--notetype: the name " + *why);
+      }
+      ankiNamed = true;
     } else {
       return refuseUsage(kProgram, "not an option of this program: " + argument);
     }
   }
   if (operands.size() > 1) return refuseUsage(kProgram, "one DIR at most");
+  if (ankiNamed && options.format != ExportFormat::Anki) {
+    return refuseUsage(kProgram, "--deck and --notetype are for --format=anki");
+  }
   const std::filesystem::path directory = operands.empty() ? "." : operands[0];
   std::error_code error;
   if (!std::filesystem::is_directory(directory, error)) {

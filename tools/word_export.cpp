@@ -14,6 +14,7 @@
 #include "store/data_files.h"
 #include "store/field_table.h"
 #include "store/write_journal.h"
+#include "tools/anki_export.h"
 #include "tools/dictionary_entries.h"
 #include "tools/output_file.h"
 #include "tools/progress_line.h"
@@ -207,7 +208,8 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
     std::vector<std::int16_t> nodes = dictionary.nodesInKeyOrder();
     putInOrder(options.order, dictionary, nodes);
 
-    writer.pending() = listHeader(options.format);
+    const bool anki = options.format == ExportFormat::Anki;
+    writer.pending() = anki ? ankiHeader() : listHeader(options.format);
     const FieldTable table;
     ListCells cells;
     dictionary.readEntries(nodes, [&](std::int16_t node, std::string_view record) {
@@ -221,7 +223,11 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
         err << "vocabolo-export: " << recordName(node, fieldBytes(table, record, 1))
             << " holds the control code " << code << ", written as a blank\n";
       }
-      appendListRow(options.format, cells, writer.pending());
+      if (anki) {
+        appendAnkiRow(options.anki, node, cells, writer.pending());
+      } else {
+        appendListRow(options.format, cells, writer.pending());
+      }
       writer.flushIfFull();
     });
     lock.release();

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "platform/file_system.h"
+#include "tools/anki_export.h"
 #include "tools/word_list_writer.h"
 
 namespace vocabolo {
@@ -22,6 +23,7 @@ struct ExportOptions {
   ExportFormat format = ExportFormat::Tsv;
   ExportOrder order = ExportOrder::English;
   std::optional<std::filesystem::path> output;  // else `out`
+  AnkiTarget anki;                              // for ExportFormat::Anki
 };
 
 // The list, written to the output file or to `out`; refusals and failures

@@ -41,13 +41,11 @@ std::string entries(std::size_t count) {
   return withThousands(count) + (count == 1 ? " entry" : " entries");
 }
 
-// Leaves out the records whose English and Italian words are both those of
-// an entry of the dictionary, closing up the others in place; returns how
-// many. (Records that repeat one before them were left out as they were read.)
-std::size_t dropExisting(std::string& records, std::size_t length, OpenDictionary& dictionary) {
+// The English and Italian words of every entry of the dictionary, side by
+// side in `pairs`, which the set's views point into.
+std::unordered_set<std::string_view> pairsOf(OpenDictionary& dictionary, std::string& pairs) {
   std::vector<std::int16_t> nodes = dictionary.nodesInKeyOrder();
   std::sort(nodes.begin(), nodes.end());
-  std::string pairs;
   pairs.reserve(nodes.size() * kPairBytes);
   dictionary.readEntries(
       nodes, [&](std::int16_t, std::string_view record) { pairs += record.substr(0, kPairBytes); });
@@ -55,6 +53,14 @@ std::size_t dropExisting(std::string& records, std::size_t length, OpenDictionar
   for (std::size_t at = 0; at < pairs.size(); at += kPairBytes) {
     present.insert(std::string_view(pairs).substr(at, kPairBytes));
   }
+  return present;
+}
+
+// Leaves out the records whose English and Italian words are both those of
+// an entry of the dictionary, closing up the others in place; returns how
+// many. (Records that repeat one before them were left out as they were read.)
+std::size_t dropExisting(std::string& records, std::size_t length,
+                         const std::unordered_set<std::string_view>& present) {
   std::size_t kept = 0;
   for (std::size_t at = 0; at < records.size(); at += length) {
     if (present.contains(std::string_view(records).substr(at, kPairBytes))) continue;
@@ -64,6 +70,41 @@ std::size_t dropExisting(std::string& records, std::size_t length, OpenDictionar
   const std::size_t dropped = (records.size() - kept) / length;
   records.resize(kept);
   return dropped;
+}
+
+// How many records have the English and Italian words of an entry of the
+// dictionary.
+std::size_t countExisting(const std::string& records, std::size_t length,
+                          const std::unordered_set<std::string_view>& present) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < records.size(); at += length) {
+    if (present.contains(std::string_view(records).substr(at, kPairBytes))) ++count;
+  }
+  return count;
+}
+
+// What the summary says of the rows besides their number: those that were
+// left out or that match entries already there.
+std::string existingNote(const ImportOptions& options, std::size_t skipped, std::size_t matching,
+                         bool dryRun) {
+  if (options.skipExisting) {
+    return std::string(dryRun ? "; would skip " : "; skipped ") + withThousands(skipped) +
+           " already present";
+  }
+  if (matching == 0) return "";
+  return "; " + withThousands(matching) +
+         (matching == 1 ? " has the English and Italian words of an entry"
+                        : " have the English and Italian words of entries") +
+         " already there (--skip-existing leaves such rows out)";
+}
+
+// The line that says how many capitals of the list are written as their
+// stand-ins.
+std::string standInLine(std::size_t standIns, bool dryRun) {
+  if (standIns == 0) return "";
+  return "The list's capitals À È Ì Ò Ù (" + withThousands(standIns) + ") " +
+         (dryRun ? "would be" : "are") +
+         " written as A' E' I' O' U': code page 437 has none of them.\n";
 }
 
 // Lists the faults of a refused list; returns the exit status.
@@ -109,7 +150,16 @@ int addRecords(const ImportOptions& options, EntryRows& rows, FileSystem& realFi
     std::string& records = rows.records();
     const std::size_t length = rows.recordLength();
     std::size_t skipped = rows.repeatedCount();
-    if (options.skipExisting) skipped += dropExisting(records, length, dictionary);
+    std::size_t matching = 0;
+    if (dictionary.state().rootNode != 0) {
+      std::string pairs;
+      const std::unordered_set<std::string_view> present = pairsOf(dictionary, pairs);
+      if (options.skipExisting) {
+        skipped += dropExisting(records, length, present);
+      } else {
+        matching = countExisting(records, length, present);
+      }
+    }
     if (handler.failure) return refuse(*handler.failure);
 
     // As for Add: an emptied tree numbers from 1 again.
@@ -123,11 +173,16 @@ int addRecords(const ImportOptions& options, EntryRows& rows, FileSystem& realFi
                     " records, deleted ones included, and " + withThousands(kept) +
                     " are in use: " + withThousands(kept + count - most) + " too many");
     }
-    const std::string present = withThousands(skipped) + " already present";
     if (options.dryRun) {
-      out << "Would add " << entries(count)
-          << (options.skipExisting ? "; would skip " + present : "")
-          << ". Nothing was written (dry run).\n";
+      // How the notes of Anki's file become entries, and what of the file
+      // vocabolo does not do.
+      if (const std::optional<AnkiColumns>& anki = rows.ankiColumns()) {
+        out << "Columns: " << anki->mapping(rows.firstRowCells()) << ".\n";
+        for (const std::string& line : anki->unheeded()) out << line << "\n";
+      }
+      out << "Would add " << entries(count) << existingNote(options, skipped, matching, true)
+          << ". Nothing was written (dry run).\n"
+          << standInLine(rows.standInCount(), true);
       return 0;
     }
     progress.show("vocabolo-import: storing " + entries(count) + "...");
@@ -142,8 +197,8 @@ int addRecords(const ImportOptions& options, EntryRows& rows, FileSystem& realFi
                               " until the dictionary is next opened"
                         : why);
     }
-    out << "Added " << entries(count) << (options.skipExisting ? "; skipped " + present : "")
-        << ".\n";
+    out << "Added " << entries(count) << existingNote(options, skipped, matching, false) << ".\n"
+        << standInLine(rows.standInCount(), false);
     return 0;
   } catch (const std::exception& failure) {
     return refuse(failure.what());

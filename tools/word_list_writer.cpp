@@ -59,12 +59,7 @@ ListCells columnNames() {
 
 std::string listHeader(ExportFormat format) {
   std::string out;
-  if (format == ExportFormat::Anki) {
-    out = "#separator:tab\n#html:false\n#columns:";
-    appendCells(ExportFormat::Tsv, columnNames(), out);
-  } else {
-    appendCells(format, columnNames(), out);
-  }
+  appendCells(format, columnNames(), out);
   return out;
 }
 

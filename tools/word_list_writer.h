@@ -4,12 +4,10 @@
 //   ending in a line feed; no cell can hold a tab or a line end;
 // - csv: RFC 4180, the same header row, cells quoted by libcsv where they
 //   hold a comma or a quote, rows ending in carriage return and line feed;
-// - anki: what Anki imports as it stands: the lines "#separator:tab",
-//   "#html:false" and "#columns:" with the names, then the rows as in tsv,
-//   a cell with a quote quoted as in csv (Anki reads its files so).
-// In csv and anki a row's first cell that begins with '#' is quoted too:
-// Anki takes a row that begins with it for a comment, and a reader for one
-// of its header lines when it stands at the top.
+// (anki, the list for Anki, is written by anki_export.h.)
+// In csv a row's first cell that begins with '#' is quoted too: Anki takes
+// a row that begins with it for a comment, and a reader for one of its
+// header lines when it stands at the top.
 #pragma once
 
 #include <array>

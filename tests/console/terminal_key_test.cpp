@@ -380,7 +380,7 @@ TEST(TerminalKeyTest, TypedCharactersByteByByteReachATextAsOneKey) {
     for (char byte : std::string("x") + c.utf8 + "y") decoder.take(std::string(1, byte), 1, keys);
     std::string taken;
     for (const std::string& key : keys) {
-      if (takesKey(key, Typing::Text)) taken += key;
+      if (takesKey(key, Typing::Text) || takesStandIn(key, Typing::Text)) taken += key;
     }
     EXPECT_EQ(taken, "x" + c.stored + "y") << c.name;
   }
@@ -432,7 +432,7 @@ TEST(TerminalKeyTest, AccentsWrittenApartAreOneLetter) {
       {{"n\xcc\x83"
         "C\xcc\xa7",
         0}},
-      // È is not in code page 437: nothing, as when it comes composed
+      // È is not in code page 437: its stand-in E', as when it comes composed
       {{"E\xcc\x80", 0}},
       // a mark cut in two by the reads has nothing to join either
       {{"ca\xcc", 0}, {"\x80", 1}},
@@ -440,7 +440,7 @@ TEST(TerminalKeyTest, AccentsWrittenApartAreOneLetter) {
       {{"citta", 0}, {"\xcc\x80", 1}},
   };
   const std::string kExpected[] = {
-      "citt" + one(133), one(144), one(132) + "x", one(164) + one(128), "", "ca", "citta",
+      "citt" + one(133), one(144), one(132) + "x", one(164) + one(128), "E'", "ca", "citta",
   };
   for (std::size_t i = 0; i < std::size(kReads); ++i) {
     EXPECT_EQ(keysOf(kReads[i]), kExpected[i]) << i;

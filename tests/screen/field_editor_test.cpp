@@ -200,6 +200,49 @@ TEST_F(FieldEditorTest, AnAccentedLetterFillsOneCellOfTheWidth) {
   EXPECT_EQ(editor_.fieldText, "\x82");
 }
 
+// A capital that code page 437 lacks comes from the terminal as its
+// stand-in, one key of two characters ("E'" for È): a text takes both
+// characters or, with one cell left, neither, sounding the full field's
+// tone; a one-letter answer or a number takes none.
+TEST_F(FieldEditorTest, TheStandInOfACapitalFillsTwoCellsOrNone) {
+  struct Case {
+    const char* name;
+    Typing typing;
+    int width;
+    std::string before;  // typed before the stand-in
+    std::string taken;
+    std::size_t tones;
+  };
+  const Case kCases[] = {
+      {"a text", Typing::Text, 20, "", "E' vero", 0},
+      {"two cells left", Typing::Text, 4, "ab", "abE'", 0},
+      {"one cell left", Typing::Text, 3, "ab", "ab", 1},
+      {"a full field", Typing::Text, 2, "ab", "ab", 1},
+      {"a one-letter answer", Typing::Ascii, 1, "", "", 0},
+  };
+  for (const Case& c : kCases) {
+    script.clearRecords();
+    script.type(c.before).key("E'");
+    if (c.typing == Typing::Text && c.width == 20) script.type(" vero");
+    script.type("\r");
+    editor_.fieldWidth = c.width;
+    console.locate(kRow, kColumn);
+    fieldEditor_.enterField(c.typing);
+    EXPECT_EQ(editor_.fieldText, c.taken) << c.name;
+    EXPECT_EQ(console.screen().rowText(kRow).substr(kColumn - 1, c.taken.size()), c.taken)
+        << c.name;
+    EXPECT_EQ(script.tones().size(), c.tones) << c.name;
+  }
+  // At the right edge, where one cell of the row is left.
+  script.clearRecords();
+  script.key("E'").type("\r");
+  editor_.fieldWidth = 20;
+  console.locate(kRow, 80);
+  fieldEditor_.enterField(Typing::Text);
+  EXPECT_EQ(editor_.fieldText, "");
+  EXPECT_EQ(script.tones().size(), 1u);
+}
+
 struct NumericCase {
   std::string text;
   int ok;

@@ -1,4 +1,4 @@
-// What typing a character into a text gives: the byte stored, or nothing.
+// What typing a character into a text gives: the bytes stored, or nothing.
 // One table for every way in (the test console, the terminal's key decoder,
 // the field editor, the report's answers, the quiz's line input).
 #pragma once
@@ -32,6 +32,11 @@ inline const TypedCharacter kTypedCharacters[] = {
     {"plus-minus", "\u00B1", "\xF1"},
     {"superscript two, the last", "\u00B2", "\xFD"},
     {"e and a combining accent: the e alone", "e\u0301", "e"},
+    {"E grave, which the code page lacks: E and an apostrophe", "\u00C8", "E'"},
+    {"A grave: A'", "\u00C0", "A'"},
+    {"I grave: I'", "\u00CC", "I'"},
+    {"O grave: O'", "\u00D2", "O'"},
+    {"U grave: U'", "\u00D9", "U'"},
     {"light shade, the first box code", "\u2591", ""},
     {"double vertical", "\u2551", ""},
     {"upper half block, the last box code", "\u2580", ""},

@@ -45,6 +45,9 @@ const BadList kBadLists[] = {
      "w.txt:1: column Italian: 21 characters, more than the 20 of the field\n"},
     {"CharacterNotInTheCodePage", "w.txt", "euro\tl'€\n",
      "w.txt:1: column Italian: the character \"€\" (U+20AC) has no place in code page 437\n"},
+    {"AnAccentWithNoLetterToComposeWith", "w.txt", "word\tx\u0301\n",
+     "w.txt:1: column Italian: the character \"\u0301\" (U+0301) has no place in code page "
+     "437\n"},
     {"ControlCharacterInACell", "w.csv", "cat,\"a\tb\"\n",
      "w.csv:1: column Italian: a control character (U+0009) inside the cell\n"},
     {"LineEndInACell", "w.csv", "English,Italian\ncat,\"a\r\nb\"\n",

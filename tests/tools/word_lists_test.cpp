@@ -57,10 +57,6 @@ const FormatCase kFormats[] = {
      "Italian phrase 2,Sounds like 1,Sounds like 2\r\n"
      "coffee,caffè,kahf-FEH,\"A coffee, please.\",\"He said \"\"hi\"\"\",\"Un caffè, per "
      "favore.\",,,kahf-FEH\r\n"},
-    {"Anki", ExportFormat::Anki, "deck.txt",
-     std::string("#separator:tab\n#html:false\n#columns:") + kHeaderRow +
-         "coffee\tcaffè\tkahf-FEH\tA coffee, please.\t\"He said \"\"hi\"\"\"\tUn caffè, per "
-         "favore.\t\t\tkahf-FEH\n"},
 };
 
 class EachFormat : public ::testing::TestWithParam<FormatCase> {
@@ -190,6 +186,10 @@ const ReadCase kReadCases[] = {
     {"AQuoteInTsvIsACharacter", "w.txt", "\"cat\"\t\"gatto\n", {"\"cat\"|\"gatto"}},
     {"LeadingBlanksKeptTrailingDropped", "w.txt", "  cat  \tgatto   \n", {"  cat|gatto"}},
     {"LettersBeyondAscii", "w.txt", "more\tpiù\tæ ½ ß\n", {"more|più|æ ½ ß"}},
+    {"AccentsWrittenApartComposed",
+     "w.txt",
+     "city\tcitta\u0300\tn\u0303a\u0308\n",
+     {"city|città|ñä"}},
     {"CsvEndingInACarriageReturn", "w.csv", "English,Italian\r\ncat,gatto\r", {"cat|gatto"}},
     // Without --format the rows tell the format, whatever the name says.
     {"CommasInAFileNotNamedCsv",
@@ -267,9 +267,27 @@ TEST(WordListImport, SkipExistingLeavesOutPairsAlreadyThereOrEarlier) {
   EXPECT_EQ(exportedRows(exportAs(ExportFormat::Tsv, ExportOrder::File)),
             (std::vector<std::string>{"cat|gatto", "cat|micio", "dog|cane"}));
 
-  // Without it every row is added, equal keys and all.
-  EXPECT_EQ(importList("cat\tgatto\n").out, "Added 1 entry.\n");
+  // Without it every row is added, equal keys and all, and those already
+  // there are counted.
+  EXPECT_EQ(importList("cat\tgatto\n").out,
+            "Added 1 entry; 1 has the English and Italian words of an entry already there "
+            "(--skip-existing leaves such rows out).\n");
   EXPECT_EQ(exportedRows().size(), 4u);
+}
+
+TEST(WordListImport, ASecondImportOfTheSameListSaysItAddsTheEntriesAgain) {
+  TempDir dir;
+  const std::string list = "cat\tgatto\ndog\tcane\ncat\tmicio\n";
+  ASSERT_EQ(importList(list).out, "Added 3 entries.\n");
+  ImportOptions options;
+  options.dryRun = true;
+  EXPECT_EQ(importList(list + "fish\tpesce\n", options).out,
+            "Would add 4 entries; 3 have the English and Italian words of entries already there "
+            "(--skip-existing leaves such rows out). Nothing was written (dry run).\n");
+  EXPECT_EQ(importList(list).out,
+            "Added 3 entries; 3 have the English and Italian words of entries already there "
+            "(--skip-existing leaves such rows out).\n");
+  EXPECT_EQ(exportedRows().size(), 6u);
 }
 
 // A FIFO reads as empty until its writer comes: the program waits for it,
