@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,9 @@
 namespace vocabolo {
 
 namespace {
+
+// The longest line printLineOf lays out on its own, its line end included.
+constexpr std::size_t kPrinterLineRoom = 512;
 
 // The function key (1-12) an extended key stands for, or 0.
 int functionKeyOf(const std::string& key) {
@@ -371,52 +375,46 @@ void TextConsole::printTab(int column) {
 }
 
 void TextConsole::printLineOf(std::initializer_list<PrinterPiece> pieces) {
-  // Laid out straight into what is to be sent, and taken back should a tab
-  // back, the printer's width or a line end come between the pieces.
-  const std::size_t start = printerPending_.size();
+  // Laid out in one go when no tab back, no end of the printer's width and
+  // no line end comes between the pieces: an entry line of the printout,
+  // thirty thousand of them for a whole dictionary.
+  const bool limited = printerWidth_ > 0 && printerWidth_ < 255;
+  char line[kPrinterLineRoom];
+  std::size_t used = 0;
   int column = printerColumn_;
   bool inOneGo = true;
   for (const PrinterPiece& piece : pieces) {
-    if (piece.column > 0) {
-      inOneGo = inOneGo && column <= piece.column;
-      column = std::max(column, piece.column);
+    const int gap = piece.column > column ? piece.column - column : 0;
+    if (piece.column > 0 && piece.column < column) inOneGo = false;
+    if (!inOneGo || used + static_cast<std::size_t>(gap) + piece.text.size() + 2 > sizeof line) {
+      inOneGo = false;
+      break;
     }
-    column += static_cast<int>(piece.text.size());
-  }
-  if (inOneGo) {
-    // The line's room is taken once, and the pieces copied into it.
-    printerPending_.resize(start + static_cast<std::size_t>(column - printerColumn_));
-    char* at = printerPending_.data() + start;
-    int atColumn = printerColumn_;
-    for (const PrinterPiece& piece : pieces) {
-      if (piece.column > atColumn) {
-        at = std::fill_n(at, piece.column - atColumn, ' ');
-        atColumn = piece.column;
-      }
-      at = std::copy(piece.text.begin(), piece.text.end(), at);
-      atColumn += static_cast<int>(piece.text.size());
-    }
+    std::memset(line + used, ' ', static_cast<std::size_t>(gap));
+    used += static_cast<std::size_t>(gap);
+    std::memcpy(line + used, piece.text.data(), piece.text.size());
+    used += piece.text.size();
+    column += gap + static_cast<int>(piece.text.size());
   }
   // The width is reached when the line's last character stands in its column.
-  const bool limited = printerWidth_ > 0 && printerWidth_ < 255;
   if (inOneGo && !(limited && column > printerWidth_)) {
-    const std::string_view line = std::string_view(printerPending_).substr(start);
-    if (plainRun(line, line.size(), printerCharset_) == line.size()) {
-      printerPending_ += "\r\n";
+    const std::string_view text(line, used);
+    if (plainRun(text, used, printerCharset_) == used) {
+      line[used++] = '\r';
+      line[used++] = '\n';
+      printerPending_.append(line, used);
       printerColumn_ = 1;
       return;
     }
     // Letters the charset writes otherwise: printed as one text, if no line
     // end stands among them (in CP437 every other byte goes as it is).
-    if (plainRun(line, line.size(), PrinterCharset::Cp437) == line.size()) {
-      printerLine_.assign(line);
-      printerLine_ += "\r\n";
-      printerPending_.resize(start);
-      printText(printerLine_);
+    if (plainRun(text, used, PrinterCharset::Cp437) == used) {
+      line[used++] = '\r';
+      line[used++] = '\n';
+      printText(std::string_view(line, used));
       return;
     }
   }
-  printerPending_.resize(start);
   for (const PrinterPiece& piece : pieces) {
     if (piece.column > 0) printTab(piece.column);
     printText(piece.text);

@@ -173,6 +173,7 @@ class TextConsole {
     printer_.abandonJob();
   }
   bool printerHasPending() const { return !printerPending_.empty(); }
+  std::size_t printerPendingBytes() const { return printerPending_.size(); }
   // Ends the print job (a print command prints it); a failure is thrown as
   // for a flush.
   void finishPrintJob();
@@ -213,7 +214,6 @@ class TextConsole {
   // monotonic clock); none after a key.
   std::optional<std::chrono::nanoseconds> lastEmptyCheck_;
   std::string printerPending_;
-  std::string printerLine_;  // printLineOf's line, its room used again
   int printerColumn_ = 1;
   int printerWidth_ = 80;
   PrinterCharset printerCharset_ = PrinterCharset::Utf8;

@@ -1,10 +1,10 @@
 // The printed page: one 78-character line per entry (English, Italian and
 // the pronunciation hint) and a header before every 55 entry lines. Page
 // breaks are counted lines only: no form feed, and nothing after the last
-// entry. The lines are composed and sent a page at a time, in a trapped
-// step, when the page is full; the walks send what is composed of a page
-// not yet full before anything waits on the user and when they end. A retry
-// after a printer failure sends only what did not get through.
+// entry. The lines are composed and sent in batches of 64 KiB, in a trapped
+// step; the walks send what is composed before anything waits on the user
+// and when they end. A retry after a printer failure sends only what did
+// not get through.
 #include "console/number_format.h"
 #include "report/report_locations.h"
 #include "report/report_program.h"
@@ -18,6 +18,9 @@ constexpr int kItalianColumn = 31;
 constexpr int kSoundsLikeColumn = 57;
 constexpr int kPageGapLines = 4;  // before the header of every page after the first
 constexpr int kRuleLength = 75;
+// What is composed is sent once it comes to this much: a printout of a
+// whole dictionary costs a few dozen writes, not one a line or a page.
+constexpr std::size_t kPrinterBatchBytes = 64 * 1024;
 
 }  // namespace
 
@@ -34,7 +37,7 @@ void ReportProgram::printEntry() {
                         {kSoundsLikeColumn, fieldValues(3)},
                         {0, "  "}});
   --state_.linesLeft;
-  if (state_.linesLeft <= 0) sendToPrinter(loc::kPrintEntryLine);  // the page is full
+  if (console_.printerPendingBytes() >= kPrinterBatchBytes) sendToPrinter(loc::kPrintEntryLine);
 }
 
 void ReportProgram::printPageHeader() {

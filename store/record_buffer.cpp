@@ -28,13 +28,6 @@ std::string RecordBuffer::takeField(int i) const {
   return std::string(fieldIn(*table_, bytes_, i));
 }
 
-std::string_view fieldIn(const FieldTable& table, std::string_view record, int i) {
-  const int offset = table.offset(i);
-  if (offset < 0) return {};  // display-only
-  return record.substr(static_cast<std::size_t>(offset),
-                       static_cast<std::size_t>(table.field(i).width));
-}
-
 void RecordBuffer::blank() {
   for (int k = 1; k <= kRecordBlockCount; ++k) {
     std::fill_n(bytes_.begin() + table_->blockStart(k), table_->blockSize(k), '\0');

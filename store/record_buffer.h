@@ -39,7 +39,12 @@ class RecordBuffer {
 
 // Field i's bytes at their full width within `record`, an entry record laid
 // out by `table` ("" for display-only).
-std::string_view fieldIn(const FieldTable& table, std::string_view record, int i);
+inline std::string_view fieldIn(const FieldTable& table, std::string_view record, int i) {
+  const int offset = table.offset(i);
+  if (offset < 0) return {};  // display-only
+  return record.substr(static_cast<std::size_t>(offset),
+                       static_cast<std::size_t>(table.field(i).width));
+}
 
 // `text` left-justified in `width` characters: blank-padded, cut when longer.
 std::string padded(std::string_view text, int width);
