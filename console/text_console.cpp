@@ -392,7 +392,7 @@ void TextConsole::printLineOf(std::initializer_list<PrinterPiece> pieces) {
     }
     std::memset(line + used, ' ', static_cast<std::size_t>(gap));
     used += static_cast<std::size_t>(gap);
-    std::memcpy(line + used, piece.text.data(), piece.text.size());
+    if (!piece.text.empty()) std::memcpy(line + used, piece.text.data(), piece.text.size());
     used += piece.text.size();
     column += gap + static_cast<int>(piece.text.size());
   }
