@@ -72,7 +72,7 @@ TEST(Search, ChoosesTheEntriesItPrints) {
   struct Case {
     const char* name;
     std::vector<EntryTexts> entries;
-    const char* keys;
+    std::string keys;
     Words printed;
   };
   const std::vector<EntryTexts> kCa = {
@@ -84,16 +84,16 @@ TEST(Search, ChoosesTheEntriesItPrints) {
   const std::vector<EntryTexts> kCat = {{"catalog", "catalogo", "katalog"},
                                         {"cat", "gatto", "kat"}};
   const Case kCases[] = {
-      {"anywhere: ca", kCa, "s\ra\rca\r", {"house", "why", "car"}},
-      {"anywhere: case counts", kCa, "s\ra\rCA\r", {}},
-      {"anywhere: a blank at the end matches the padding", kCat, "s\ra\rcat \r", {"cat"}},
-      {"field 1: a blank at the end", kCat, "s\rf\r\rcat \r", {"cat"}},
-      {"field 2 after Enter at field 1", kCat, "s\rf\r\r\rgatto\r", {"cat"}},
-      {"field 3", kCa, "s\rf\r\r\r\rar\r", {"car"}},
-      {"field 4", kCa, "s\rf\r\r\r\r\rbecause\r", {"why"}},
-      {"Enter at all nine fields", kCa, "s\rf\r\r\r\r\r\r\r\r\r\r\r", {}},
-      {"retrieve all", kCa, "s\rr\r", {"house", "bread", "why", "car"}},
-      {"anywhere with no text", kCa, "s\ra\r\r", {}},
+      {"anywhere: ca", kCa, keys::searchAnywhere("ca"), {"house", "why", "car"}},
+      {"anywhere: case counts", kCa, keys::searchAnywhere("CA"), {}},
+      {"anywhere: a blank at the end matches the padding", kCat, keys::searchAnywhere("cat "), {"cat"}},
+      {"field 1: a blank at the end", kCat, keys::searchInField(1, "cat "), {"cat"}},
+      {"field 2 after Enter at field 1", kCat, keys::searchInField(2, "gatto"), {"cat"}},
+      {"field 3", kCa, keys::searchInField(3, "ar"), {"car"}},
+      {"field 4", kCa, keys::searchInField(4, "because"), {"why"}},
+      {"Enter at all nine fields", kCa, keys::searchInField(9, ""), {}},
+      {"retrieve all", kCa, keys::retrieveAll(), {"house", "bread", "why", "car"}},
+      {"anywhere with no text", kCa, keys::searchAnywhere(""), {}},
       {"another kind of search", kCa, "s\rx\r", {}},
   };
   for (const Case& c : kCases) {
@@ -116,7 +116,7 @@ TEST(Search, TheFieldInputsStandInTheBoxesAndOverTheInstructions) {
   for (const Case& c : kCases) {
     Scenario s;
     addEntries({{"cat", "gatto", "kat"}});
-    s.type("s\rf\r\r" + std::string(static_cast<std::size_t>(c.enters), '\r') + "zq");
+    s.type(keys::toField(c.enters + 1) + "zq");
     ASSERT_TRUE(s.run(Place::EnterReport).scriptEnded);
     EXPECT_EQ(s.text(c.row, c.column, 2), "zq") << c.enters;
   }
@@ -130,7 +130,7 @@ TEST(Search, RetrieveAllSkipsDeletedEntriesInRecordOrder) {
               {"bee", "ape", "bi"}});
   ASSERT_TRUE(deleteEntry("cat"));
   ASSERT_TRUE(deleteEntry("bee"));
-  s.type("s\rr\r");
+  s.type(keys::retrieveAll());
   s.keys().wait(kPause);
   ASSERT_TRUE(s.run(Place::EnterReport).scriptEnded);
   EXPECT_EQ(s.printer().bytes(), firstPageHeader() + entryLine("dog", "cane", "dog") +
@@ -139,17 +139,17 @@ TEST(Search, RetrieveAllSkipsDeletedEntriesInRecordOrder) {
 
 TEST(Search, AnyKeyStopsAnUnsortedReportBeforeTheNextEntry) {
   struct Case {
-    const char* search;
+    std::string search;
     int checks;  // key checks that find no key before the key arrives
     Words printed;
   };
   const Case kCases[] = {
       // One check before each record.
-      {"s\rr\r", 0, {}},
-      {"s\rr\r", 3, {"e1", "e2", "e3"}},
+      {keys::retrieveAll(), 0, {}},
+      {keys::retrieveAll(), 3, {"e1", "e2", "e3"}},
       // Anywhere: one check before each record and one for each field
       // that does not print; e1 prints at field 1, then eight checks.
-      {"s\ra\re\r", 10, {"e1", "e2"}},
+      {keys::searchAnywhere("e"), 10, {"e1", "e2"}},
   };
   for (const Case& c : kCases) {
     Scenario s;
