@@ -11,7 +11,7 @@
 #include "store/data_files.h"
 #include "store/write_journal.h"
 #include "tests/support/temp_dir.h"
-#include "tools/dictionary_check.h"
+#include "check/dictionary_check.h"
 
 namespace vocabolo::fuzz {
 

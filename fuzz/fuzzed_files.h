@@ -7,7 +7,7 @@
 #pragma once
 
 #include "fuzz/fuzz_input.h"
-#include "tools/dictionary_check.h"
+#include "check/dictionary_check.h"
 
 namespace vocabolo::fuzz {
 

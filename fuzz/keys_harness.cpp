@@ -21,8 +21,8 @@
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/scenario.h"
 #include "tests/support/temp_dir.h"
-#include "tools/dictionary_check.h"
-#include "tools/zsort_program.h"
+#include "check/dictionary_check.h"
+#include "zsort/zsort_program.h"
 
 namespace vocabolo::fuzz {
 

@@ -14,9 +14,9 @@
 #include "platform/text_order.h"
 #include "store/data_files.h"
 #include "tests/support/temp_dir.h"
-#include "tools/dictionary_check.h"
-#include "tools/sort_job.h"
-#include "tools/zsort_program.h"
+#include "check/dictionary_check.h"
+#include "zsort/sort_job.h"
+#include "zsort/zsort_program.h"
 
 namespace vocabolo::fuzz {
 

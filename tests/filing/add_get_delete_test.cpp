@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/filing/filing_test_keys.h"
-#include "tools/dictionary_check.h"
+#include "check/dictionary_check.h"
 
 namespace vocabolo::testing {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "store/data_files.h"
 #include "tests/filing/filing_test_keys.h"
-#include "tools/dictionary_check.h"
+#include "check/dictionary_check.h"
 
 namespace vocabolo::testing {
 namespace {

@@ -25,7 +25,7 @@
 #include "store/write_journal.h"
 #include "tests/filing/filing_test_keys.h"
 #include "tests/support/faulty_file_system.h"
-#include "tools/dictionary_check.h"
+#include "check/dictionary_check.h"
 
 namespace vocabolo::testing {
 namespace {

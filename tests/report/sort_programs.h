@@ -15,7 +15,7 @@
 
 #include "platform/program_runner.h"
 #include "platform/run_time_error.h"
-#include "tools/zsort_program.h"
+#include "zsort/zsort_program.h"
 
 namespace vocabolo::testing {
 

@@ -1,0 +1,37 @@
+// The sorted list "SRTDLIST.FW3": every record position of the entry file,
+// once, in the order of the records' keys, each as a 2-byte little-endian
+// signed integer, with nothing before or after.
+//
+// Order: text keys in text order (platform/text_order.h) over the full width,
+// trailing blanks included: by their bytes as unsigned codes, except that an
+// accented letter sorts with its base letter; zero bytes, the deleted
+// records, come first. Number keys by their value. Equal keys keep record
+// order.
+#pragma once
+
+#include "store/data_files.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zsort/entry_keys.h"
+
+namespace vocabolo {
+
+inline constexpr const char* kSortedListFile = kSortedListName;
+
+// The positions 1 to keys.count in the order of their keys.
+std::vector<std::int16_t> sortPositions(const EntryKeys& keys);
+
+// The list's bytes for `positions`.
+std::string encodeSortedList(const std::vector<std::int16_t>& positions);
+
+// Puts `bytes` in the file `name` of the current directory in one step: they
+// are written to a new file beside it, forced to the disk, and renamed into
+// its place, so that the old list stays whole until the new one is complete.
+// Throws SortFailure, leaving no new file behind, when that fails.
+void writeSortedList(std::string_view bytes, const std::string& name = kSortedListFile);
+
+}  // namespace vocabolo
