@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "filing/environment.h"
+#include "program/environment.h"
 #include "filing/filing_program.h"
-#include "filing/place.h"
+#include "program/place.h"
 #include "platform/trap.h"
 #include "quiz/quiz.h"
 #include "report/report_program.h"

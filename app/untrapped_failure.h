@@ -5,7 +5,7 @@
 // gives the place up for the one its part of the program falls back to.
 #pragma once
 
-#include "filing/place.h"
+#include "program/place.h"
 #include "platform/trap.h"
 
 namespace vocabolo {

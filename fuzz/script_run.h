@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "filing/place.h"
+#include "program/place.h"
 #include "platform/trap.h"
 
 namespace vocabolo::fuzz {

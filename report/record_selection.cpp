@@ -3,7 +3,7 @@
 // the report state for the walk that prints it.
 #include <string>
 
-#include "filing/notice_pause.h"
+#include "program/notice_pause.h"
 #include "screen/answers.h"
 #include "report/report_locations.h"
 #include "report/report_program.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "filing/notice_pause.h"
+#include "program/notice_pause.h"
 #include "screen/answers.h"
 #include "report/report_program.h"
 #include "screen/console_texts.h"

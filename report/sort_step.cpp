@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/number_format.h"
-#include "filing/notice_pause.h"
+#include "program/notice_pause.h"
 #include "screen/answers.h"
 #include "report/report_locations.h"
 #include "report/report_program.h"

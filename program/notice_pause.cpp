@@ -1,4 +1,4 @@
-#include "filing/notice_pause.h"
+#include "program/notice_pause.h"
 
 namespace vocabolo {
 

@@ -1,9 +1,9 @@
-#include "filing/error_handlers.h"
+#include "program/error_handlers.h"
 
 #include <string>
 #include <vector>
 
-#include "filing/place.h"
+#include "program/place.h"
 #include "screen/console_texts.h"
 
 namespace vocabolo {
@@ -107,16 +107,6 @@ std::string lastWordsDetail(const RunTimeError& error) {
   return words;
 }
 
-Outcome TitleScreenHandler::handle(const RunTimeError& error, int) {
-  console_.beep();
-  console_.clearScreen();
-  console_.locate(12, 20);
-  console_.lineInput("THE FILE USR.SCR IS MISSING, PRESS ENTER ");
-  console_.setColor(7, 0, 0);
-  console_.clearScreen();
-  throw ProgramEnd{0, "THE FILE USR.SCR IS MISSING\n" + lastWordsDetail(error)};
-}
-
 void ProgramErrorHandler::alarm() {
   for (int i = 0; i < 3; ++i) {
     console_.tone(1000, 1);
@@ -198,14 +188,6 @@ Outcome ProgramErrorHandler::handle(const RunTimeError& error, int location) {
     return Outcome::Retry;
   }
   end(error);
-}
-
-Outcome SortCheckHandler::handle(const RunTimeError& error, int location) {
-  if (error.code() == err::kFileNotFound || error.code() == err::kBadFileMode) {
-    answer_ = error.code();
-    return Outcome::Skip;
-  }
-  return reportHandler_.handle(error, location);
 }
 
 }  // namespace vocabolo

@@ -1,7 +1,7 @@
-// The error handlers: for every code they tell apart, the message on the red
-// prompt line (or row 25), the keys they wait for and the outcome, in the
-// filing program and in the report; the title screen's handler; the sort
-// check's; and the trap running a step again, skipping it or leaving.
+// The shared error handlers: for every code they tell apart, the message on
+// the red prompt line (or row 25), the keys they wait for and the outcome, in
+// the filing program and in the report; and the trap running a step again,
+// skipping it or leaving.
 #include <gtest/gtest.h>
 
 #include <new>
@@ -11,8 +11,8 @@
 
 #include "console/script_console.h"
 #include "console/text_console.h"
-#include "filing/error_handlers.h"
-#include "filing/place.h"
+#include "program/error_handlers.h"
+#include "program/place.h"
 #include "platform/file_system.h"
 #include "tests/support/temp_dir.h"
 
@@ -164,44 +164,6 @@ INSTANTIATE_TEST_SUITE_P(Codes, HandlerTable, ::testing::ValuesIn(kCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 class Handlers : public ::testing::Test, public HandlerFixture {};
-
-TEST_F(Handlers, TitleScreenHandlerSaysTheTitleIsMissingAndEndsAfterEnter) {
-  script.type("anything\r");
-  TitleScreenHandler handler(console);
-  try {
-    handler.handle(RunTimeError(53, "opening USR.SCR: No such file or directory"), 5);
-    ADD_FAILURE() << "the program goes on";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 0);
-    EXPECT_NE(end.farewell.find("opening USR.SCR"), std::string::npos);
-  }
-  EXPECT_EQ(script.bells(), 1);
-  EXPECT_TRUE(script.scriptEmpty());
-  // White on black and cleared at the end.
-  EXPECT_EQ(row(12), "");
-  EXPECT_EQ(console.currentAttribute(), attributeOf(7, 0));
-
-  ScriptConsole waiting;
-  TextConsole shown(waiting, printer, files);
-  TitleScreenHandler stillWaiting(shown);
-  EXPECT_THROW(stillWaiting.handle(RunTimeError(53), 5), ScriptEnded);
-  EXPECT_EQ(shown.screen().rowText(12).substr(19, 41), "THE FILE USR.SCR IS MISSING, PRESS ENTER ");
-}
-
-TEST_F(Handlers, SortCheckAnswersNotFoundAndBadModeAndPassesTheRestOn) {
-  ReportErrorHandler report(console);
-  SortCheckHandler check(report);
-  for (int code : {53, 54}) {
-    check.clear();
-    EXPECT_EQ(check.handle(RunTimeError(code), 9000), Outcome::Skip);
-    EXPECT_EQ(check.answer(), code);
-  }
-  EXPECT_TRUE(script.tones().empty()) << "an answer is no failure";
-  check.clear();
-  EXPECT_THROW(check.handle(RunTimeError(61), 9000), ProgramEnd);
-  EXPECT_EQ(check.answer(), 0);
-  EXPECT_EQ(row(23), "Disk full. No recovery possible. Program aborting.");
-}
 
 TEST_F(Handlers, TrapRunsTheStepAgainSkipsItOrLetsTheEndThrough) {
   Trap trap;
