@@ -12,12 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "store/sorted_list_format.h"
 #include "zsort/sort_job.h"
 
 namespace vocabolo {
-
-// The sorted list holds 2-byte signed positions: no more records than this.
-inline constexpr int kMaxSortedRecords = 32767;
 
 struct EntryKeys {
   KeyType type = KeyType::Text;

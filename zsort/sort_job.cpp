@@ -3,24 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "store/sort_job_format.h"
 #include "zsort/input_file.h"
 
 namespace vocabolo {
 namespace {
 
-constexpr std::size_t kJobLines = 5;
 // More digits than this cannot be a record length or an offset, and keeps
 // the value well inside an int.
 constexpr std::size_t kMaxDigits = 9;
-// Five short lines; anything much longer is not a job file.
-constexpr std::size_t kMaxJobBytes = 4096;
 
 std::string quoted(std::string_view text) {
   return "\"" + printable(text) + "\"";
 }
 
-[[noreturn]] void refuse(int line, const std::string& what) {
-  throw SortFailure("line " + std::to_string(line) + ": " + what);
+[[noreturn]] void refuse(SortJobLine line, const std::string& what) {
+  throw SortFailure("line " + std::to_string(line + 1) + ": " + what);
 }
 
 // The job's lines without their ends: CR LF or LF; the last may have none.
@@ -44,7 +42,7 @@ std::string_view trimBlanks(std::string_view text) {
 }
 
 // A line in the number form: blanks, an optional sign, the digits, blanks.
-int parseNumber(std::string_view line, int lineNumber, const char* what) {
+int parseNumber(std::string_view line, SortJobLine lineNumber, const char* what) {
   std::string_view text = trimBlanks(line);
   bool negative = false;
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
@@ -66,18 +64,21 @@ int parseNumber(std::string_view line, int lineNumber, const char* what) {
 // zsort reads only files of the current directory: a name that reaches
 // elsewhere ("../x", "/etc/x", "DATA\\X.DAT") is refused, not opened.
 std::string parseEntryFile(std::string_view line) {
-  if (line.empty()) refuse(1, "no entry file name");
+  if (line.empty()) refuse(kJobEntryFileLine, "no entry file name");
   const bool elsewhere = line == "." || line == ".." ||
                          line.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos;
-  if (elsewhere) refuse(1, "entry file name " + quoted(line) + " is not a name in this directory");
+  if (elsewhere) {
+    refuse(kJobEntryFileLine,
+           "entry file name " + quoted(line) + " is not a name in this directory");
+  }
   return std::string(line);
 }
 
 KeyType parseKeyType(std::string_view line) {
   const std::string_view code = trimBlanks(line);
-  if (code == "A") return KeyType::Text;
-  if (code == "N") return KeyType::Number;
-  refuse(3, "key type " + quoted(line) + " is neither A nor N");
+  if (code == kTextKeyCode) return KeyType::Text;
+  if (code == kNumberKeyCode) return KeyType::Number;
+  refuse(kJobKeyTypeLine, "key type " + quoted(line) + " is neither A nor N");
 }
 
 }  // namespace
@@ -92,35 +93,44 @@ std::string printable(std::string_view text) {
 
 SortJob parseSortJob(std::string_view text) {
   const std::vector<std::string_view> lines = splitLines(text);
-  if (lines.size() != kJobLines) {
+  if (lines.size() != kSortJobLines) {
     throw SortFailure("has " + std::to_string(lines.size()) + " lines, not " +
-                      std::to_string(kJobLines));
+                      std::to_string(kSortJobLines));
   }
+  const auto number = [&lines](SortJobLine line, const char* what) {
+    return parseNumber(lines[line], line, what);
+  };
   SortJob job;
-  job.entryFile = parseEntryFile(lines[0]);
-  job.recordLength = parseNumber(lines[1], 2, "record length");
-  job.keyType = parseKeyType(lines[2]);
-  job.keyWidth = parseNumber(lines[3], 4, "key width");
-  job.keyOffset = parseNumber(lines[4], 5, "key offset");
+  job.entryFile = parseEntryFile(lines[kJobEntryFileLine]);
+  job.recordLength = number(kJobRecordLengthLine, "record length");
+  job.keyType = parseKeyType(lines[kJobKeyTypeLine]);
+  job.keyWidth = number(kJobKeyWidthLine, "key width");
+  job.keyOffset = number(kJobKeyOffsetLine, "key offset");
 
   if (job.recordLength < 1) {
-    refuse(2, "record length " + std::to_string(job.recordLength) + " is below 1");
+    refuse(kJobRecordLengthLine,
+           "record length " + std::to_string(job.recordLength) + " is below 1");
   }
-  if (job.keyWidth < 1) refuse(4, "key width " + std::to_string(job.keyWidth) + " is below 1");
-  if (job.keyOffset < 0) refuse(5, "key offset " + std::to_string(job.keyOffset) + " is below 0");
+  if (job.keyWidth < 1) {
+    refuse(kJobKeyWidthLine, "key width " + std::to_string(job.keyWidth) + " is below 1");
+  }
+  if (job.keyOffset < 0) {
+    refuse(kJobKeyOffsetLine, "key offset " + std::to_string(job.keyOffset) + " is below 0");
+  }
   if (job.keyOffset > job.recordLength - job.keyWidth) {
-    refuse(5, "key at offset " + std::to_string(job.keyOffset) + ", width " +
-                  std::to_string(job.keyWidth) + ", goes beyond the record length " +
-                  std::to_string(job.recordLength));
+    refuse(kJobKeyOffsetLine, "key at offset " + std::to_string(job.keyOffset) + ", width " +
+                                  std::to_string(job.keyWidth) +
+                                  ", goes beyond the record length " +
+                                  std::to_string(job.recordLength));
   }
   return job;
 }
 
 SortJob readSortJob(const std::string& name) {
   InputFile file(name);
-  std::string text(kMaxJobBytes + 1, '\0');
+  std::string text(kMostSortJobBytes + 1, '\0');
   text.resize(file.read(text.data(), text.size()));
-  if (text.size() > kMaxJobBytes) throw SortFailure(name + " is too long for a job file");
+  if (text.size() > kMostSortJobBytes) throw SortFailure(name + " is too long for a job file");
   try {
     return parseSortJob(text);
   } catch (const SortFailure& failure) {

@@ -1,25 +1,14 @@
-// The sort job: what the report asks zsort to do, read from "ZSORTJOB.CMD".
-//
-// The job file is five text lines, each ended by CR LF (LF alone, and no end
-// on the last line, are taken too):
-//   1  the entry file's name, a plain name in the current directory
-//   2  the record length in bytes     " 468 "
-//   3  the key's type code            "A" text, "N" numeric
-//   4  the key's width in bytes       " 20 "
-//   5  the key's offset in the record " 0 ", " 20 ", " 40 "
-// Numbers are written as a blank or "-", the digits and a blank; blanks
-// around a number are skipped and a leading "+" is taken.
+// The sort job, what the report asks zsort to do, read from "ZSORTJOB.CMD"
+// (its lines: store/sort_job_format.h) and checked.
 #pragma once
-
-#include "store/data_files.h"
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace vocabolo {
+#include "store/data_files.h"
 
-inline constexpr const char* kSortJobFile = kSortJobName;
+namespace vocabolo {
 
 // Why zsort cannot do its job; the message is one line, without "zsort: ".
 class SortFailure : public std::runtime_error {
@@ -51,7 +40,7 @@ SortJob parseSortJob(std::string_view text);
 
 // Reads and parses the job file `name`; a file that cannot be read is a
 // SortFailure too.
-SortJob readSortJob(const std::string& name = kSortJobFile);
+SortJob readSortJob(const std::string& name = kSortJobName);
 
 // `text` made safe to quote in a one-line message: control bytes become '?'.
 std::string printable(std::string_view text);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/text_order.h"
+#include "store/sorted_list_format.h"
 
 namespace vocabolo {
 
@@ -110,12 +111,8 @@ std::vector<std::int16_t> sortPositions(const EntryKeys& keys) {
 
 std::string encodeSortedList(const std::vector<std::int16_t>& positions) {
   std::string bytes;
-  bytes.reserve(positions.size() * 2);
-  for (std::int16_t position : positions) {
-    const auto value = static_cast<std::uint16_t>(position);
-    bytes += static_cast<char>(value & 0xFF);
-    bytes += static_cast<char>(value >> 8);
-  }
+  bytes.reserve(positions.size() * kSortedListEntryBytes);
+  for (std::int16_t position : positions) appendSortedListEntry(bytes, position);
   return bytes;
 }
 

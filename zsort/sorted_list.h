@@ -1,6 +1,5 @@
-// The sorted list "SRTDLIST.FW3": every record position of the entry file,
-// once, in the order of the records' keys, each as a 2-byte little-endian
-// signed integer, with nothing before or after.
+// The sorted list "SRTDLIST.FW3" (its layout: store/sorted_list_format.h)
+// made from the keys of an entry file.
 //
 // Order: text keys in text order (platform/text_order.h) over the full width,
 // trailing blanks included: by their bytes as unsigned codes, except that an
@@ -9,18 +8,15 @@
 // order.
 #pragma once
 
-#include "store/data_files.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "store/data_files.h"
 #include "zsort/entry_keys.h"
 
 namespace vocabolo {
-
-inline constexpr const char* kSortedListFile = kSortedListName;
 
 // The positions 1 to keys.count in the order of their keys.
 std::vector<std::int16_t> sortPositions(const EntryKeys& keys);
@@ -32,6 +28,6 @@ std::string encodeSortedList(const std::vector<std::int16_t>& positions);
 // are written to a new file beside it, forced to the disk, and renamed into
 // its place, so that the old list stays whole until the new one is complete.
 // Throws SortFailure, leaving no new file behind, when that fails.
-void writeSortedList(std::string_view bytes, const std::string& name = kSortedListFile);
+void writeSortedList(std::string_view bytes, const std::string& name = kSortedListName);
 
 }  // namespace vocabolo
