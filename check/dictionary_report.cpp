@@ -1,8 +1,8 @@
 // Reading a dictionary's files for the checker, and its report in words.
 #include <sstream>
 
-#include "store/write_journal.h"
 #include "check/dictionary_check.h"
+#include "store/write_journal.h"
 
 namespace vocabolo {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "check/dictionary_check.h"
 #include "platform/directory_lock.h"
 #include "platform/standard_options.h"
-#include "check/dictionary_check.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "program/environment.h"
-#include "program/error_handlers.h"
 #include "filing/filing_state.h"
 #include "filing/title_screen_handler.h"
+#include "program/environment.h"
+#include "program/error_handlers.h"
 #include "program/filing_share.h"
 #include "program/place.h"
 #include "screen/editor_state.h"

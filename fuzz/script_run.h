@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "program/place.h"
 #include "platform/trap.h"
+#include "program/place.h"
 
 namespace vocabolo::fuzz {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "program/notice_pause.h"
-#include "screen/answers.h"
 #include "report/report_locations.h"
 #include "report/report_program.h"
 #include "report/selection_rules.h"
+#include "screen/answers.h"
 #include "screen/console_texts.h"
 
 namespace vocabolo {

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "program/environment.h"
-#include "program/filing_share.h"
 #include "program/error_handlers.h"
+#include "program/filing_share.h"
 #include "program/place.h"
 #include "report/report_locations.h"
 #include "report/report_state.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "program/notice_pause.h"
-#include "screen/answers.h"
 #include "report/report_program.h"
+#include "screen/answers.h"
 #include "screen/console_texts.h"
 
 namespace vocabolo {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "check/dictionary_check.h"
 #include "store/data_files.h"
 #include "store/field_table.h"
-#include "check/dictionary_check.h"
 
 namespace vocabolo {
 

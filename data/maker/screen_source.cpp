@@ -51,12 +51,12 @@ std::string screenMemoryFromSource(std::istream& source) {
       const char32_t c = at < characters.size() ? characters[at] : U' ';
       const std::optional<std::uint8_t> code = unicodeToCp437(c);
       if (!code) throw ScreenSourceError(rowName + " has a character outside code page 437");
-      const char letter =
-          at < letters.size() ? letters[at] : letters.empty() ? ' ' : letters.back();
+      const char letter = at < letters.size() ? letters[at]
+                          : letters.empty()   ? ' '
+                                              : letters.back();
       const auto colour = palette.find(letter);
       if (colour == palette.end()) {
-        throw ScreenSourceError(rowName + ": colour letter '" + letter +
-                                "' is not in the palette");
+        throw ScreenSourceError(rowName + ": colour letter '" + letter + "' is not in the palette");
       }
       memory += static_cast<char>(*code);
       memory += static_cast<char>(colour->second);

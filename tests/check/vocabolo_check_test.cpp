@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "check/dictionary_check.h"
 #include "platform/directory_lock.h"
 #include "store/write_journal.h"
 #include "tests/store/index_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "check/dictionary_check.h"
 
 namespace vocabolo::testing {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "console/script_console.h"
 #include "console/text_console.h"
+#include "platform/file_system.h"
 #include "program/error_handlers.h"
 #include "program/place.h"
-#include "platform/file_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace vocabolo::testing {
