@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "store/number_text.h"
-#include "zsort/input_file.h"
 
 namespace vocabolo {
 namespace {
@@ -22,9 +21,9 @@ double keyNumber(std::string_view key) {
 
 }  // namespace
 
-EntryKeys readEntryKeys(const SortJob& job) {
-  InputFile file(job.entryFile);
-  const std::uint64_t size = file.size();
+EntryKeys readEntryKeys(FileSystem& files, const SortJob& job) {
+  const std::unique_ptr<RandomFile> file = files.openForReading(job.entryFile);
+  const std::uint64_t size = file->length();
   const auto recordLength = static_cast<std::uint64_t>(job.recordLength);
   const std::uint64_t count = (size + recordLength - 1) / recordLength;
   if (count > static_cast<std::uint64_t>(kMaxSortedRecords)) {
@@ -44,7 +43,8 @@ EntryKeys readEntryKeys(const SortJob& job) {
   // lies in it, since a key may straddle two blocks.
   std::string block(std::min(size, kBlockBytes), '\0');
   for (std::uint64_t start = 0; start < size;) {
-    const std::size_t got = file.read(block.data(), std::min(block.size(), size - start));
+    const std::size_t got =
+        file->readAt(start, block.data(), std::min<std::uint64_t>(block.size(), size - start));
     if (got == 0) break;  // the file shrank while we read: the rest reads as zeros
     const std::uint64_t end = start + got;
     for (std::uint64_t p = start / recordLength; p < count; ++p) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "store/sorted_list_format.h"
 #include "zsort/sort_job.h"
 
@@ -33,8 +34,9 @@ struct EntryKeys {
   }
 };
 
-// Reads the keys of `job`'s entry file. Throws SortFailure when the file
-// cannot be read or holds more than kMaxSortedRecords records.
-EntryKeys readEntryKeys(const SortJob& job);
+// Reads the keys of `job`'s entry file. Throws the file system's
+// RunTimeError when the file cannot be read, and SortFailure when it holds
+// more than kMaxSortedRecords records.
+EntryKeys readEntryKeys(FileSystem& files, const SortJob& job);
 
 }  // namespace vocabolo

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 
+#include "platform/file_system.h"
 #include "platform/standard_options.h"
 #include "zsort/zsort_program.h"
 
@@ -22,5 +23,6 @@ order in SRTDLIST.FW3. It is not a command to run by hand.
 int main(int argc, char** argv) {
   using namespace vocabolo;
   if (const std::optional<int> end = answerNoArguments(argc, argv, kProgram)) return *end;
-  return runZsort(std::cerr);
+  PosixFileSystem files;
+  return runZsort(files, std::cerr);
 }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "store/sort_job_format.h"
-#include "zsort/input_file.h"
 
 namespace vocabolo {
 namespace {
@@ -126,10 +125,8 @@ SortJob parseSortJob(std::string_view text) {
   return job;
 }
 
-SortJob readSortJob(const std::string& name) {
-  InputFile file(name);
-  std::string text(kMostSortJobBytes + 1, '\0');
-  text.resize(file.read(text.data(), text.size()));
+SortJob readSortJob(FileSystem& files, const std::string& name) {
+  const std::string text = readWholeFile(files, name, kMostSortJobBytes + 1);
   if (text.size() > kMostSortJobBytes) throw SortFailure(name + " is too long for a job file");
   try {
     return parseSortJob(text);

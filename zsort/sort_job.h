@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
 #include "store/data_files.h"
 
 namespace vocabolo {
@@ -38,9 +39,9 @@ struct SortJob {
 // not in the record) are refused.
 SortJob parseSortJob(std::string_view text);
 
-// Reads and parses the job file `name`; a file that cannot be read is a
-// SortFailure too.
-SortJob readSortJob(const std::string& name = kSortJobName);
+// Reads and parses the job file `name`. A file that cannot be read is the
+// file system's RunTimeError; one too long for a job is a SortFailure.
+SortJob readSortJob(FileSystem& files, const std::string& name = kSortJobName);
 
 // `text` made safe to quote in a one-line message: control bytes become '?'.
 std::string printable(std::string_view text);

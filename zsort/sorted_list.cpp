@@ -2,12 +2,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstring>
-
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/text_order.h"
 #include "store/sorted_list_format.h"
@@ -114,34 +109,6 @@ std::string encodeSortedList(const std::vector<std::int16_t>& positions) {
   bytes.reserve(positions.size() * kSortedListEntryBytes);
   for (std::int16_t position : positions) appendSortedListEntry(bytes, position);
   return bytes;
-}
-
-void writeSortedList(std::string_view bytes, const std::string& name) {
-  std::string temporary = name + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  const auto fail = [&name](int error) {
-    throw SortFailure("cannot write " + name + ": " + std::strerror(error));
-  };
-  if (fd < 0) fail(errno);
-
-  // mkstemp makes the file private; the list gets the usual permissions.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  int error = ::fchmod(fd, 0666 & ~mask) != 0 ? errno : 0;
-  for (std::size_t done = 0; error == 0 && done < bytes.size();) {
-    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote < 0) error = errno;
-    if (wrote == 0) error = EIO;
-    if (wrote > 0) done += static_cast<std::size_t>(wrote);
-  }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), name.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    fail(error);
-  }
 }
 
 }  // namespace vocabolo

@@ -10,10 +10,8 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "store/data_files.h"
 #include "zsort/entry_keys.h"
 
 namespace vocabolo {
@@ -23,11 +21,5 @@ std::vector<std::int16_t> sortPositions(const EntryKeys& keys);
 
 // The list's bytes for `positions`.
 std::string encodeSortedList(const std::vector<std::int16_t>& positions);
-
-// Puts `bytes` in the file `name` of the current directory in one step: they
-// are written to a new file beside it, forced to the disk, and renamed into
-// its place, so that the old list stays whole until the new one is complete.
-// Throws SortFailure, leaving no new file behind, when that fails.
-void writeSortedList(std::string_view bytes, const std::string& name = kSortedListName);
 
 }  // namespace vocabolo

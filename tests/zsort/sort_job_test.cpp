@@ -10,7 +10,6 @@
 #include "tests/support/temp_dir.h"
 #include "tests/zsort/zsort_fixture.h"
 #include "zsort/sort_job.h"
-#include "zsort/zsort_program.h"
 
 namespace vocabolo::testing {
 namespace {
@@ -92,16 +91,16 @@ std::string jobWith(const std::string& name, const std::string& length, const st
 }
 
 const Refusal kRefusals[] = {
-    {"no job file", "", Setup::NoJob, "cannot read ZSORTJOB.CMD: No such file or directory"},
+    {"no job file", "", Setup::NoJob, "opening ZSORTJOB.CMD: No such file or directory"},
     {"job file is a directory", "", Setup::JobIsDirectory,
-     "cannot read ZSORTJOB.CMD: not a regular file"},
+     "ZSORTJOB.CMD is a directory, not a file"},
     {"empty job file", "", Setup::Entries, "ZSORTJOB.CMD has 0 lines, not 5"},
     {"four lines", kHead + "A\r\n 20 \r\n", Setup::Entries, "has 4 lines, not 5"},
     {"a sixth line", kJob + "\r\n", Setup::Entries, "has 6 lines, not 5"},
     {"no entry file", kJob, Setup::NoEntryFile,
-     "cannot read VOCABOLO.DAT: No such file or directory"},
+     "opening VOCABOLO.DAT: No such file or directory"},
     {"entry file is a directory", kJob, Setup::EntryIsDirectory,
-     "cannot read VOCABOLO.DAT: not a regular file"},
+     "VOCABOLO.DAT is a directory, not a file"},
     {"name in a subfolder", jobWith("sub/VOCABOLO.DAT", " 468 ", "A", " 20 ", " 0 "),
      Setup::EntryInSubfolder, "\"sub/VOCABOLO.DAT\" is not a name in this directory"},
     {"DOS name in a subfolder", jobWith("SUB\\VOCABOLO.DAT", " 468 ", "A", " 20 ", " 0 "),
@@ -180,11 +179,12 @@ void prepare(const TempDir& dir, const Refusal& c) {
   }
 }
 
-// Every file of the directory whose name begins with the list's name.
+// Every file of the directory whose name holds the list's: the list, and a
+// new one beside it that was not put in place.
 int listFiles(const TempDir& dir) {
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    if (entry.path().filename().string().starts_with("SRTDLIST.FW3")) ++count;
+    if (entry.path().filename().string().find("SRTDLIST.FW3") != std::string::npos) ++count;
   }
   return count;
 }
@@ -199,7 +199,7 @@ TEST(SortJobTest, RefusesWhatItCannotUseAndWritesNoList) {
       if (withOldList) dir.write("SRTDLIST.FW3", oldList);
 
       std::ostringstream errors;
-      EXPECT_NE(runZsort(errors), 0);
+      EXPECT_NE(runZsortHere(errors), 0);
       const std::string message = errors.str();
       EXPECT_TRUE(message.starts_with("zsort: ")) << message;
       EXPECT_NE(message.find(c.message), std::string::npos) << message;
@@ -218,8 +218,8 @@ TEST(SortJobTest, ControlBytesInANameDoNotBreakTheMessageLine) {
   TempDir dir;
   dir.write("ZSORTJOB.CMD", jobWith("V\rX\x1b[2J.DAT", " 468 ", "A", " 20 ", " 0 "));
   std::ostringstream errors;
-  EXPECT_NE(runZsort(errors), 0);
-  EXPECT_EQ(errors.str(), "zsort: cannot read V?X?[2J.DAT: No such file or directory\n");
+  EXPECT_NE(runZsortHere(errors), 0);
+  EXPECT_EQ(errors.str(), "zsort: opening V?X?[2J.DAT: No such file or directory\n");
 }
 
 }  // namespace

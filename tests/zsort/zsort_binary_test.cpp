@@ -86,7 +86,7 @@ TEST_F(ZsortProgramTest, AFailureIsOneLineAndANonZeroExit) {
   dir.write("SRTDLIST.FW3", listBytes({1}));
   const Outcome missing = runProgram(path_);
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.errors, "zsort: cannot read ZSORTJOB.CMD: No such file or directory\n");
+  EXPECT_EQ(missing.errors, "zsort: opening ZSORTJOB.CMD: No such file or directory\n");
 
   dir.write("ZSORTJOB.CMD", "../VOCABOLO.DAT\r\n 468 \r\nA\r\n 20 \r\n 0 \r\n");
   const Outcome elsewhere = runProgram(path_);

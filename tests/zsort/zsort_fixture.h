@@ -1,12 +1,23 @@
 // Helpers for the zsort tests: job files in the form the report writes them,
-// the bytes a sorted list should hold, and entry records built from texts.
+// the bytes a sorted list should hold, entry records built from texts, and
+// zsort run in the test's own process.
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
+#include "zsort/zsort_program.h"
+
 namespace vocabolo::testing {
+
+// zsort on the files of the current directory.
+inline int runZsortHere(std::ostream& errors) {
+  PosixFileSystem files;
+  return runZsort(files, errors);
+}
 
 // One job line ended as the report ends it.
 inline std::string jobLine(const std::string& text) {

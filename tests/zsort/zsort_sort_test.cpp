@@ -13,15 +13,14 @@
 
 #include <sys/stat.h>
 
+#include "platform/text_order.h"
 #include "store/control_record.h"
 #include "tests/support/scenario.h"
-#include "platform/text_order.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_order_pairs.h"
 #include "tests/zsort/zsort_fixture.h"
 #include "zsort/sort_job.h"
 #include "zsort/sorted_list.h"
-#include "zsort/zsort_program.h"
 
 namespace vocabolo::testing {
 namespace {
@@ -32,7 +31,7 @@ using namespace std::string_literals;
 std::string sortedList(const TempDir& dir, const std::string& job) {
   dir.write("ZSORTJOB.CMD", job);
   std::ostringstream errors;
-  EXPECT_EQ(runZsort(errors), 0);
+  EXPECT_EQ(runZsortHere(errors), 0);
   EXPECT_EQ(errors.str(), "");
   EXPECT_TRUE(dir.exists("SRTDLIST.FW3"));
   return dir.read("SRTDLIST.FW3");
@@ -250,9 +249,11 @@ TEST(ZsortTest, ReplacesAnOldListWhole) {
   dir.write("VOCABOLO.DAT", "bbaa");
   dir.write("SRTDLIST.FW3", listBytes({9, 8, 7, 6, 5}));
   EXPECT_EQ(sortedList(dir, jobText("VOCABOLO.DAT", 2, "A", 2, 0)), listBytes({2, 1}));
+  // The list in its place, and no other file beside it.
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    if (entry.path().filename().string().starts_with("SRTDLIST.FW3")) ++files;
+    const std::string name = entry.path().filename().string();
+    if (name.find("SRTDLIST.FW3") != std::string::npos) ++files;
   }
   EXPECT_EQ(files, 1);
   // Readable like any file the user makes, not private as a temporary file.
@@ -261,10 +262,17 @@ TEST(ZsortTest, ReplacesAnOldListWhole) {
   ::umask(previousMask);
 }
 
-TEST(ZsortTest, AListThatCannotBeWrittenLeavesNoFileBehind) {
+TEST(ZsortTest, AListThatCannotBePutInPlaceLeavesNoFileBehind) {
   TempDir dir;
-  EXPECT_THROW(writeSortedList(listBytes({1}), "missing/SRTDLIST.FW3"), SortFailure);
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  dir.write("VOCABOLO.DAT", "bbaa");
+  dir.write("ZSORTJOB.CMD", jobText("VOCABOLO.DAT", 2, "A", 2, 0));
+  std::filesystem::create_directory(dir.path() / "SRTDLIST.FW3");
+  std::ostringstream errors;
+  EXPECT_EQ(runZsortHere(errors), 1);
+  EXPECT_TRUE(errors.str().starts_with("zsort: renaming .SRTDLIST.FW3.")) << errors.str();
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+  }
 }
 
 }  // namespace
