@@ -16,7 +16,7 @@
 #include "store/write_journal.h"
 #include "wordlists/anki_export.h"
 #include "wordlists/dictionary_entries.h"
-#include "wordlists/output_file.h"
+#include "wordlists/list_destination.h"
 #include "wordlists/progress_line.h"
 #include "wordlists/read_only_files.h"
 
@@ -178,7 +178,7 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
   ListDestination* file = nullptr;
   try {
     if (options.output) {
-      destination.emplace(*options.output, ".",
+      destination.emplace(files, *options.output, ".",
                           std::vector<std::string>{kEntryFileName, kIndexFileName, kControlFileName,
                                                    kJournalFileName});
       if (destination->kind() != ListDestination::Kind::StandardOutput) file = &*destination;

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "check/dictionary_check.h"
 #include "platform/file_system.h"
 #include "store/data_files.h"
 #include "tests/support/temp_dir.h"
-#include "check/dictionary_check.h"
 #include "wordlists/word_export.h"
 #include "wordlists/word_import.h"
 
@@ -61,11 +61,11 @@ inline ExportOptions exportAs(ExportFormat format, ExportOrder order = ExportOrd
   return options;
 }
 
-inline ProgramRun exportList(ExportOptions options = {}) {
-  PosixFileSystem files;
+inline ProgramRun exportList(ExportOptions options = {}, FileSystem* files = nullptr) {
+  PosixFileSystem posix;
   std::ostringstream out, err;
   ProgramRun run;
-  run.status = runExport(options, files, out, err);
+  run.status = runExport(options, files ? *files : posix, out, err);
   run.out = out.str();
   run.err = err.str();
   return run;

@@ -1,4 +1,4 @@
-#include "wordlists/output_file.h"
+#include "wordlists/list_destination.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,16 +7,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
+
+#include "platform/run_time_error.h"
 
 namespace vocabolo {
 
 namespace {
-
-[[noreturn]] void fail(const std::string& doing, int error) {
-  throw std::runtime_error(doing + ": " + std::strerror(error));
-}
 
 bool sameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -29,14 +26,6 @@ bool sameNameAnyCase(std::string_view a, std::string_view b) {
   });
 }
 
-// The permissions a newly created file gets: read and write for all, less
-// the user's mask (mkstemp makes it for the owner alone).
-mode_t newFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 // Where a name leads that stands for nothing yet: itself, or the end of the
 // links it is (a link that leads nowhere yet), with the folders on the way
 // resolved.
@@ -44,7 +33,7 @@ std::filesystem::path endOfLinks(std::filesystem::path path) {
   for (int hops = 0;; ++hops) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
-    if (hops == 40) fail("following the links of " + path.string(), ELOOP);
+    if (hops == 40) throwErrno(ELOOP, "following the links of " + path.string());
     const std::filesystem::path target = std::filesystem::read_symlink(path);
     path = target.is_absolute() ? target : path.parent_path() / target;
   }
@@ -64,10 +53,10 @@ const char* kindText(mode_t mode) {
 
 }  // namespace
 
-ListDestination::ListDestination(const std::filesystem::path& path,
+ListDestination::ListDestination(FileSystem& files, const std::filesystem::path& path,
                                  const std::filesystem::path& folder,
                                  const std::vector<std::string>& guarded)
-    : shown_(path) {
+    : files_(files), shown_(path) {
   const std::string cannot = "cannot write the list to " + shown_.string() + ": ";
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0) {
@@ -93,13 +82,9 @@ ListDestination::ListDestination(const std::filesystem::path& path,
     }
     // Replaced where the links lead, so that they stay.
     target_ = std::filesystem::canonical(path);
-    replacing_ = true;
-    keptMode_ = status.st_mode & 07777;
-    keptOwner_ = status.st_uid;
-    keptGroup_ = status.st_gid;
     return;
   }
-  if (errno != ENOENT) fail(cannot.substr(0, cannot.size() - 2), errno);
+  if (errno != ENOENT) throwErrno(errno, cannot.substr(0, cannot.size() - 2));
   // Nothing there yet, or a link that leads nowhere yet: the file is made
   // where the links lead, and must not become one of the guarded ones.
   target_ = endOfLinks(path);
@@ -117,64 +102,43 @@ ListDestination::ListDestination(const std::filesystem::path& path,
 
 ListDestination::~ListDestination() {
   if (fd_ >= 0) ::close(fd_);
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
 void ListDestination::open() {
   if (kind_ == Kind::StandardOutput) return;
   if (kind_ == Kind::Stream) {
+    // A FIFO's opening waits for its reader, as a shell's redirection does.
     fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0) fail("cannot open " + shown_.string(), errno);
+    if (fd_ < 0) throwErrno(errno, "cannot open " + shown_.string());
     return;
   }
-  std::string temporary =
-      (folderOf(target_) / ("." + target_.filename().string() + ".XXXXXX")).string();
-  fd_ = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd_ < 0) fail("creating a file beside " + target_.string(), errno);
-  temporary_ = temporary;
-  if (::fchmod(fd_, replacing_ ? keptMode_ : newFileMode()) != 0) {
-    fail("setting the permissions of " + temporary_, errno);
-  }
-  // Only root can give a file away; anyone else's files stay their own.
-  if (replacing_ && ::geteuid() == 0 && ::fchown(fd_, keptOwner_, keptGroup_) != 0) {
-    fail("setting the owner of " + temporary_, errno);
-  }
+  replacement_.emplace(files_, target_.string());
 }
 
 void ListDestination::write(std::string_view bytes) {
-  const std::string& name = kind_ == Kind::Stream ? shown_.string() : temporary_;
+  if (replacement_) {
+    replacement_->write(bytes);
+    return;
+  }
   while (!bytes.empty()) {
     const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
     if (put < 0) {
       if (errno == EINTR) continue;
-      fail("writing " + name, errno);
+      throwErrno(errno, "writing " + shown_.string());
     }
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
 }
 
 void ListDestination::finish() {
-  if (kind_ != Kind::ReplacedFile) {
-    if (fd_ >= 0 && ::close(fd_) != 0) {
-      fd_ = -1;
-      fail("writing " + shown_.string(), errno);
-    }
-    fd_ = -1;
+  if (replacement_) {
+    replacement_->commit();
     return;
   }
-  if (::fsync(fd_) != 0) fail("writing " + temporary_, errno);
-  const int closed = ::close(fd_);
-  fd_ = -1;
-  if (closed != 0) fail("writing " + temporary_, errno);
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    fail("putting " + target_.string() + " in place", errno);
-  }
-  temporary_.clear();
-  // The new name on the disk too.
-  const int directory = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory >= 0) {
-    ::fsync(directory);
-    ::close(directory);
+  if (fd_ >= 0) {
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) throwErrno(errno, "writing " + shown_.string());
   }
 }
 
