@@ -3,20 +3,16 @@
 // directory by default), all of them or none. Exit status 0: added (or, for
 // a dry run, checked); 1: nothing added; 2: wrong use; 75: the dictionary in
 // use by another program.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/input_stream.h"
 #include "platform/standard_options.h"
 #include "wordlists/memory_reuse.h"
 #include "wordlists/word_import.h"
@@ -43,69 +39,6 @@ constexpr ProgramInfo kProgram = {
     "\n"
     "Exit status: 0 added (or checked, for a dry run), 1 nothing added, 2 wrong use,\n"
     "75 the dictionary in use by another program.\n"};
-
-// The list's file, or standard input, read in pieces.
-class InputList {
- public:
-  // `tellWaiting`: say on standard error, a terminal, when a FIFO makes the
-  // program wait for its writer.
-  InputList(const std::string& name, bool tellWaiting) : name_(name) {
-    if (name == "-") return;
-    // Opened so that the open cannot block (a FIFO with no writer yet).
-    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd_ < 0) throw std::runtime_error("cannot open " + name + ": " + std::strerror(errno));
-    struct stat status {};
-    if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
-      throw std::runtime_error(name + " is a directory");
-    }
-    if (S_ISFIFO(status.st_mode)) waitForWriter(tellWaiting);
-    // Reading then waits for the list as it comes.
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-  }
-  ~InputList() {
-    if (fd_ > STDIN_FILENO) ::close(fd_);
-  }
-  InputList(const InputList&) = delete;
-  InputList& operator=(const InputList&) = delete;
-
-  std::size_t read(char* out, std::size_t size) {
-    for (;;) {
-      const ssize_t got = ::read(fd_, out, size);
-      if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        // Standard input left non-blocking by whoever made it.
-        pollfd wait{fd_, POLLIN, 0};
-        ::poll(&wait, 1, -1);
-      } else if (errno != EINTR) {
-        throw std::runtime_error("cannot read " + name_ + ": " + std::strerror(errno));
-      }
-    }
-  }
-
- private:
-  // Until a writer has come, a FIFO reads as empty: the list is what the
-  // writer writes, and it is waited for as long as it takes (Ctrl+C ends
-  // the wait, with nothing added). A writer that comes and goes without a
-  // byte leaves an empty list.
-  void waitForWriter(bool tellWaiting) {
-    pollfd wait{fd_, POLLIN, 0};
-    constexpr int kNoticeableMs = 500;
-    int ready = ::poll(&wait, 1, kNoticeableMs);
-    if (ready == 0 && tellWaiting) {
-      std::cerr << "vocabolo-import: waiting for a program to write the list to " << name_
-                << "...\n";
-    }
-    while (ready <= 0) {
-      ready = ::poll(&wait, 1, -1);
-      if (ready < 0 && errno != EINTR) {
-        throw std::runtime_error("cannot read " + name_ + ": " + std::strerror(errno));
-      }
-    }
-  }
-
-  std::string name_;
-  int fd_ = STDIN_FILENO;
-};
 
 }  // namespace
 
@@ -145,7 +78,15 @@ int main(int argc, char** argv) {
   options.inputName = operands[0];
   options.progress = ::isatty(STDERR_FILENO) != 0;
   try {
-    InputList input(operands[0], options.progress);
+    // Said on standard error, a terminal, when a FIFO makes the program wait.
+    const auto waiting = [&] {
+      if (options.progress) {
+        std::cerr << "vocabolo-import: waiting for a program to write the list to " << operands[0]
+                  << "...\n";
+      }
+    };
+    InputStream input =
+        operands[0] == "-" ? InputStream::standardInput("-") : InputStream(operands[0], waiting);
     // The dictionary's files are named in the current directory.
     std::filesystem::current_path(directory);
     PosixFileSystem files;
