@@ -10,6 +10,8 @@
 #include "console/screen_image_file.h"
 #include "console/text_console.h"
 #include "data/maker/screen_source.h"
+#include "platform/file_replacement.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -31,9 +33,11 @@ int main(int argc, char** argv) {
   } catch (const ScreenSourceError& error) {
     return fail(error.what());
   }
-  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  const std::string file = encodeScreenImage({kColorSegment, 0, memory});
-  out.write(file.data(), static_cast<std::streamsize>(file.size()));
-  if (!out) return fail(std::string("cannot write ") + argv[2]);
+  try {
+    PosixFileSystem files;
+    replaceWholeFile(files, argv[2], encodeScreenImage({kColorSegment, 0, memory}));
+  } catch (const RunTimeError& error) {
+    return fail(error.what());
+  }
   return 0;
 }
