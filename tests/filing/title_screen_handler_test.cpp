@@ -11,14 +11,7 @@
 namespace vocabolo::testing {
 namespace {
 
-class Handler : public ConsoleTest {
- protected:
-  std::string row(int r) const {
-    std::string text = console.screen().rowText(r);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-  }
-};
+using Handler = ConsoleTest;
 
 TEST_F(Handler, TitleScreenHandlerSaysTheTitleIsMissingAndEndsAfterEnter) {
   script.type("anything\r");

@@ -13,14 +13,7 @@
 namespace vocabolo::testing {
 namespace {
 
-class Handler : public ConsoleTest {
- protected:
-  std::string row(int r) const {
-    std::string text = console.screen().rowText(r);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-  }
-};
+using Handler = ConsoleTest;
 
 TEST_F(Handler, SortCheckAnswersNotFoundAndBadModeAndPassesTheRestOn) {
   ReportErrorHandler report(console);
