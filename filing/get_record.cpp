@@ -2,8 +2,8 @@
 // actions Change, Delete, Stop or the next entry with the same key.
 #include "filing/filing_locations.h"
 #include "filing/filing_program.h"
-#include "filing/notice_pause.h"
 #include "filing/record_places.h"
+#include "program/notice_pause.h"
 #include "screen/answers.h"
 #include "screen/console_texts.h"
 

@@ -21,7 +21,7 @@ Place placeOf(QuizDirection direction) {
 
 }  // namespace
 
-Quiz::Quiz(Environment& env, FilingProgram& filing)
+Quiz::Quiz(Environment& env, FilingShare& filing)
     : env_(env), console_(env.console), filing_(filing), entry_(table_) {}
 
 Quiz::~Quiz() = default;

@@ -3,11 +3,11 @@
 // the report state for the walk that prints it.
 #include <string>
 
-#include "filing/notice_pause.h"
-#include "screen/answers.h"
+#include "program/notice_pause.h"
 #include "report/report_locations.h"
 #include "report/report_program.h"
 #include "report/selection_rules.h"
+#include "screen/answers.h"
 #include "screen/console_texts.h"
 
 namespace vocabolo {

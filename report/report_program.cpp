@@ -10,7 +10,7 @@
 
 namespace vocabolo {
 
-ReportProgram::ReportProgram(Environment& env, FilingProgram& filing,
+ReportProgram::ReportProgram(Environment& env, FilingShare& filing,
                              std::span<const FieldDef> fieldRows)
     : env_(env),
       console_(env.console),

@@ -20,12 +20,13 @@
 #include <string_view>
 #include <vector>
 
-#include "filing/environment.h"
-#include "filing/error_handlers.h"
-#include "filing/filing_program.h"
-#include "filing/place.h"
+#include "program/environment.h"
+#include "program/error_handlers.h"
+#include "program/filing_share.h"
+#include "program/place.h"
 #include "report/report_locations.h"
 #include "report/report_state.h"
+#include "report/sort_check_handler.h"
 #include "screen/editor_state.h"
 #include "screen/help_windows.h"
 #include "screen/typing.h"
@@ -40,7 +41,7 @@ class ReportProgram {
  public:
   // `fieldRows` is the report's field table (the vocabulary entry's nine rows);
   // the rows must outlive the report.
-  ReportProgram(Environment& env, FilingProgram& filing,
+  ReportProgram(Environment& env, FilingShare& filing,
                 std::span<const FieldDef> fieldRows = kVocabularyFields);
   ~ReportProgram();
 
@@ -148,7 +149,7 @@ class ReportProgram {
 
   Environment& env_;
   TextConsole& console_;
-  FilingProgram& filing_;
+  FilingShare& filing_;
   std::span<const FieldDef> fieldRows_;
   FieldTable table_;
   ReportState state_;

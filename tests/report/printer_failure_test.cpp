@@ -117,11 +117,14 @@ class OnceFailingReads : public FileSystem {
   std::unique_ptr<RandomFile> createEmpty(const std::string& name) override {
     return real_.createEmpty(name);
   }
+  std::unique_ptr<RandomFile> createReplacement(const std::string& name) override {
+    return real_.createReplacement(name);
+  }
   bool exists(const std::string& name) override { return real_.exists(name); }
   FileStatus status(const std::string& name) override { return real_.status(name); }
   void remove(const std::string& name) override { real_.remove(name); }
   void rename(const std::string& from, const std::string& to) override { real_.rename(from, to); }
-  void syncDirectory() override { real_.syncDirectory(); }
+  void syncFolder(const std::string& folder) override { real_.syncFolder(folder); }
 
  private:
   class File : public RandomFile {

@@ -117,8 +117,9 @@ TEST(SortedPrintout, AnAbortRedrawsTheScreenWithTheCountReadAnew) {
   ReportHarness h;
   // Another entry arrives while zsort runs; the list names the first three.
   FakeSortProgram zsort([] {
+    PosixFileSystem files;
     std::ostringstream errors;
-    ASSERT_EQ(runZsort(errors), 0) << errors.str();
+    ASSERT_EQ(runZsort(files, errors), 0) << errors.str();
     addEntries({{"bee", "ape", "bi"}});
   });
   h.setPrograms(&zsort);
