@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 #include "platform/cp437_stand_in.h"
 
 namespace vocabolo {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 #include "platform/cp437_stand_in.h"
 #include "platform/unicode_compose.h"
 #include "store/record_buffer.h"
@@ -258,7 +259,8 @@ bool EntryRows::convert(std::string_view cell, std::string& out, std::string& wh
       ++at;
       continue;
     }
-    // Accented letters take two bytes, looked up at once.
+    // Accented letters take two bytes, looked up at once: a lead C2-DF and
+    // any byte 80-BF are a character, as decodeUtf8At finds them.
     const auto lead = static_cast<unsigned char>(byte);
     if (lead >= 0xC2 && lead <= 0xDF && at + 1 < cell.size()) {
       const auto follower = static_cast<unsigned char>(cell[at + 1]);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 #include "platform/directory_lock.h"
 #include "platform/text_order.h"
 #include "store/data_files.h"
