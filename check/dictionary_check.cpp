@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/coding.h"
+#include "platform/text_trim.h"
 #include "store/write_journal.h"
 
 namespace vocabolo {
@@ -26,9 +27,8 @@ int int16At(std::string_view bytes, std::size_t at) {
 
 // A key for a sentence: its text without the trailing blanks, in quotes.
 std::string quoted(std::string_view key) {
-  while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
   std::string text = "\"";
-  for (char c : key) text += (static_cast<unsigned char>(c) < 32) ? '?' : c;
+  for (char c : withoutTrailingBlanks(key)) text += (static_cast<unsigned char>(c) < 32) ? '?' : c;
   return text + "\"";
 }
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "platform/cp437.h"
-#include "platform/utf8.h"
 #include "platform/cp437_stand_in.h"
+#include "platform/utf8.h"
 
 namespace vocabolo {
 

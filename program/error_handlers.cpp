@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_trim.h"
 #include "program/place.h"
 #include "screen/console_texts.h"
 
@@ -92,9 +93,7 @@ bool isOutOfMemory(int code) {
 
 // What the user saw, for the program's last words on standard error.
 std::string rowWithoutTrailingBlanks(const TextConsole& console, int row) {
-  std::string text = console.screen().rowText(row);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-  return text;
+  return std::string(withoutTrailingBlankCells(console.screen().rowText(row)));
 }
 
 }  // namespace

@@ -7,9 +7,10 @@
 #include <utility>
 
 #include "platform/cp437.h"
-#include "platform/utf8.h"
 #include "platform/cp437_stand_in.h"
+#include "platform/text_trim.h"
 #include "platform/unicode_compose.h"
+#include "platform/utf8.h"
 #include "store/record_buffer.h"
 
 namespace vocabolo {
@@ -303,8 +304,8 @@ bool EntryRows::convert(std::string_view cell, std::string& out, std::string& wh
     }
     at += next.length;
   }
-  while (put > out.data() && put[-1] == ' ') --put;
-  out.resize(static_cast<std::size_t>(put - out.data()));
+  out.resize(
+      withoutTrailingBlanks({out.data(), static_cast<std::size_t>(put - out.data())}).size());
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "console/script_console.h"
 #include "console/text_console.h"
 #include "platform/file_system.h"
+#include "platform/text_trim.h"
 #include "program/error_handlers.h"
 #include "program/place.h"
 #include "tests/support/temp_dir.h"
@@ -92,9 +93,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 class HandlerFixture {
  protected:
   std::string row(int r) const {
-    std::string text = console.screen().rowText(r);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+    return std::string(withoutTrailingBlanks(console.screen().rowText(r)));
   }
 
   TempDir dir;
