@@ -19,7 +19,7 @@ Place FilingProgram::editRecord() {
     console_.locate(row, column);
     editorState_.fieldWidth = field.width;
     editorState_.fieldType = "A";
-    console_.setColor(fieldColour(k), 0);
+    console_.setColor(fieldColors(k));
     editorState_.helpContext = k;
     editorState_.fieldText = recordBuffer_.takeField(k);
     fieldEditor_.reviseField(field.type == "N" ? Typing::Ascii : Typing::Text);
@@ -39,11 +39,11 @@ Place FilingProgram::editRecord() {
     std::string& value = state_.fieldValues[static_cast<std::size_t>(k)];
     if (!result.empty()) value = result;
     value = padded(value, field.width);
-    console_.setColor(fieldColour(k), 0);
+    console_.setColor(fieldColors(k));
     console_.locate(row, column);
     console_.writeText(value);
     if (k == 1) indexState_.searchKey = padded(value, kKeyLength);
-    console_.setColor(14, 0);
+    console_.setColor(kInputField);
     ++k;
   }
   for (int i = 1; i <= table_.fieldCount(); ++i) {

@@ -56,7 +56,7 @@ void FilingProgram::closeFiles() {
 
 Place FilingProgram::restartFilingProgram() {
   console_.hideKeyLabels();
-  console_.setColor(14, 1);
+  console_.setColor(kFilingScreen);
   console_.clearScreen();
   state_ = FilingState{};
   editorState_ = EditorState{};
@@ -78,7 +78,7 @@ Place FilingProgram::restartFilingProgram() {
 }
 
 void FilingProgram::programEnd() {
-  console_.setColor(7, 0, 0);
+  console_.setColor(kPlainScreen);
   console_.clearScreen();
   closeFiles();
 }

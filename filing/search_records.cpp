@@ -85,7 +85,7 @@ bool FilingProgram::chooseField(SearchChoice& choice) {
   console_.writeText(clearPromptLine());
   console_.writeText("    When in the field you want to search, type the search string.");
   editorState_.helpContext = kFieldWalkHelpPage;
-  console_.setColor(15, 0);
+  console_.setColor(kEntryField);
   for (int field = 1; choice.field == 0;) {
     if (field > table_.fieldCount()) return false;
     const FieldDef& def = table_.field(field);
@@ -172,7 +172,7 @@ Place FilingProgram::scanForMatches(const SearchChoice& choice) {
       continue;
     }
     showRecord();
-    console_.setColor(14, 1);
+    console_.setColor(kFilingScreen);
     console_.writeText(clearPromptLine());
     console_.writeLine("    <S> to stop search or any other key for more...");
     console_.writeText("    This record is match number");

@@ -11,7 +11,7 @@ Outcome TitleScreenHandler::handle(const RunTimeError& error, int) {
   console_.clearScreen();
   console_.locate(12, 20);
   console_.lineInput("THE FILE USR.SCR IS MISSING, PRESS ENTER ");
-  console_.setColor(7, 0, 0);
+  console_.setColor(kPlainScreen);
   console_.clearScreen();
   throw ProgramEnd{0, "THE FILE USR.SCR IS MISSING\n" + lastWordsDetail(error)};
 }

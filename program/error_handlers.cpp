@@ -111,7 +111,7 @@ void ProgramErrorHandler::alarm() {
     console_.tone(1000, 1);
     console_.tone(25000, 1);  // above hearing: a pause
   }
-  console_.setColor(14, 4);
+  console_.setColor(kErrorMessage);
   console_.writeText(clearPromptLine());
 }
 
@@ -131,12 +131,12 @@ Outcome ProgramErrorHandler::printerQuestion() {
     if (key == "A" || key == "a") {
       console_.writeText("Operation aborted.");
       if (kind_ == HandlerKind::Filing) return Outcome::Skip;
-      console_.setColor(14, 0);
+      console_.setColor(kInputField);
       throw Jump{Place::ReportMenu};
     }
     if (key == "R" || key == "r") {
       console_.writeText("Retrying...");
-      if (kind_ == HandlerKind::Report) console_.setColor(14, 0);
+      if (kind_ == HandlerKind::Report) console_.setColor(kInputField);
       return Outcome::Retry;
     }
   }
@@ -183,7 +183,7 @@ Outcome ProgramErrorHandler::handle(const RunTimeError& error, int location) {
   }
   if (row.then == Then::RetryAfterKey) {
     console_.waitKey();  // the text says ENTER, but any key goes on
-    if (kind_ == HandlerKind::Report) console_.setColor(14, 0);
+    if (kind_ == HandlerKind::Report) console_.setColor(kInputField);
     return Outcome::Retry;
   }
   end(error);

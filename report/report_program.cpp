@@ -29,7 +29,7 @@ ReportProgram::~ReportProgram() = default;
 
 Place ReportProgram::enterReport() {
   console_.hideKeyLabels();
-  console_.setColor(14, 4);
+  console_.setColor(kReportScreen);
   console_.clearScreen();
 
   // Nothing of the filing program, nor of an earlier visit, is kept.

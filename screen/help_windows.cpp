@@ -51,7 +51,7 @@ void HelpWindows::showHelp() {
   const int column = console_.cursorColumn();
   const FilingHelpBlock& page = findFilingHelp(editor_.helpContext);
 
-  console_.setColor(15, 1);
+  console_.setColor(kHelpFrame);
   console_.locate(10, 15);
   console_.writeText(bordered(kLeftHalf, repeated(kUpperHalf, 52), kRightHalf));
   for (int r = 11; r <= 14; ++r) {
@@ -61,12 +61,12 @@ void HelpWindows::showHelp() {
   console_.locate(15, 15);
   console_.writeText(bordered(kLeftHalf, repeated(kLowerHalf, 52), kRightHalf));
 
-  console_.setColor(14, 1);
+  console_.setColor(kHelpText);
   for (std::size_t i = 0; i < page.lines.size(); ++i) {
     console_.locate(10 + static_cast<int>(i) + 1, 17);
     console_.writeText(page.lines[i]);
   }
-  console_.setColor(15, 1);
+  console_.setColor(kHelpFrame);
   console_.locate(14, 17, 0);
   console_.writeText("         (press any key to continue...)            ");
   if (editor_.helpContext == kTechnicalInfoPage) fillTechnicalInfo();
@@ -74,7 +74,7 @@ void HelpWindows::showHelp() {
   waitForAnyKey();
   restoreUnder(loc::kHelpRestoreScreen, kFilingSaveOffset);
   console_.locate(row, column, 1);
-  console_.setColor(14, 0);
+  console_.setColor(kInputField);
 }
 
 void HelpWindows::fillTechnicalInfo() {
@@ -105,7 +105,7 @@ void HelpWindows::showReportHelp(int& helpContext) {
   const ReportHelpBlock& page = findReportHelp(helpContext);
   const std::string title = helpContext == kNoReportHelpPage ? "NO HELP FOUND" : page.title;
 
-  console_.setColor(14, 1);
+  console_.setColor(kHelpText);
   const int lineCount = static_cast<int>(page.lines.size());
   const int top = 11 - lineCount / 2;  // the first text row
   console_.locate(top - 1, 13);
@@ -120,9 +120,9 @@ void HelpWindows::showReportHelp(int& helpContext) {
   }
   console_.locate(top + lineCount, 13);
   console_.writeText(std::string(1, static_cast<char>(kDoubleVertical)));
-  console_.setColor(15, 1);
+  console_.setColor(kHelpFrame);
   console_.writeText("           (press any key to continue...)             ");
-  console_.setColor(14, 1);
+  console_.setColor(kHelpText);
   console_.writeText(std::string(1, static_cast<char>(kDoubleVertical)));
   console_.locate(top + lineCount + 1, 13);
   console_.writeText(bordered(kDoubleBottomLeft, repeated(kDoubleHorizontal, 54), kDoubleBottomRight));
@@ -130,7 +130,7 @@ void HelpWindows::showReportHelp(int& helpContext) {
   waitForAnyKey();
   restoreUnder(loc::kReportHelpRestoreScreen, kReportSaveOffset);
   console_.locate(row, column, 1);
-  console_.setColor(14, 0);
+  console_.setColor(kInputField);
 }
 
 }  // namespace vocabolo
