@@ -155,11 +155,11 @@ long FilingProgram::hitIn(const SearchChoice& choice, double typedNumber) const 
 Place FilingProgram::scanForMatches(const SearchChoice& choice) {
   long matchCount = 0;
   std::int64_t recordCount = 0;
-  env_.trap.step(loc::kSearchFileLength,
-                 [&] { recordCount = entryFile_->recordCountRounded(); });
+  env_.trap.attempt(loc::kSearchFileLength,
+                    [&] { recordCount = entryFile_->recordCountRounded(); });
   const double typedNumber = leadingNumber(choice.text);
   for (std::int64_t n = 1; n <= recordCount; ++n) {
-    env_.trap.step(loc::kSearchReadEntry, [&] { entryFile_->read(n, recordBuffer_.bytes()); });
+    env_.trap.attempt(loc::kSearchReadEntry, [&] { entryFile_->read(n, recordBuffer_.bytes()); });
     if (choice.kind == SearchKind::RetrieveAll) {
       ++matchCount;
     } else {

@@ -54,7 +54,7 @@ Place ReportProgram::openReportFiles() {
 }
 
 void ReportProgram::openEntryFileAndIndex() {
-  env_.trap.step(loc::kReportOpenEntryFile, [&] {
+  env_.trap.attempt(loc::kReportOpenEntryFile, [&] {
     entryFile_.reset();
     // Files that cannot be opened are refused before a missing one is made.
     checkBeforeOpening(env_.files);

@@ -81,7 +81,7 @@ bool ReportProgram::sortProgramThere() {
   sortProgram_.reset();
   env_.trap.install(sortCheck_);
   const HandlerRestore restore(env_.trap, handler_);
-  env_.trap.step(loc::kSortCheck, [&] {
+  env_.trap.attempt(loc::kSortCheck, [&] {
     if (env_.programs != nullptr) sortProgram_ = env_.programs->findCompanion(kSortProgramName);
     // A program that is not beside vocabolo is a file that is not found.
     if (!sortProgram_) throw RunTimeError(err::kFileNotFound, "zsort is not beside vocabolo");
@@ -119,12 +119,12 @@ void ReportProgram::writeSortJob(int field) {
   std::string job;
   for (const std::string& line : lines) job.append(line).append(kSortJobLineEnd);
   // Written whole at every try, so a retried step leaves no half job.
-  env_.trap.step(loc::kWriteSortJob, [&] { writeWholeFile(env_.files, kSortJobName, job); });
+  env_.trap.attempt(loc::kWriteSortJob, [&] { writeWholeFile(env_.files, kSortJobName, job); });
 }
 
 void ReportProgram::runSortProgram() {
   console_.present();  // the loading notice stays up while zsort runs
-  env_.trap.step(loc::kRunSortProgram, [&] {
+  env_.trap.attempt(loc::kRunSortProgram, [&] {
     if (env_.programs == nullptr || !sortProgram_) {
       throw RunTimeError(err::kArgumentRange, "zsort cannot be started");
     }

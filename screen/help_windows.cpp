@@ -30,14 +30,13 @@ HelpWindows::HelpWindows(TextConsole& console, FileSystem& files, Trap& trap,
 
 void HelpWindows::saveUnder(int location, int offset, int length) {
   // Only colour text screens exist here, so the image is always from 0xB800.
-  trap_.step(location, [&] {
-    console_.saveScreenImage(kScreenSaveFile, offset, length, kColorSegment);
-  });
+  trap_.attempt(location,
+                [&] { console_.saveScreenImage(kScreenSaveFile, offset, length, kColorSegment); });
 }
 
 void HelpWindows::restoreUnder(int location, int offset) {
-  trap_.step(location, [&] { console_.loadScreenImage(kScreenSaveFile, offset); });
-  trap_.step(location, [&] { files_.remove(kScreenSaveFile); });
+  trap_.attempt(location, [&] { console_.loadScreenImage(kScreenSaveFile, offset); });
+  trap_.attempt(location, [&] { files_.remove(kScreenSaveFile); });
 }
 
 void HelpWindows::waitForAnyKey() {

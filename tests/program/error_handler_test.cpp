@@ -170,26 +170,26 @@ TEST_F(Handlers, TrapRunsTheStepAgainSkipsItOrLetsTheEndThrough) {
   trap.install(filing);
   script.type("r");
   int runs = 0;
-  trap.step(kLocation, [&] {
+  EXPECT_TRUE(trap.step(kLocation, [&] {
     if (++runs == 1) throw RunTimeError(25, "printer");
-  });
+  })) << "the step retried finishes";
   EXPECT_EQ(runs, 2) << "r retries the step";
 
   script.type("a");
   bool after = false;
-  trap.step(kLocation, [&] {
+  EXPECT_FALSE(trap.step(kLocation, [&] {
     throw RunTimeError(27, "paper");
     after = true;
-  });
+  })) << "a skipped step does not finish";
   EXPECT_FALSE(after);
   EXPECT_EQ(row(23), "Operation aborted.");
 
   // Memory that runs out is code 7, reported on row 25.
-  EXPECT_THROW(trap.step(kLocation, [] { throw std::bad_alloc(); }), ProgramEnd);
+  EXPECT_THROW(trap.attempt(kLocation, [] { throw std::bad_alloc(); }), ProgramEnd);
   EXPECT_EQ(row(25), kMemoryLine);
 
   Trap bare;  // no handler: the failure goes on to the caller
-  EXPECT_THROW(bare.step(kLocation, [] { throw RunTimeError(61); }), RunTimeError);
+  EXPECT_THROW(bare.attempt(kLocation, [] { throw RunTimeError(61); }), RunTimeError);
 }
 
 }  // namespace
