@@ -166,6 +166,39 @@ TEST(Search, AnyKeyStopsAnUnsortedReportBeforeTheNextEntry) {
   }
 }
 
+// The capital that code page 437 lacks comes from the terminal as one key of
+// two characters ("E'" for È): the key and the search texts take both, or,
+// where only one cell is left, neither, with the full answer's tone.
+TEST(Search, TheKeyAndTheSearchTextsTakeTheStandInOfACapitalWholeOrNotAtAll) {
+  const std::string nineteen = "abcdefghijklmnopqrs";
+  const std::string twentyNine(29, 'z');
+  struct Case {
+    const char* name;
+    std::string before;  // keys to the answer
+    std::string typed;   // UTF-8, typed into it
+    Words printed;
+    int refusals;
+  };
+  const Case kCases[] = {
+      {"the Get key", "g\r", "\u00C8 vero\r", {"E' vero"}, 0},
+      {"the Get key with one cell left", "g\r", nineteen + "\u00C8\r", {nineteen}, 1},
+      {"anywhere", "s\ra\r", "\u00C8\r", {"E' vero", "tea"}, 0},
+      {"anywhere with one cell left", "s\ra\r", twentyNine + "\u00C8\r", {"tea"}, 1},
+      {"in field 2", keys::toField(2), "\u00C8\r", {"tea"}, 0},
+  };
+  for (const Case& c : kCases) {
+    Scenario s;
+    addEntries({{"E' vero", "vero"},
+                {nineteen, "lettere"},
+                {"tea", "E' te", "ti", twentyNine}});
+    s.type(c.before);
+    s.keys().wait(kPause).typeUtf8(c.typed).wait(kPause);
+    ASSERT_TRUE(s.run(Place::EnterReport).scriptEnded) << c.name;
+    EXPECT_EQ(printedWords(s.printer().bytes()), c.printed) << c.name;
+    EXPECT_EQ(s.tonesOf(1500), c.refusals) << c.name;
+  }
+}
+
 TEST(NumberCheck, AcceptsDigitsWithOneLeadingMinusAndOnePoint) {
   struct Case {
     const char* text;

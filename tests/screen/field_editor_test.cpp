@@ -16,7 +16,7 @@ const std::string kPlaceholderText(1, static_cast<char>(kPlaceholder));
 class FieldEditorTest : public testing::ConsoleTest {
  protected:
   FieldEditorTest()
-      : help_(console, files, trap_, editor_), fieldEditor_(console, editor_, help_) {}
+      : help_(console, files, trap_), fieldEditor_(console, editor_, help_) {}
 
   // Types `keys` into a field of `width` at row 5, column 10 (or `column`);
   // "@" stands for the Up arrow, an extended key.
