@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/number_text.h"
 #include "screen/console_texts.h"
 #include "screen/help_pages.h"
 
@@ -50,24 +51,8 @@ void FieldEditor::reviseField(Typing typing) {
 }
 
 void FieldEditor::checkNumericText() {
-  editor_.numericOk = 0;
-  int points = 0;
-  int minusSigns = 0;
-  const std::string& text = editor_.fieldText;
-  for (char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    const bool refused = ((code < 45 || code > 57) && c != ' ') || (c == '.' && ++points > 1) ||
-                         (c == '-' && ++minusSigns > 1);
-    if (refused) {
-      console_.refusalTone();
-      return;
-    }
-  }
-  if (text.find('-', 1) != std::string::npos) {
-    console_.refusalTone();
-    return;
-  }
-  editor_.numericOk = 1;
+  editor_.numericOk = isNumberText(editor_.fieldText, Blanks::Pass);
+  if (!editor_.numericOk) console_.refusalTone();
 }
 
 void FieldEditor::keyFieldMessage(KeyRefusal reason) {

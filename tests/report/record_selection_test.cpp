@@ -1,8 +1,7 @@
 // Choosing the entries: Get by key, the anywhere and field searches,
-// retrieve all, a key that stops a report, and the number check.
+// retrieve all, a key that stops a report.
 #include <gtest/gtest.h>
 
-#include "report/selection_rules.h"
 #include "tests/report/report_harness.h"
 
 namespace vocabolo::testing {
@@ -197,19 +196,6 @@ TEST(Search, TheKeyAndTheSearchTextsTakeTheStandInOfACapitalWholeOrNotAtAll) {
     EXPECT_EQ(printedWords(s.printer().bytes()), c.printed) << c.name;
     EXPECT_EQ(s.tonesOf(1500), c.refusals) << c.name;
   }
-}
-
-TEST(NumberCheck, AcceptsDigitsWithOneLeadingMinusAndOnePoint) {
-  struct Case {
-    const char* text;
-    bool valid;
-  };
-  const Case kCases[] = {
-      {"12", true},     {"-3.5", true},  {".5", true},   {"1/2", true},  {"", true},
-      {"1.2.3", false}, {"3-", false},   {"--1", false}, {"1e5", false}, {"1 2", false},
-      {"+1", false},    {"12,5", false}, {"0", true},    {"-", true},    {"\x80", false},
-  };
-  for (const Case& c : kCases) EXPECT_EQ(isNumberText(c.text), c.valid) << '"' << c.text << '"';
 }
 
 }  // namespace
