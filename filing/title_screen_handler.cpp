@@ -3,6 +3,7 @@
 #include <string>
 
 #include "program/error_handlers.h"
+#include "screen/line_editor.h"
 
 namespace vocabolo {
 
@@ -10,7 +11,7 @@ Outcome TitleScreenHandler::handle(const RunTimeError& error, int) {
   console_.beep();
   console_.clearScreen();
   console_.locate(12, 20);
-  console_.lineInput("THE FILE USR.SCR IS MISSING, PRESS ENTER ");
+  lineInput(console_, "THE FILE USR.SCR IS MISSING, PRESS ENTER ");
   console_.setColor(kPlainScreen);
   console_.clearScreen();
   throw ProgramEnd{0, "THE FILE USR.SCR IS MISSING\n" + lastWordsDetail(error)};

@@ -18,7 +18,7 @@ ReportProgram::ReportProgram(Environment& env, FilingShare& filing,
       fieldRows_(fieldRows),
       table_(fieldRows),
       index_(env.files, env.trap, indexState_, kReportNodeCacheSize),
-      help_(env.console, env.files, env.trap, editorState_),
+      help_(env.console, env.files, env.trap),
       handler_(env.console),
       sortCheck_(handler_) {
   // Opening the files may finish a change that a stop left.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/number_format.h"
+#include "platform/number_text.h"
 #include "program/notice_pause.h"
 #include "report/report_locations.h"
 #include "report/report_program.h"
@@ -13,7 +14,6 @@
 #include "screen/answers.h"
 #include "screen/console_texts.h"
 #include "store/data_files.h"
-#include "store/number_text.h"
 #include "store/sort_job_format.h"
 
 namespace vocabolo {
@@ -113,7 +113,7 @@ void ReportProgram::writeSortJob(int field) {
   std::array<std::string, kSortJobLines> lines;
   lines[kJobEntryFileLine] = kEntryFileName;
   lines[kJobRecordLengthLine] = formatNumber(table_.recordLength());
-  lines[kJobKeyTypeLine] = key.type;
+  lines[kJobKeyTypeLine] = fieldTypeCode(key.type);
   lines[kJobKeyWidthLine] = formatNumber(key.width);
   lines[kJobKeyOffsetLine] = formatNumber(table_.offset(field));
   std::string job;

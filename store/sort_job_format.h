@@ -8,12 +8,14 @@
 //   line 5  the key's offset in the record     " 0 ", " 20 ", " 40 "
 // Numbers are written as the console writes them: a blank or "-", the
 // digits and a blank; a reader skips blanks around a number and takes a
-// leading "+". The type codes are the field table's (FieldDef::type); a
+// leading "+". The type codes are the field table's (fieldTypeCode); a
 // display-only field ("Z") is not in the record and never sorted on.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
+
+#include "store/field_table.h"
 
 namespace vocabolo {
 
@@ -29,8 +31,8 @@ enum SortJobLine : std::size_t {
 static_assert(kSortJobLines == 5);
 
 inline constexpr std::string_view kSortJobLineEnd = "\r\n";
-inline constexpr std::string_view kTextKeyCode = "A";
-inline constexpr std::string_view kNumberKeyCode = "N";
+inline constexpr std::string_view kTextKeyCode = fieldTypeCode(FieldType::Text);
+inline constexpr std::string_view kNumberKeyCode = fieldTypeCode(FieldType::Numeric);
 
 // Five short lines; anything much longer is not a job file.
 inline constexpr std::size_t kMostSortJobBytes = 4096;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "store/number_text.h"
+#include "platform/number_text.h"
 
 namespace vocabolo {
 namespace {

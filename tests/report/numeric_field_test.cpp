@@ -13,7 +13,7 @@ namespace {
 // The vocabulary rows with field 3 numeric.
 std::array<FieldDef, kFieldCount> numericRows() {
   std::array<FieldDef, kFieldCount> rows = kVocabularyFields;
-  rows[2].type = "N";
+  rows[2].type = FieldType::Numeric;
   return rows;
 }
 

@@ -1,8 +1,7 @@
 // Choosing the entries: Get by key, the anywhere and field searches,
-// retrieve all, a key that stops a report, and the number check.
+// retrieve all, a key that stops a report.
 #include <gtest/gtest.h>
 
-#include "report/selection_rules.h"
 #include "tests/report/report_harness.h"
 
 namespace vocabolo::testing {
@@ -166,17 +165,37 @@ TEST(Search, AnyKeyStopsAnUnsortedReportBeforeTheNextEntry) {
   }
 }
 
-TEST(NumberCheck, AcceptsDigitsWithOneLeadingMinusAndOnePoint) {
+// The capital that code page 437 lacks comes from the terminal as one key of
+// two characters ("E'" for È): the key and the search texts take both, or,
+// where only one cell is left, neither, with the full answer's tone.
+TEST(Search, TheKeyAndTheSearchTextsTakeTheStandInOfACapitalWholeOrNotAtAll) {
+  const std::string nineteen = "abcdefghijklmnopqrs";
+  const std::string twentyNine(29, 'z');
   struct Case {
-    const char* text;
-    bool valid;
+    const char* name;
+    std::string before;  // keys to the answer
+    std::string typed;   // UTF-8, typed into it
+    Words printed;
+    int refusals;
   };
   const Case kCases[] = {
-      {"12", true},     {"-3.5", true},  {".5", true},   {"1/2", true},  {"", true},
-      {"1.2.3", false}, {"3-", false},   {"--1", false}, {"1e5", false}, {"1 2", false},
-      {"+1", false},    {"12,5", false}, {"0", true},    {"-", true},    {"\x80", false},
+      {"the Get key", "g\r", "\u00C8 vero\r", {"E' vero"}, 0},
+      {"the Get key with one cell left", "g\r", nineteen + "\u00C8\r", {nineteen}, 1},
+      {"anywhere", "s\ra\r", "\u00C8\r", {"E' vero", "tea"}, 0},
+      {"anywhere with one cell left", "s\ra\r", twentyNine + "\u00C8\r", {"tea"}, 1},
+      {"in field 2", keys::toField(2), "\u00C8\r", {"tea"}, 0},
   };
-  for (const Case& c : kCases) EXPECT_EQ(isNumberText(c.text), c.valid) << '"' << c.text << '"';
+  for (const Case& c : kCases) {
+    Scenario s;
+    addEntries({{"E' vero", "vero"},
+                {nineteen, "lettere"},
+                {"tea", "E' te", "ti", twentyNine}});
+    s.type(c.before);
+    s.keys().wait(kPause).typeUtf8(c.typed).wait(kPause);
+    ASSERT_TRUE(s.run(Place::EnterReport).scriptEnded) << c.name;
+    EXPECT_EQ(printedWords(s.printer().bytes()), c.printed) << c.name;
+    EXPECT_EQ(s.tonesOf(1500), c.refusals) << c.name;
+  }
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST(FieldQuestion, ADisplayOnlyFieldIsRefusedAndTheSortQuestionAskedAgain) {
       {"xy\r3\rf\r", {"dog"}, "VOCABOLO.DAT\r\n 448 \r\nA\r\n 20 \r\n 20 \r\n", kReportMenuPrompt},
   };
   std::array<FieldDef, kFieldCount> rows = kVocabularyFields;
-  rows[1].type = "Z";
+  rows[1].type = FieldType::DisplayOnly;
   for (const Case& c : kCases) {
     ReportHarness h(rows);
     FakeSortProgram zsort = realSort();
@@ -153,7 +153,7 @@ TEST(FieldQuestion, ADisplayOnlyFieldIsRefusedAndTheSortQuestionAskedAgain) {
 
 TEST(FieldQuestion, OnlyTheStoredFieldsAreNumbered) {
   std::array<FieldDef, kFieldCount> rows = kVocabularyFields;
-  rows[1].type = "Z";
+  rows[1].type = FieldType::DisplayOnly;
   ReportHarness h(rows);
   FakeSortProgram zsort = realSort();
   h.setPrograms(&zsort);

@@ -1,4 +1,4 @@
-#include "store/number_text.h"
+#include "platform/number_text.h"
 
 #include <cmath>
 #include <string>
@@ -33,8 +33,8 @@ double leadingNumber(std::string_view text) {
     }
   }
   if (!digits) return 0.0;
-  if (i < compact.size() && (compact[i] == 'E' || compact[i] == 'e' || compact[i] == 'D' ||
-                             compact[i] == 'd')) {
+  if (i < compact.size() &&
+      (compact[i] == 'E' || compact[i] == 'e' || compact[i] == 'D' || compact[i] == 'd')) {
     std::size_t j = i + 1;
     int exponentSign = 1;
     if (j < compact.size() && (compact[j] == '+' || compact[j] == '-')) {
@@ -50,6 +50,33 @@ double leadingNumber(std::string_view text) {
     if (exponentDigits) value *= std::pow(10.0, exponentSign * exponent);
   }
   return sign * value;
+}
+
+bool isNumberText(std::string_view text, Blanks blanks) {
+  bool point = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto code = static_cast<unsigned char>(text[i]);
+    if (code == ' ' && blanks == Blanks::Pass) continue;
+    if (code < '-' || code > '9') return false;  // '-', '.', '/' and the digits
+    if (code == '.') {
+      if (point) return false;
+      point = true;
+    }
+    if (code == '-' && i != 0) return false;  // a second "-" is never first either
+  }
+  return true;
+}
+
+bool numberCompares(double value, Comparison comparison, double wanted) {
+  switch (comparison) {
+    case Comparison::Equal:
+      return value == wanted;
+    case Comparison::Less:
+      return value < wanted;
+    case Comparison::Greater:
+      return value > wanted;
+  }
+  return false;
 }
 
 }  // namespace vocabolo
