@@ -49,14 +49,12 @@ class ChangeHold {
 }  // namespace
 
 void JournaledChange::write(JournalFile file, std::int32_t n, std::string bytes, int location) {
-  const auto same = std::find_if(writes_.begin(), writes_.end(), [&](const JournalWrite& w) {
-    return w.file == file && w.record == n;
-  });
-  if (same == writes_.end()) {
+  const auto [at, added] = positions_.try_emplace(place(file, n), writes_.size());
+  if (added) {
     writes_.push_back({file, n, std::move(bytes), location});
   } else {
-    same->bytes = std::move(bytes);
-    same->location = location;
+    writes_[at->second].bytes = std::move(bytes);
+    writes_[at->second].location = location;
   }
 }
 
@@ -66,8 +64,8 @@ void JournaledChange::writeRecords(JournalFile file, std::int32_t first, std::st
 }
 
 std::optional<std::string_view> JournaledChange::find(JournalFile file, std::int32_t n) const {
-  for (const JournalWrite& write : writes_) {
-    if (write.file == file && write.record == n) return write.bytes;
+  if (const auto at = positions_.find(place(file, n)); at != positions_.end()) {
+    return writes_[at->second].bytes;
   }
   const auto length = static_cast<std::size_t>(journalRecordLength(file));
   for (const Run& run : runs_) {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/directory_lock.h"
@@ -113,8 +114,15 @@ class JournaledChange {
     int location;
   };
 
+  static std::uint32_t place(JournalFile file, std::int32_t n) {
+    return static_cast<std::uint32_t>(file) << 16 | static_cast<std::uint32_t>(n);
+  }
+
   ChangeJournal& journal_;
   std::vector<JournalWrite> writes_;
+  // Where each record's write stands in writes_: an import relinks
+  // thousands of old nodes.
+  std::unordered_map<std::uint32_t, std::size_t> positions_;
   std::vector<Run> runs_;
 };
 

@@ -189,8 +189,8 @@ KeyIndex::Removal KeyIndex::removeKey(JournaledChange& change, int entryLocation
   bool walked = false;
   TargetPath path;
   trap_.step(loc::kDeleteWalk, [&] {
-    // The control file, not memory, says where the tree is; nodes come from
-    // the file too.
+    // The control record, not memory, says where the tree is, and nodes come
+    // from the file, not the cache: each as the change leaves it.
     loadControlRecord(&change);
     emptyTree = state_.rootNode == 0;
     if (emptyTree) return;
