@@ -121,6 +121,8 @@ void IndexFiles::write(JournalFile file, std::int32_t first, std::string_view re
   const auto putForTheMoment = [&](const char* name) {
     RecordFile transient(files_.openOrCreate(name), length, RecordFile::ReadAhead::Off);
     put(transient);
+    // On the disk before the journal that covers it goes, as sync() would
+    // make sure of for a file kept open.
     transient.sync();
   };
   switch (file) {
@@ -172,6 +174,8 @@ void IndexFiles::truncate(JournalFile file, std::uint64_t length) {
       }
       break;
   }
+  // A file not kept open, cut when it is there and longer, and synced for
+  // the same reason as a write through it.
   const char* name = journalFileName(file);
   if (lengthOnDisk(files_, name) <= length) return;
   std::unique_ptr<RandomFile> transient = files_.openOrCreate(name);

@@ -2,7 +2,8 @@
 // a whole record at a time, each named by its JournalFile: the index file
 // with the node cache, the control file with the image of its record, and
 // the entry file the caller attached. Nothing here knows of a journal: a
-// change's writes arrive through JournaledChange, which decides their order.
+// change's writes arrive from the ChangeJournal, which decides their order
+// and when the files are synced.
 //
 // A file the index does not keep open (the control file of the report, the
 // entry file when none is attached) is opened for each use, and what is

@@ -87,7 +87,7 @@ std::int32_t JournaledChange::lastWritten(JournalFile file) const {
   return last;
 }
 
-ChangeJournal::Made ChangeJournal::make(const JournaledChange& change) {
+bool ChangeJournal::make(const JournaledChange& change) {
   try {
     return makeNow(change);
   } catch (const ProgramEnd&) {
@@ -108,7 +108,7 @@ ChangeJournal::Made ChangeJournal::make(const JournaledChange& change) {
   }
 }
 
-ChangeJournal::Made ChangeJournal::makeNow(const JournaledChange& change) {
+bool ChangeJournal::makeNow(const JournaledChange& change) {
   FileSystem& fileSystem = files_.fileSystem();
   // Readers wait while the change is made, and it waits for them.
   ChangeHold hold(lock_);
@@ -125,7 +125,7 @@ ChangeJournal::Made ChangeJournal::makeNow(const JournaledChange& change) {
       if (fileSystem.exists(kJournalFileName)) fileSystem.remove(kJournalFileName);
     });
     left_ = fileSystem.exists(kJournalFileName);
-    return Made::NotWritten;
+    return false;
   }
   left_ = true;
   bool made = makeWrites(change);
@@ -141,7 +141,7 @@ ChangeJournal::Made ChangeJournal::makeNow(const JournaledChange& change) {
   }
   if (!made) {
     putBack();
-    return Made::NotWritten;
+    return false;
   }
   left_ = false;
   trap_.step(loc::kClearJournal, [&] {
@@ -149,7 +149,7 @@ ChangeJournal::Made ChangeJournal::makeNow(const JournaledChange& change) {
     // would put back a change that the user saw made.
     fileSystem.syncDirectory();
   });
-  return Made::Done;
+  return true;
 }
 
 void ChangeJournal::writeJournal(const JournaledChange& change) {

@@ -43,9 +43,9 @@ class ChangeJournal {
   // None: no reader is kept out.
   void setChangeLock(ChangeLock* lock) { lock_ = lock; }
 
-  // No change is left half made, the one that was having been put back now;
-  // false while it cannot be (its journal stays, and nothing else may be
-  // done).
+  // True when no change is left half made: one whose step was skipped is
+  // put back first. False while that cannot be done: its journal stays,
+  // and the caller does nothing else.
   bool settled() { return !left_ || putBack(); }
   // A change whose step was skipped is not put back yet.
   bool hasUnfinishedChange() const { return left_; }
@@ -61,12 +61,19 @@ class ChangeJournal {
 
  private:
   friend class JournaledChange;
-  enum class Made { Done, NotWritten };
-  Made make(const JournaledChange& change);
-  Made makeNow(const JournaledChange& change);
+  // The change made (true), or nothing of it standing; a failure that ends
+  // the program puts it back on the way out.
+  bool make(const JournaledChange& change);
+  bool makeNow(const JournaledChange& change);
+  // The journal of the change, on the disk with its name before it returns.
   void writeJournal(const JournaledChange& change);
+  // The change's writes, each in its step; false when one was skipped.
   bool makeWrites(const JournaledChange& change);
+  // Puts back the change whose journal is left, and removes the journal;
+  // false when a step was skipped and it is still there.
   bool putBack();
+  // The records a journal names as they were, the files at their old
+  // lengths, on the disk.
   void undo(const Journal& journal);
   // Writes writes[from] (its old contents when `old`), and those right after
   // it that go to the records that follow it in the same file, up to a
@@ -91,9 +98,10 @@ class JournaledChange {
   // the writes, with these bytes; a shorter one (a blanked entry) is zero
   // bytes to its end.
   void write(JournalFile file, std::int32_t n, std::string bytes, int location);
-  // Whole records from `first` on, new beyond the file's end, written in
-  // one piece (before the single writes) straight from `records`, which
-  // must outlive the change: an import's entries and its new nodes.
+  // Whole records from `first` on, written in one piece (before the single
+  // writes) straight from `records`, which must outlive the change: an
+  // import's entries and its new nodes. An entry record among them that
+  // held nothing is kept in the journal without its new contents.
   void writeRecords(JournalFile file, std::int32_t first, std::string_view records, int location);
 
   // What the change leaves in record n of `file`, when it writes it.
@@ -103,7 +111,7 @@ class JournaledChange {
 
   // Makes the change; false when a step was skipped and nothing of it
   // stands (what was written is put back, now or before the next change).
-  bool commit() { return journal_.make(*this) == ChangeJournal::Made::Done; }
+  bool commit() { return journal_.make(*this); }
 
  private:
   friend class ChangeJournal;
