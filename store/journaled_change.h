@@ -104,8 +104,12 @@ class JournaledChange {
   // held nothing is kept in the journal without its new contents.
   void writeRecords(JournalFile file, std::int32_t first, std::string_view records, int location);
 
-  // What the change leaves in record n of `file`, when it writes it.
-  std::optional<std::string_view> find(JournalFile file, std::int32_t n) const;
+  // What the change leaves in record n of `file`, when it writes it. Asked
+  // at every node a walk visits, most often of a change still empty.
+  std::optional<std::string_view> find(JournalFile file, std::int32_t n) const {
+    if (empty_) return std::nullopt;
+    return findWritten(file, n);
+  }
   // The highest record of `file` a single write goes to; 0 when none.
   std::int32_t lastWritten(JournalFile file) const;
 
@@ -122,16 +126,20 @@ class JournaledChange {
     int location;
   };
 
+  std::optional<std::string_view> findWritten(JournalFile file, std::int32_t n) const;
+  // Where record n's write stands in writes_; writes_.size() when none does.
+  std::size_t positionOf(JournalFile file, std::int32_t n) const;
   static std::uint32_t place(JournalFile file, std::int32_t n) {
     return static_cast<std::uint32_t>(file) << 16 | static_cast<std::uint32_t>(n);
   }
 
   ChangeJournal& journal_;
   std::vector<JournalWrite> writes_;
-  // Where each record's write stands in writes_: an import relinks
-  // thousands of old nodes.
+  // Where each record's write stands in writes_, once there are more than a
+  // few: an import relinks thousands of old nodes.
   std::unordered_map<std::uint32_t, std::size_t> positions_;
   std::vector<Run> runs_;
+  bool empty_ = true;  // no write yet
 };
 
 }  // namespace vocabolo

@@ -172,14 +172,7 @@ std::int64_t KeyIndex::nodesInFile() {
   return files_.index().recordCountRounded();
 }
 
-void KeyIndex::readNode(std::int32_t n, bool fromCache, IndexNode& node,
-                        const JournaledChange* change) {
-  if (change != nullptr) {
-    if (const std::optional<std::string_view> changed = change->find(JournalFile::Index, n)) {
-      decodeIndexNode(*changed, node);
-      return;
-    }
-  }
+void KeyIndex::readNode(std::int32_t n, bool fromCache, IndexNode& node) {
   if (fromCache && files_.cache().covers(n)) {
     ++cacheNodeReads_;
     decodeIndexNode(files_.cache().image(n), node);

@@ -262,10 +262,18 @@ class KeyIndex {
   // end of the file are not read.
   void requireFreeEntryRecords(std::int32_t first, std::int32_t last);
   void closeIndexFiles();
-  // Node n as `change` leaves it when it writes it; else from the cache
-  // when asked and it covers n, else from the file.
-  void readNode(std::int32_t n, bool fromCache, IndexNode& node,
-                const JournaledChange* change = nullptr);
+  // Node n as the files hold it: from the cache when asked and it covers
+  // n, else from the file.
+  void readNode(std::int32_t n, bool fromCache, IndexNode& node);
+  // Node n as `change` leaves it: what it writes there, else as the files
+  // hold it.
+  void readNode(const JournaledChange& change, std::int32_t n, bool fromCache, IndexNode& node) {
+    if (const std::optional<std::string_view> changed = change.find(JournalFile::Index, n)) {
+      decodeIndexNode(*changed, node);
+    } else {
+      readNode(n, fromCache, node);
+    }
+  }
   // Loads rootNode, nodesUsed and activeCount when the index file holds
   // nodes, else sets them to 0; the control record and the nodes as
   // `change` leaves them, when given. Throws 51 for a record that cannot be.

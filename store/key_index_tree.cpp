@@ -115,7 +115,7 @@ std::int32_t KeyIndex::leafAbove(const JournaledChange& change, const std::strin
   WalkLimit limit(state_.nodesUsed);
   while (current != 0) {
     limit.step();
-    readNode(current, true, node_, &change);
+    readNode(change, current, true, node_);
     // Equal keys go right, so they stay in insertion order.
     const std::int16_t link = compareKeys(key, node_.key) >= 0 ? node_.right : node_.left;
     if (link == 0) {
@@ -246,7 +246,7 @@ KeyIndex::TargetPath KeyIndex::walkToTarget(const JournaledChange& change, const
   for (;;) {
     checkLink(n);
     limit.step();
-    readNode(n, false, node_, &change);
+    readNode(change, n, false, node_);
     const int order = compareKeys(key, node_.key);
     if (order == 0 && n == target) {
       checkLink(node_.left);
@@ -274,7 +274,7 @@ std::int32_t KeyIndex::leftmostFrom(const JournaledChange& change, std::int32_t 
   WalkLimit limit(state_.nodesUsed);
   for (;;) {
     limit.step();
-    readNode(leftmost, false, node, &change);
+    readNode(change, leftmost, false, node);
     if (node.left == 0) return leftmost;
     checkLink(node.left);
     if (path.onPath(node.left)) linksInACircle();
