@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "filing/environment.h"
 #include "filing/filing_program.h"
-#include "filing/place.h"
 #include "platform/trap.h"
+#include "program/environment.h"
+#include "program/place.h"
 #include "quiz/quiz.h"
 #include "report/report_program.h"
 

@@ -5,8 +5,8 @@
 // gives the place up for the one its part of the program falls back to.
 #pragma once
 
-#include "filing/place.h"
 #include "platform/trap.h"
+#include "program/place.h"
 
 namespace vocabolo {
 

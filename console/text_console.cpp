@@ -5,13 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 #include "console/control_codes.h"
 #include "console/number_format.h"
 #include "console/screen_image_file.h"
-#include "platform/cp437.h"
-#include "platform/cp437_stand_in.h"
 #include "platform/run_time_error.h"
 
 namespace vocabolo {
@@ -215,59 +212,6 @@ std::string TextConsole::waitKey() {
     std::string key = pollKey();
     if (!key.empty()) return key;
   }
-}
-
-std::string TextConsole::lineInput(std::string_view prompt) {
-  writeText(prompt);
-  cursor_.visible = true;
-  std::string typed;
-  // Where each typed character was drawn, with the scroll count of that
-  // moment, so Backspace and Escape find it again after the screen scrolled.
-  struct Cell {
-    int row;
-    int column;
-    long scrolls;
-  };
-  std::vector<Cell> cells;
-  auto eraseLast = [&] {
-    Cell cell = cells.back();
-    cells.pop_back();
-    typed.pop_back();
-    int row = cell.row - static_cast<int>(scrolls_ - cell.scrolls);
-    if (row < 1) return;  // scrolled off the top
-    screen_.put(row, cell.column, ' ', currentAttribute());
-    cursor_.row = row;
-    cursor_.column = cell.column;
-    wrapPending_ = false;
-  };
-  auto type = [&](char code) {
-    if (wrapPending_) newLine();
-    cells.push_back({cursor_.row, cursor_.column, scrolls_});
-    typed += code;
-    putCharacter(static_cast<std::uint8_t>(code));
-  };
-  for (;;) {
-    std::string key = waitKey();
-    // A capital that code page 437 lacks comes as its stand-in ("E'" for È):
-    // its characters are typed one after the other.
-    if (isCp437StandIn(key)) {
-      for (const char code : key) type(code);
-      continue;
-    }
-    if (key.size() != 1) continue;  // extended keys and function-key texts
-    char code = key[0];
-    if (code == kEnter) break;
-    if (code == kBackspace) {
-      if (!typed.empty()) eraseLast();
-    } else if (code == kEscape) {
-      while (!typed.empty()) eraseLast();
-    } else if (isTypableCp437(static_cast<std::uint8_t>(code))) {
-      type(code);
-    }
-  }
-  newLine();
-  cursor_.visible = false;
-  return typed;
 }
 
 // --- sound ---

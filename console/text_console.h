@@ -89,6 +89,12 @@ class TextConsole {
   int cursorRow() const { return cursor_.row; }
   int cursorColumn() const { return cursor_.column; }
   bool cursorVisible() const { return cursor_.visible; }
+  // A character went into column 80 and the cursor stays on it: the next
+  // one starts the next row.
+  bool wrapPending() const { return wrapPending_; }
+  // How often the screen has scrolled up: a cell written when the count was
+  // n now stands scrollCount() - n rows higher.
+  long scrollCount() const { return scrolls_; }
   // There is no function-key label line on this console; kept for the callers.
   void hideKeyLabels() {}
 
@@ -109,14 +115,6 @@ class TextConsole {
   void setKeyText(int functionKey, std::string text);
   // Waits for one key and returns it.
   std::string waitKey();
-  // Writes the prompt and reads a line, echoed in the current colours with
-  // the cursor shown: the characters a user may type into a text
-  // (isTypableCp437) are taken, Backspace takes back the last one, Escape
-  // all of them, Enter ends (not returned); the stand-in of a capital that
-  // the code page lacks ("E'" for È) is typed as its characters; other keys
-  // are ignored. The cursor then goes to the start of the next row and is
-  // hidden again.
-  std::string lineInput(std::string_view prompt = {});
 
   // --- sound ---
   void beep();
@@ -199,7 +197,7 @@ class TextConsole {
   CursorState cursor_;
   // A character went into column 80: the next one starts the next row.
   bool wrapPending_ = false;
-  long scrolls_ = 0;  // how often the screen scrolled, for lineInput's erasing
+  long scrolls_ = 0;  // how often the screen scrolled
   int foreground_ = 7;
   int background_ = 0;
   int border_ = 0;

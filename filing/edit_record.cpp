@@ -18,11 +18,10 @@ Place FilingProgram::editRecord() {
     const int column = fieldTextColumn(field);
     console_.locate(row, column);
     editorState_.fieldWidth = field.width;
-    editorState_.fieldType = "A";
     console_.setColor(fieldColour(k), 0);
     editorState_.helpContext = k;
     editorState_.fieldText = recordBuffer_.takeField(k);
-    fieldEditor_.reviseField(field.type == "N" ? Typing::Ascii : Typing::Text);
+    fieldEditor_.reviseField(field.type == FieldType::Numeric ? Typing::Ascii : Typing::Text);
     editorState_.helpContext = kNoHelp;
     const std::string result = editorState_.fieldText;
     if (k == 1 && result.empty()) {
@@ -49,7 +48,7 @@ Place FilingProgram::editRecord() {
   for (int i = 1; i <= table_.fieldCount(); ++i) {
     recordBuffer_.putField(i, state_.fieldValues[static_cast<std::size_t>(i)]);
   }
-  if (state_.recordMode != kModeFetched) {
+  if (state_.recordMode != RecordMode::Fetched) {
     storeNewEntry(loc::kAddWriteEntry);
   } else if (state_.fetchedKey == indexState_.searchKey) {
     // In place, as one change of the index's: a stop leaves the old texts or

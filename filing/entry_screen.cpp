@@ -75,7 +75,7 @@ void FilingProgram::drawEntryScreen() {
 }
 
 void FilingProgram::clearEntry() {
-  state_.recordMode = kModeNew;
+  state_.recordMode = RecordMode::New;
   for (int i = 1; i <= kFieldCount; ++i) {
     state_.fieldValues[static_cast<std::size_t>(i)].clear();
   }

@@ -20,7 +20,7 @@ FilingProgram::FilingProgram(Environment& env)
       console_(env.console),
       recordBuffer_(table_),
       index_(env.files, env.trap, indexState_, kFilingNodeCacheSize),
-      help_(env.console, env.files, env.trap, editorState_),
+      help_(env.console, env.files, env.trap),
       fieldEditor_(env.console, editorState_, help_),
       titleHandler_(env.console),
       filingHandler_(env.console) {

@@ -7,10 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "filing/environment.h"
-#include "filing/error_handlers.h"
 #include "filing/filing_state.h"
-#include "filing/place.h"
+#include "filing/title_screen_handler.h"
+#include "program/environment.h"
+#include "program/error_handlers.h"
+#include "program/filing_share.h"
+#include "program/place.h"
 #include "screen/editor_state.h"
 #include "screen/field_editor.h"
 #include "screen/help_windows.h"
@@ -25,7 +27,7 @@ inline constexpr const char* kTitleScreenFile = "USR.SCR";
 
 struct SearchChoice;
 
-class FilingProgram {
+class FilingProgram : public FilingShare {
  public:
   explicit FilingProgram(Environment& env);
   ~FilingProgram();
@@ -46,9 +48,9 @@ class FilingProgram {
   void programEnd();
 
   // The quiz and the report close the filing program's files.
-  void closeFiles();
-  const std::string& dateText() const { return state_.dateText; }
-  int activeCount() const { return indexState_.activeCount; }
+  void closeFiles() override;
+  const std::string& dateText() const override { return state_.dateText; }
+  int activeCount() const override { return indexState_.activeCount; }
 
  private:
   void drawEntryScreen();

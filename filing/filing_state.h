@@ -9,16 +9,19 @@
 
 namespace vocabolo {
 
-inline constexpr const char* kModeNew = "";      // no entry fetched
-inline constexpr const char* kModeFetched = "YES";  // after Get: editRecord changes the entry
-inline constexpr const char* kModeSearch = "S";  // showRecord returns to the search
+// What the entry on the screen is to the commands (FilingState::recordMode).
+enum class RecordMode {
+  New,      // "": no entry fetched; editRecord adds a new one
+  Fetched,  // "YES": after Get; editRecord changes the entry fetched
+  Search,   // "S": the search shows entries; showRecord returns to it
+};
 
 // Which not-found message Get and Search end with.
 enum class LookupState { First = 1, Later = 2 };
 
 struct FilingState {
   std::string dateText;
-  std::string recordMode = kModeNew;
+  RecordMode recordMode = RecordMode::New;
   int matchNumber = 0;
   LookupState lookupState = LookupState::First;
   // The texts of the entry on the screen, index 1-9 (0 unused).

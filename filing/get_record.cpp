@@ -2,8 +2,8 @@
 // actions Change, Delete, Stop or the next entry with the same key.
 #include "filing/filing_locations.h"
 #include "filing/filing_program.h"
-#include "filing/notice_pause.h"
 #include "filing/record_places.h"
+#include "program/notice_pause.h"
 #include "screen/answers.h"
 #include "screen/console_texts.h"
 
@@ -19,7 +19,6 @@ constexpr int kRecordActionsHelpPage = 300;
 Place FilingProgram::getRecord() {
   editorState_.fieldWidth = kKeyLength;
   console_.locate(6, 6);
-  editorState_.fieldType = "A";
   editorState_.helpContext = kGetHelpPage;
   fieldEditor_.enterField(Typing::Text);
   editorState_.helpContext = kNoHelp;
@@ -42,7 +41,6 @@ Place FilingProgram::getRecord() {
     console_.locate(23, 1);
     console_.writeText("    <C>hange, <D>elete, <S>top or Enter to continue: ");
     editorState_.fieldWidth = 1;
-    editorState_.fieldType = "A";
     editorState_.helpContext = kRecordActionsHelpPage;
     fieldEditor_.enterField();
     editorState_.helpContext = kNoHelp;

@@ -15,7 +15,6 @@ constexpr int kMenuHelpPage = 100;
 }  // namespace
 
 std::string FilingProgram::readAnswer(int helpContext) {
-  editorState_.fieldType = "A";
   editorState_.fieldWidth = 1;
   editorState_.helpContext = helpContext;
   fieldEditor_.enterField();
@@ -32,7 +31,7 @@ Place FilingProgram::mainMenu() {
     const std::string answer = readAnswer(kMenuHelpPage);
     if (isAnswer(answer, 'A')) return Place::Add;
     if (isAnswer(answer, 'G')) {
-      state_.recordMode = kModeFetched;
+      state_.recordMode = RecordMode::Fetched;
       state_.matchNumber = 0;
       console_.setColor(15, 0);
       return Place::Get;

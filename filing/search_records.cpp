@@ -1,14 +1,16 @@
 // Search: entries found by their contents, read from the entry file in record
 // order: a text in one chosen field, a text anywhere in the entry, or every
 // entry. Deleted records are skipped; each match is shown until a key.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "filing/filing_locations.h"
 #include "filing/filing_program.h"
 #include "filing/record_places.h"
+#include "platform/number_text.h"
 #include "screen/answers.h"
 #include "screen/console_texts.h"
-#include "store/number_text.h"
 
 namespace vocabolo {
 
@@ -21,6 +23,10 @@ constexpr int kAnywhereHelpPage = 200;
 constexpr int kComparisonHelpPage = 888;
 constexpr int kSearchTextWidth = 30;
 
+// The answers to the comparison question, each letter's comparison below it.
+constexpr const char* kComparisonLetters = "LGE";
+constexpr Comparison kComparisons[] = {Comparison::Less, Comparison::Greater, Comparison::Equal};
+
 // The 1-based position of `text` in `within`, 0 when it is not there; an
 // empty text stands at position 1.
 long positionIn(std::string_view within, const std::string& text) {
@@ -31,19 +37,18 @@ long positionIn(std::string_view within, const std::string& text) {
 }  // namespace
 
 enum class SearchKind { Field, Anywhere, RetrieveAll };
-enum class Comparison { None = 0, Less = 1, Greater = 2, Equal = 3 };
 
 // What the user chose to search for.
 struct SearchChoice {
   SearchKind kind = SearchKind::RetrieveAll;
-  std::string text;      // exactly as typed; empty for retrieve-all
-  int field = 0;         // the chosen field of a field search
-  Comparison comparison = Comparison::None;  // for a numeric field
+  std::string text;                      // exactly as typed; empty for retrieve-all
+  int field = 0;                         // the chosen field of a field search
+  std::optional<Comparison> comparison;  // for a numeric field
 };
 
 Place FilingProgram::searchRecords() {
   state_.lookupState = LookupState::First;
-  state_.recordMode = kModeSearch;
+  state_.recordMode = RecordMode::Search;
   SearchChoice choice;
   if (!chooseSearch(choice)) return Place::EntryScreen;
   return scanForMatches(choice);
@@ -62,7 +67,6 @@ bool FilingProgram::chooseSearch(SearchChoice& choice) {
       choice.kind = SearchKind::Anywhere;
       console_.writeText(clearPromptLine());
       console_.writeText("    Search for what? ");
-      editorState_.fieldType = "A";
       editorState_.fieldWidth = kSearchTextWidth;
       editorState_.helpContext = kAnywhereHelpPage;
       fieldEditor_.enterField(Typing::Text);
@@ -95,15 +99,14 @@ bool FilingProgram::chooseField(SearchChoice& choice) {
     }
     console_.locate(fieldTextRow(def), fieldTextColumn(def));
     editorState_.fieldWidth = def.width;
-    editorState_.fieldType = def.type;
-    fieldEditor_.enterField(def.type == "N" ? Typing::Ascii : Typing::Text);
+    fieldEditor_.enterField(def.type == FieldType::Numeric ? Typing::Ascii : Typing::Text);
     if (editorState_.fieldText.empty()) {
       ++field;
       continue;
     }
-    if (def.type != "A") {
+    if (def.type != FieldType::Text) {
       fieldEditor_.checkNumericText();
-      if (editorState_.numericOk == 0) {
+      if (!editorState_.numericOk) {
         console_.writeText(clearPromptLine());
         console_.writeText("Field");
         console_.writeNumber(field);
@@ -115,7 +118,7 @@ bool FilingProgram::chooseField(SearchChoice& choice) {
     choice.field = field;
   }
   editorState_.helpContext = kNoHelp;
-  if (table_.field(choice.field).type != "N") return true;
+  if (table_.field(choice.field).type != FieldType::Numeric) return true;
   for (;;) {
     console_.writeText(clearPromptLine());
     console_.writeText("Show if <G>reater than, <L>ess than or <E>qual to what you typed? -");
@@ -126,9 +129,9 @@ bool FilingProgram::chooseField(SearchChoice& choice) {
     const std::string answer = editorState_.fieldText;
     if (answer.empty()) return false;
     const char letter = static_cast<char>(answer[0] & 95);  // to a capital
-    const std::size_t position = std::string("LGE").find(letter);
-    if (position != std::string::npos) {
-      choice.comparison = static_cast<Comparison>(position + 1);
+    const std::size_t position = std::string_view(kComparisonLetters).find(letter);
+    if (position != std::string_view::npos) {
+      choice.comparison = kComparisons[position];
       return true;
     }
   }
@@ -143,11 +146,9 @@ long FilingProgram::hitIn(const SearchChoice& choice, double typedNumber) const 
     }
     return hit;
   }
-  if (choice.comparison != Comparison::None) {
-    const double value = leadingNumber(recordBuffer_.takeField(choice.field));
-    return (choice.comparison == Comparison::Less && value < typedNumber) ||
-           (choice.comparison == Comparison::Greater && value > typedNumber) ||
-           (choice.comparison == Comparison::Equal && value == typedNumber);
+  if (choice.comparison) {
+    return numberCompares(leadingNumber(recordBuffer_.takeField(choice.field)), *choice.comparison,
+                          typedNumber);
   }
   return positionIn(recordBuffer_.takeField(choice.field), choice.text);
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "check/dictionary_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzzed_files.h"
 #include "fuzz/harnesses.h"
@@ -11,7 +12,6 @@
 #include "store/data_files.h"
 #include "store/write_journal.h"
 #include "tests/support/temp_dir.h"
-#include "tools/dictionary_check.h"
 
 namespace vocabolo::fuzz {
 

@@ -6,8 +6,8 @@
 // whole when its body fits; an unsealed one is taken as it stands.
 #pragma once
 
+#include "check/dictionary_check.h"
 #include "fuzz/fuzz_input.h"
-#include "tools/dictionary_check.h"
 
 namespace vocabolo::fuzz {
 

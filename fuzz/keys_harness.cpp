@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "check/dictionary_check.h"
 #include "console/script_console.h"
 #include "console/text_console.h"
 #include "fuzz/dictionary_entries.h"
@@ -21,8 +22,7 @@
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/scenario.h"
 #include "tests/support/temp_dir.h"
-#include "tools/dictionary_check.h"
-#include "tools/zsort_program.h"
+#include "zsort/zsort_program.h"
 
 namespace vocabolo::fuzz {
 
@@ -70,8 +70,10 @@ class InProcessSort : public ProgramRunner {
     return "zsort";
   }
   void run(const std::string&) override {
+    // zsort is a program of its own, on the real files.
+    PosixFileSystem files;
     std::ostringstream errors;
-    runZsort(errors);  // a refusal leaves no list, which the report handles
+    runZsort(files, errors);  // a refusal leaves no list, which the report handles
   }
 
  private:

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "filing/place.h"
 #include "platform/trap.h"
+#include "program/place.h"
 
 namespace vocabolo::fuzz {
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "check/dictionary_check.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzzed_files.h"
 #include "fuzz/harnesses.h"
 #include "platform/text_order.h"
 #include "store/data_files.h"
 #include "tests/support/temp_dir.h"
-#include "tools/dictionary_check.h"
-#include "tools/sort_job.h"
-#include "tools/zsort_program.h"
+#include "zsort/sort_job.h"
+#include "zsort/zsort_program.h"
 
 namespace vocabolo::fuzz {
 
@@ -103,7 +103,8 @@ Finding sort(FuzzInput& input) {
   std::ostringstream errors;
   int status = 0;
   try {
-    status = runZsort(errors);
+    PosixFileSystem files;
+    status = runZsort(files, errors);
   } catch (const std::exception& escaped) {
     return std::string("zsort let a failure escape: ") + escaped.what();
   }

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string_view>
 
 #include "platform/run_time_error.h"
 
@@ -122,6 +125,18 @@ std::unique_ptr<RandomFile> takeRegular(int fd, const std::string& name, const s
   return std::make_unique<PosixFile>(fd, name);
 }
 
+// ".NAME." and six letters or digits, in the folder of `name`.
+std::string replacementName(const std::string& name) {
+  static constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static thread_local std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> letter(0, kLetters.size() - 1);
+  const std::filesystem::path path(name);
+  std::string fresh = "." + path.filename().string() + ".";
+  for (int i = 0; i < 6; ++i) fresh += kLetters[letter(random)];
+  return path.has_parent_path() ? (path.parent_path() / fresh).string() : fresh;
+}
+
 std::unique_ptr<RandomFile> openWith(PosixFileSystem& files, const std::string& name, int flags,
                                      const char* doing) {
   if (name.empty()) throw RunTimeError(err::kBadFileName, std::string(doing) + ": empty name");
@@ -201,6 +216,35 @@ std::unique_ptr<RandomFile> PosixFileSystem::createEmpty(const std::string& name
   return takeRegular(fd, name, "creating");
 }
 
+std::unique_ptr<RandomFile> PosixFileSystem::createReplacement(const std::string& name) {
+  if (name.empty()) throw RunTimeError(err::kBadFileName, "creating: empty name");
+  int fd = -1;
+  std::string fresh;
+  // Made where nothing stands, never through a link, with the permissions
+  // of a new file (0666 less the user's mask); a name taken is tried anew.
+  for (int tries = 0; fd < 0; ++tries) {
+    fresh = replacementName(name);
+    fd = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0 && (errno != EEXIST || tries == 100)) {
+      throwErrno(errno, "creating a file beside " + name);
+    }
+  }
+  struct stat replaced {};
+  if (::stat(name.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)) {
+    // Only root can give a file away; anyone else's files stay their own.
+    // The owner first: a change of owner may take set-user-ID bits away.
+    const bool kept = (::geteuid() != 0 || ::fchown(fd, replaced.st_uid, replaced.st_gid) == 0) &&
+                      ::fchmod(fd, replaced.st_mode & 07777) == 0;
+    if (!kept) {
+      const int failure = errno;
+      ::close(fd);
+      ::unlink(fresh.c_str());
+      throwErrno(failure, "giving " + fresh + " the permissions of " + name);
+    }
+  }
+  return takeRegular(fd, fresh, "creating");
+}
+
 bool PosixFileSystem::exists(const std::string& name) {
   struct stat status {};
   return ::stat(name.c_str(), &status) == 0;
@@ -224,19 +268,20 @@ void PosixFileSystem::rename(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) throwErrno(errno, "renaming " + from);
 }
 
-void PosixFileSystem::syncDirectory() {
-  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) throwErrno(errno, "opening the current directory");
+void PosixFileSystem::syncFolder(const std::string& folder) {
+  const std::string shown = folder == "." ? "the current directory" : folder;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throwErrno(errno, "opening " + shown);
   // Some file systems cannot sync a directory (EINVAL): their names are as
   // safe as they get.
   const int failure = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
   ::close(fd);
-  if (failure != 0) throwErrno(failure, "syncing the current directory");
+  if (failure != 0) throwErrno(failure, "syncing " + shown);
 }
 
-std::string readWholeFile(FileSystem& files, const std::string& name) {
+std::string readWholeFile(FileSystem& files, const std::string& name, std::uint64_t most) {
   std::unique_ptr<RandomFile> file = files.openForReading(name);
-  std::string data(file->length(), '\0');
+  std::string data(static_cast<std::size_t>(std::min(file->length(), most)), '\0');
   data.resize(file->readAt(0, data.data(), data.size()));
   return data;
 }

@@ -1,7 +1,8 @@
-// The program's access to the files of the current directory. Every call
-// either succeeds or throws the RunTimeError of the failure (errno mapped in
-// one table), so callers never look at return codes. Tests wrap a FileSystem
-// to fail the n-th write or stop the program after it.
+// The program's access to the files of the current directory (a name may
+// also lead elsewhere: "lists/out.tsv", "/tmp/out.tsv"). Every call either
+// succeeds or throws the RunTimeError of the failure (errno mapped in one
+// table), so callers never look at return codes. Tests wrap a FileSystem to
+// fail the n-th write or stop the program after it.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +69,13 @@ class FileSystem {
   // removed first (a link is removed, never followed), and the new file is
   // made where no file was. For the files the program makes for itself.
   virtual std::unique_ptr<RandomFile> createEmpty(const std::string& name) = 0;
+  // Makes a fresh, empty file in the folder of `name`, to take its place
+  // (platform/file_replacement.h), under a name of its own that nothing stood
+  // under and that begins with a dot (".SRTDLIST.FW3.k3Xq9a"), which the
+  // file's name() gives. It gets the permissions of the regular file that
+  // `name` leads to (and, for root, its owner and group), or those of a new
+  // file when there is none.
+  virtual std::unique_ptr<RandomFile> createReplacement(const std::string& name) = 0;
   virtual bool exists(const std::string& name) = 0;
   // What the name stands for; a name that cannot be looked up (a loop of
   // links, a path through a file) is the error of the lookup.
@@ -76,9 +84,11 @@ class FileSystem {
   virtual void remove(const std::string& name) = 0;
   // Puts `from` in the place of `to`, in one step.
   virtual void rename(const std::string& from, const std::string& to) = 0;
-  // Forces the current directory's entries to the disk: the names of files
-  // made and removed there since, which syncing a file does not cover.
-  virtual void syncDirectory() = 0;
+  // Forces the entries of `folder` to the disk: the names of files made,
+  // renamed and removed there since, which syncing a file does not cover.
+  virtual void syncFolder(const std::string& folder) = 0;
+  // The current directory's entries.
+  void syncDirectory() { syncFolder("."); }
 };
 
 // The real file system, names relative to the current directory.
@@ -87,11 +97,12 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<RandomFile> openOrCreate(const std::string& name) override;
   std::unique_ptr<RandomFile> openForReading(const std::string& name) override;
   std::unique_ptr<RandomFile> createEmpty(const std::string& name) override;
+  std::unique_ptr<RandomFile> createReplacement(const std::string& name) override;
   bool exists(const std::string& name) override;
   FileStatus status(const std::string& name) override;
   void remove(const std::string& name) override;
   void rename(const std::string& from, const std::string& to) override;
-  void syncDirectory() override;
+  void syncFolder(const std::string& folder) override;
 };
 
 // "a FIFO", "a directory", ... for the messages that refuse a name.
@@ -101,11 +112,17 @@ const char* fileKindText(FileKind kind);
 // "VOCABOLO.JNL is a FIFO, not a file".
 RunTimeError notAFileError(const std::string& name, FileKind kind);
 
-// Reads a whole file known to be small; error 53 when it is missing. A file
-// that may be anything is read only as far as its format goes instead.
-std::string readWholeFile(FileSystem& files, const std::string& name);
+// Reads a whole file, or no more than its first `most` bytes; error 53 when
+// it is missing. A file that may be anything is read only as far as its
+// format goes: give `most`.
+std::string readWholeFile(FileSystem& files, const std::string& name,
+                          std::uint64_t most = UINT64_MAX);
 
-// Makes the file afresh (createEmpty), holding `data`.
+// Makes a scratch file afresh (createEmpty), holding `data`: one the program
+// makes for itself and needs no more after a stop (the screen under a help
+// window, the sort job). It is not forced to the disk, and a stop while it is
+// written leaves part of it. A file that must be the old one or the new one,
+// whole, is put in place by replaceWholeFile (platform/file_replacement.h).
 void writeWholeFile(FileSystem& files, const std::string& name, std::string_view data);
 
 }  // namespace vocabolo

@@ -4,6 +4,7 @@
 
 #include "quiz/quiz_answers.h"
 #include "quiz/quiz_layout.h"
+#include "screen/line_editor.h"
 
 namespace vocabolo {
 
@@ -21,7 +22,7 @@ Place placeOf(QuizDirection direction) {
 
 }  // namespace
 
-Quiz::Quiz(Environment& env, FilingProgram& filing)
+Quiz::Quiz(Environment& env, FilingShare& filing)
     : env_(env), console_(env.console), filing_(filing), entry_(table_) {}
 
 Quiz::~Quiz() = default;
@@ -104,7 +105,7 @@ void Quiz::userWord() {
   clearResult();
   console_.setColor(kYellow, kBlack);
   console_.locate(kWordRow, kQuestionColumn);
-  const std::string word = console_.lineInput();
+  const std::string word = lineInput(console_);
   showScanning();
   if (!findUserWord(word, direction_)) {
     notListed();
@@ -126,7 +127,7 @@ void Quiz::askQuestion() {
   console_.locate(kWordRow, kQuestionColumn);
   console_.writeText(entry_.takeField(texts.questionField));
   console_.locate(kWordRow, kAnswerColumn);
-  const std::string answer = console_.lineInput();
+  const std::string answer = lineInput(console_);
   showResult(checkAnswer(answer, entry_.takeField(texts.answerField)));
 }
 

@@ -17,9 +17,9 @@
 #include <optional>
 #include <string>
 
-#include "filing/environment.h"
-#include "filing/filing_program.h"
-#include "filing/place.h"
+#include "program/environment.h"
+#include "program/filing_share.h"
+#include "program/place.h"
 #include "quiz/quiz_direction.h"
 #include "store/field_table.h"
 #include "store/record_buffer.h"
@@ -29,7 +29,7 @@ namespace vocabolo {
 
 class Quiz {
  public:
-  Quiz(Environment& env, FilingProgram& filing);
+  Quiz(Environment& env, FilingShare& filing);
   ~Quiz();
 
   // Draws the quiz screen (both counts at 0) and runs its menu; returns
@@ -76,7 +76,7 @@ class Quiz {
 
   Environment& env_;
   TextConsole& console_;
-  FilingProgram& filing_;
+  FilingShare& filing_;
   FieldTable table_;
   RecordBuffer entry_;
   std::unique_ptr<RecordFile> entryFile_;

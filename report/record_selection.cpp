@@ -3,11 +3,12 @@
 // the report state for the walk that prints it.
 #include <string>
 
-#include "filing/notice_pause.h"
-#include "screen/answers.h"
+#include "platform/number_text.h"
+#include "program/notice_pause.h"
 #include "report/report_locations.h"
 #include "report/report_program.h"
 #include "report/selection_rules.h"
+#include "screen/answers.h"
 #include "screen/console_texts.h"
 
 namespace vocabolo {
@@ -99,8 +100,8 @@ Place ReportProgram::walkFields() {
     for (;;) {
       console_.locate(field.row + 1, field.column + 1);
       answer = reportInput(field.width, kFieldWalkHelpPage,
-                           field.type == "N" ? Typing::Ascii : Typing::Text);
-      if (field.type != "N" || checkNumberText(answer)) break;
+                           field.type == FieldType::Numeric ? Typing::Ascii : Typing::Text);
+      if (field.type != FieldType::Numeric || checkNumberText(answer)) break;
       // Dots over what was typed, and the same field again.
       console_.writeText(cursorTo(field.row, field.column) + std::string(field.width, '.'));
     }
@@ -108,7 +109,7 @@ Place ReportProgram::walkFields() {
   }
 
   state_.searchText = answer;
-  if (table_.field(state_.searchField).type != "N") {
+  if (table_.field(state_.searchField).type != FieldType::Numeric) {
     state_.selectionMode = selection::kFieldText;
     return offerSort();
   }
@@ -137,7 +138,7 @@ void ReportProgram::askComparison() {
 }
 
 bool ReportProgram::checkNumberText(const std::string& text) {
-  if (isNumberText(text)) return true;
+  if (isNumberText(text, Blanks::Refused)) return true;
   console_.writeText(std::string(1, kBell));
   return false;
 }

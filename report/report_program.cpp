@@ -10,7 +10,7 @@
 
 namespace vocabolo {
 
-ReportProgram::ReportProgram(Environment& env, FilingProgram& filing,
+ReportProgram::ReportProgram(Environment& env, FilingShare& filing,
                              std::span<const FieldDef> fieldRows)
     : env_(env),
       console_(env.console),
@@ -18,7 +18,7 @@ ReportProgram::ReportProgram(Environment& env, FilingProgram& filing,
       fieldRows_(fieldRows),
       table_(fieldRows),
       index_(env.files, env.trap, indexState_, kReportNodeCacheSize),
-      help_(env.console, env.files, env.trap, editorState_),
+      help_(env.console, env.files, env.trap),
       handler_(env.console),
       sortCheck_(handler_) {
   // Opening the files may finish a change that a stop left.

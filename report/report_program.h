@@ -20,13 +20,13 @@
 #include <string_view>
 #include <vector>
 
-#include "filing/environment.h"
-#include "filing/error_handlers.h"
-#include "filing/filing_program.h"
-#include "filing/place.h"
+#include "program/environment.h"
+#include "program/error_handlers.h"
+#include "program/filing_share.h"
+#include "program/place.h"
 #include "report/report_locations.h"
 #include "report/report_state.h"
-#include "screen/editor_state.h"
+#include "report/sort_check_handler.h"
 #include "screen/help_windows.h"
 #include "screen/typing.h"
 #include "store/field_table.h"
@@ -40,7 +40,7 @@ class ReportProgram {
  public:
   // `fieldRows` is the report's field table (the vocabulary entry's nine rows);
   // the rows must outlive the report.
-  ReportProgram(Environment& env, FilingProgram& filing,
+  ReportProgram(Environment& env, FilingShare& filing,
                 std::span<const FieldDef> fieldRows = kVocabularyFields);
   ~ReportProgram();
 
@@ -60,9 +60,10 @@ class ReportProgram {
   // --- prompt line and answers (report_input.cpp) ---
   // Blanks row 23 and writes `text` from its column 1, in the current colours.
   void reportPrompt(const std::string& text);
-  // An answer of at most `width` characters typed at the cursor; F1 or
-  // Escape shows help page `helpContext`. Backspace on an empty answer
-  // returns "\x08". Keys are taken as `typing` says (screen/typing.h).
+  // An answer of at most `width` characters typed at the cursor (the line
+  // editor with a marked cell, screen/line_editor.h); F1 or Escape shows
+  // help page `helpContext`. Backspace on an empty answer returns "\x08".
+  // Keys are taken as `typing` says (screen/typing.h).
   std::string reportInput(int width, int helpContext, Typing typing = Typing::Ascii);
 
   // --- choosing the entries (record_selection.cpp) ---
@@ -148,7 +149,7 @@ class ReportProgram {
 
   Environment& env_;
   TextConsole& console_;
-  FilingProgram& filing_;
+  FilingShare& filing_;
   std::span<const FieldDef> fieldRows_;
   FieldTable table_;
   ReportState state_;
@@ -172,7 +173,6 @@ class ReportProgram {
   };
   ListedEntries listed_;
   KeyIndex index_;
-  EditorState editorState_;  // the help windows want one; the report pages do not use it
   HelpWindows help_;
   ReportErrorHandler handler_;
   SortCheckHandler sortCheck_;

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "filing/notice_pause.h"
-#include "screen/answers.h"
+#include "program/notice_pause.h"
 #include "report/report_program.h"
+#include "screen/answers.h"
 #include "screen/console_texts.h"
 
 namespace vocabolo {

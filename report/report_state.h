@@ -3,7 +3,10 @@
 // every field starts at 0, empty or off.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "platform/number_text.h"
 
 namespace vocabolo {
 
@@ -19,6 +22,21 @@ inline constexpr int kLess = 2;       // numeric field: a smaller number
 inline constexpr int kGreater = 3;    // numeric field: a greater number
 inline constexpr int kFieldText = 4;  // the search text in the chosen field
 inline constexpr int kAll = 5;        // every entry that is not deleted
+
+// The comparison of a numeric field's mode (kEqual, kLess, kGreater); none
+// for the other modes.
+inline std::optional<Comparison> comparisonOf(int selectionMode) {
+  switch (selectionMode) {
+    case kEqual:
+      return Comparison::Equal;
+    case kLess:
+      return Comparison::Less;
+    case kGreater:
+      return Comparison::Greater;
+    default:
+      return std::nullopt;
+  }
+}
 }  // namespace selection
 
 struct ReportState {

@@ -1,7 +1,9 @@
 #include "report/selection_rules.h"
 
+#include <optional>
+
+#include "platform/number_text.h"
 #include "report/report_state.h"
-#include "store/number_text.h"
 
 namespace vocabolo {
 
@@ -10,32 +12,8 @@ bool occursIn(std::string_view field, std::string_view text) {
 }
 
 bool numberMatches(int selectionMode, std::string_view field, std::string_view searchText) {
-  const double value = leadingNumber(field);
-  const double wanted = leadingNumber(searchText);
-  switch (selectionMode) {
-    case selection::kEqual:
-      return value == wanted;
-    case selection::kLess:
-      return value < wanted;
-    case selection::kGreater:
-      return value > wanted;
-    default:
-      return false;
-  }
-}
-
-bool isNumberText(std::string_view text) {
-  bool point = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c < '-' || c > '9') return false;  // '-', '.', '/' and the digits
-    if (c == '.') {
-      if (point) return false;
-      point = true;
-    }
-    if (c == '-' && i != 0) return false;  // a second "-" is never first either
-  }
-  return true;
+  const std::optional<Comparison> comparison = selection::comparisonOf(selectionMode);
+  return comparison && numberCompares(leadingNumber(field), *comparison, leadingNumber(searchText));
 }
 
 }  // namespace vocabolo

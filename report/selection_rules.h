@@ -1,6 +1,5 @@
 // The tests that decide whether an entry is printed, on plain texts: a text
-// that stands in a field, the numbers of a numeric field, and the number
-// texts a numeric field accepts.
+// that stands in a field, and the numbers of a numeric field.
 #pragma once
 
 #include <string_view>
@@ -15,9 +14,5 @@ bool occursIn(std::string_view field, std::string_view text);
 // the number the field begins with against the number the search text
 // begins with; false for any other mode.
 bool numberMatches(int selectionMode, std::string_view field, std::string_view searchText);
-
-// Only digits, "-", "." and "/"; at most one "." and one "-", the "-" first.
-// The empty text passes.
-bool isNumberText(std::string_view text);
 
 }  // namespace vocabolo

@@ -1,5 +1,6 @@
-// The sort program beside vocabolo and the sorted list's entries; the job
-// and the list themselves are named with the dictionary's files.
+// The sort program beside vocabolo; the job and the list it leaves are named
+// with the dictionary's files, and laid out in store/sort_job_format.h and
+// store/sorted_list_format.h.
 #pragma once
 
 #include "store/data_files.h"
@@ -7,7 +8,5 @@
 namespace vocabolo {
 
 inline constexpr const char* kSortProgramName = "zsort";
-// Each entry of the sorted list: a record position, 16-bit little-endian.
-inline constexpr int kSortedListEntryBytes = 2;
 
 }  // namespace vocabolo

@@ -2,17 +2,19 @@
 // of the first three fields, the job file for zsort, and zsort run in the
 // current directory while the report holds no file open.
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "console/number_format.h"
-#include "filing/notice_pause.h"
-#include "screen/answers.h"
+#include "platform/number_text.h"
+#include "program/notice_pause.h"
 #include "report/report_locations.h"
 #include "report/report_program.h"
 #include "report/sort_files.h"
+#include "screen/answers.h"
 #include "screen/console_texts.h"
 #include "store/data_files.h"
-#include "store/number_text.h"
+#include "store/sort_job_format.h"
 
 namespace vocabolo {
 
@@ -36,10 +38,6 @@ class HandlerRestore {
   Trap& trap_;
   ErrorHandler& handler_;
 };
-
-std::string jobLine(const std::string& text) {
-  return text + "\r\n";
-}
 
 }  // namespace
 
@@ -112,9 +110,14 @@ int ReportProgram::askSortField() {
 
 void ReportProgram::writeSortJob(int field) {
   const FieldDef& key = table_.field(field);
-  const std::string job = jobLine(kEntryFileName) + jobLine(formatNumber(table_.recordLength())) +
-                          jobLine(key.type) + jobLine(formatNumber(key.width)) +
-                          jobLine(formatNumber(table_.offset(field)));
+  std::array<std::string, kSortJobLines> lines;
+  lines[kJobEntryFileLine] = kEntryFileName;
+  lines[kJobRecordLengthLine] = formatNumber(table_.recordLength());
+  lines[kJobKeyTypeLine] = fieldTypeCode(key.type);
+  lines[kJobKeyWidthLine] = formatNumber(key.width);
+  lines[kJobKeyOffsetLine] = formatNumber(table_.offset(field));
+  std::string job;
+  for (const std::string& line : lines) job.append(line).append(kSortJobLineEnd);
   // Written whole at every try, so a retried step leaves no half job.
   env_.trap.step(loc::kWriteSortJob, [&] { writeWholeFile(env_.files, kSortJobName, job); });
 }

@@ -17,10 +17,10 @@
 
 #include "report/report_locations.h"
 #include "report/report_program.h"
-#include "report/sort_files.h"
 #include "screen/answers.h"
 #include "store/data_files.h"
 #include "store/key_index.h"
+#include "store/sorted_list_format.h"
 
 namespace vocabolo {
 
@@ -32,12 +32,6 @@ constexpr int kDirectionHelpPage = 13;
 // How many places on in the list a pass fetches the gathered entry: about
 // what a memory read takes, counted in entries printed.
 constexpr std::int64_t kFetchAhead = 16;
-
-// The record position an entry of the sorted list holds.
-std::int16_t listedRecord(std::string_view listed) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(listed[i]); };
-  return static_cast<std::int16_t>(byte(0) | byte(1) << 8);
-}
 
 const std::string kScanningPrompt =
     "    Scanning for matches & printing... <P>ause, <A>bort, <R>edo  ";
@@ -121,7 +115,7 @@ void ReportProgram::gatherListedEntries() {
 void ReportProgram::fetchListedAhead(std::int64_t position, std::int64_t count) {
   if (position < 1 || position > count || listed_.width == 0) return;
   try {
-    const std::int16_t record = listedRecord(sortedList_->readView(position));
+    const std::int16_t record = sortedListRecord(sortedList_->readView(position));
     if (record < 1 || record > listed_.records) return;
     const char* bytes =
         listed_.printed.data() + static_cast<std::size_t>(record - 1) * listed_.width;
@@ -153,7 +147,7 @@ ReportProgram::PassEnd ReportProgram::printSortedPass() {
     fetchListedAhead(position + kFetchAhead * state_.printDirection, count);
     std::string_view listed;
     printoutStep(loc::kSortedListRead, [&] { listed = sortedList_->readView(position); });
-    const std::int16_t record = listedRecord(listed);
+    const std::int16_t record = sortedListRecord(listed);
     if (record >= 1 && record <= listed_.records) {
       const auto slot = static_cast<std::size_t>(record - 1);
       if (listed_.taken[slot]) {

@@ -9,10 +9,9 @@ namespace vocabolo {
 inline constexpr int kNoHelp = 999;
 
 struct EditorState {
-  int fieldWidth = 0;     // the most characters that can be typed
-  std::string fieldText;  // the value going in (reviseField) and the text typed, or "\x08"
-  std::string fieldType;  // the type code of the field being edited
-  int numericOk = 0;      // result of checkNumericText: 1 accepted, 0 refused
+  int fieldWidth = 0;         // the most characters that can be typed
+  std::string fieldText;      // the value going in (reviseField) and the text typed, or "\x08"
+  bool numericOk = false;     // result of checkNumericText
   int helpContext = kNoHelp;  // the help page that Escape shows
 };
 

@@ -1,10 +1,8 @@
 // The field editor: reads one fixed-width field in place on the screen, key
-// by key. The field shows as a bar of placeholders (■); printable keys are
-// appended, Backspace drops the last one (or, at the beginning, returns the
-// single code 8), Enter ends, Escape opens the help page of helpContext,
-// Ctrl+T the technical-information page, and a key that would overfill the
-// field sounds a short tone. While it waits, the cursor mark ░ is drawn at the
-// insertion cell on every fifth poll.
+// by key, through the line editor (screen/line_editor.h) with a marked
+// cell. The field shows as a bar of placeholders (■); Backspace at the
+// beginning returns the single code 8, Escape opens the help page of
+// helpContext, Ctrl+T the technical-information page.
 //
 // A field takes the characters of its Typing: the one-letter answers and
 // numbers only printable ASCII, words and phrases the letters and signs of
@@ -15,12 +13,10 @@
 // and choose the colours; the result is in fieldText.
 #pragma once
 
-#include <string>
-
 #include "console/text_console.h"
 #include "screen/editor_state.h"
 #include "screen/help_windows.h"
-#include "screen/insertion_cell.h"
+#include "screen/line_editor.h"
 #include "screen/typing.h"
 
 namespace vocabolo {
@@ -43,18 +39,12 @@ class FieldEditor {
   void keyFieldMessage(KeyRefusal reason);
 
  private:
-  // Polls until a key arrives, drawing the mark at `at` every fifth poll.
-  std::string nextKey(const InsertionCell& at);
-  // Acts on one key (Enter, Escape, Backspace, Ctrl+T, a typable character
-  // or a refusal); true when the field is done.
-  bool handleKey(const std::string& key, InsertionCell& at);
-  void refusalTone();
+  // The line editor's options for the field being read.
+  LineOptions fieldOptions(Typing typing);
 
   TextConsole& console_;
   EditorState& editor_;
   HelpWindows& help_;
-  int markCounter_ = 0;
-  Typing typing_ = Typing::Ascii;  // of the field being read
 };
 
 }  // namespace vocabolo

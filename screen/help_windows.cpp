@@ -24,9 +24,8 @@ std::string bordered(unsigned char left, const std::string& middle, unsigned cha
 
 }  // namespace
 
-HelpWindows::HelpWindows(TextConsole& console, FileSystem& files, Trap& trap,
-                         EditorState& editor)
-    : console_(console), files_(files), trap_(trap), editor_(editor) {}
+HelpWindows::HelpWindows(TextConsole& console, FileSystem& files, Trap& trap)
+    : console_(console), files_(files), trap_(trap) {}
 
 void HelpWindows::saveUnder(int location, int offset, int length) {
   // Only colour text screens exist here, so the image is always from 0xB800.
@@ -45,11 +44,11 @@ void HelpWindows::waitForAnyKey() {
   }
 }
 
-void HelpWindows::showHelp() {
+void HelpWindows::showHelp(int page) {
   saveUnder(loc::kHelpSaveScreen, kFilingSaveOffset, kFilingSaveLength);
   const int row = console_.cursorRow();
   const int column = console_.cursorColumn();
-  const FilingHelpBlock& page = findFilingHelp(editor_.helpContext);
+  const FilingHelpBlock& block = findFilingHelp(page);
 
   console_.setColor(15, 1);
   console_.locate(10, 15);
@@ -62,14 +61,14 @@ void HelpWindows::showHelp() {
   console_.writeText(bordered(kLeftHalf, repeated(kLowerHalf, 52), kRightHalf));
 
   console_.setColor(14, 1);
-  for (std::size_t i = 0; i < page.lines.size(); ++i) {
+  for (std::size_t i = 0; i < block.lines.size(); ++i) {
     console_.locate(10 + static_cast<int>(i) + 1, 17);
-    console_.writeText(page.lines[i]);
+    console_.writeText(block.lines[i]);
   }
   console_.setColor(15, 1);
   console_.locate(14, 17, 0);
   console_.writeText("         (press any key to continue...)            ");
-  if (editor_.helpContext == kTechnicalInfoPage) fillTechnicalInfo();
+  if (page == kTechnicalInfoPage) fillTechnicalInfo();
 
   waitForAnyKey();
   restoreUnder(loc::kHelpRestoreScreen, kFilingSaveOffset);
@@ -92,10 +91,7 @@ void HelpWindows::fillTechnicalInfo() {
 }
 
 void HelpWindows::showTechnicalInfo() {
-  const int kept = editor_.helpContext;
-  editor_.helpContext = kTechnicalInfoPage;
-  showHelp();
-  editor_.helpContext = kept;
+  showHelp(kTechnicalInfoPage);
 }
 
 void HelpWindows::showReportHelp(int& helpContext) {

@@ -10,7 +10,6 @@
 #include "console/text_console.h"
 #include "platform/file_system.h"
 #include "platform/trap.h"
-#include "screen/editor_state.h"
 
 namespace vocabolo {
 
@@ -27,16 +26,16 @@ struct TechnicalInfo {
 
 class HelpWindows {
  public:
-  HelpWindows(TextConsole& console, FileSystem& files, Trap& trap, EditorState& editor);
+  HelpWindows(TextConsole& console, FileSystem& files, Trap& trap);
 
   // Where the technical-information page gets its figures.
   void setTechnicalInfoSource(std::function<TechnicalInfo()> source) {
     technicalInfo_ = std::move(source);
   }
 
-  // The filing page for the editor's helpContext (page 999 when it has none).
-  void showHelp();
-  // Page 600 with the counts of the moment; helpContext is kept.
+  // The filing page `page` (page 999 when it has none).
+  void showHelp(int page);
+  // Page 600 with the counts of the moment.
   void showTechnicalInfo();
   // The report page for `helpContext`; a context with no page shows page 1
   // titled "NO HELP FOUND" and leaves helpContext at 1.
@@ -51,7 +50,6 @@ class HelpWindows {
   TextConsole& console_;
   FileSystem& files_;
   Trap& trap_;
-  EditorState& editor_;
   std::function<TechnicalInfo()> technicalInfo_;
 };
 

@@ -6,15 +6,15 @@ namespace vocabolo {
 
 // width, column, row, type: the entry screen's nine boxes, field 1 the key.
 const std::array<FieldDef, kFieldCount> kVocabularyFields = {{
-    {20, 5, 5, "A"},   // English word (the key)
-    {20, 29, 5, "A"},  // Italian word
-    {20, 53, 5, "A"},  // sounds like
-    {68, 5, 9, "A"},   // English phrase, line 1
-    {68, 5, 10, "A"},  // English phrase, line 2
-    {68, 5, 14, "A"},  // Italian phrase, line 1
-    {68, 5, 15, "A"},  // Italian phrase, line 2
-    {68, 5, 19, "A"},  // pronunciation, line 1
-    {68, 5, 20, "A"},  // pronunciation, line 2
+    {20, 5, 5, FieldType::Text},   // English word (the key)
+    {20, 29, 5, FieldType::Text},  // Italian word
+    {20, 53, 5, FieldType::Text},  // sounds like
+    {68, 5, 9, FieldType::Text},   // English phrase, line 1
+    {68, 5, 10, FieldType::Text},  // English phrase, line 2
+    {68, 5, 14, FieldType::Text},  // Italian phrase, line 1
+    {68, 5, 15, FieldType::Text},  // Italian phrase, line 2
+    {68, 5, 19, FieldType::Text},  // pronunciation, line 1
+    {68, 5, 20, FieldType::Text},  // pronunciation, line 2
 }};
 
 FieldTable::FieldTable(std::span<const FieldDef> rows) {

@@ -12,7 +12,7 @@
 
 #include <array>
 #include <span>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace vocabolo {
@@ -22,11 +22,32 @@ inline constexpr int kKeyLength = 20;
 inline constexpr int kRecordBlockCount = 8;
 inline constexpr int kMaxBlockSize = 255;
 
+// What a field holds.
+enum class FieldType {
+  Text,         // "A"
+  Numeric,      // "N": searched and sorted by the number it begins with
+  DisplayOnly,  // "Z": shown on the screen, not stored in the record
+};
+
+// The type's code in the field table: "A", "N" or "Z" (the sort job names
+// its key's type so).
+constexpr std::string_view fieldTypeCode(FieldType type) {
+  switch (type) {
+    case FieldType::Text:
+      return "A";
+    case FieldType::Numeric:
+      return "N";
+    case FieldType::DisplayOnly:
+      return "Z";
+  }
+  return "A";
+}
+
 struct FieldDef {
   int width = 0;
-  int column = 0;    // the frame corner; the text starts one column right
-  int row = 0;       // the frame line; the text is on the row below
-  std::string type;  // "A" text, "N" numeric, "Z" display-only (not stored)
+  int column = 0;  // the frame corner; the text starts one column right
+  int row = 0;     // the frame line; the text is on the row below
+  FieldType type = FieldType::Text;
 };
 
 // The nine rows of the vocabulary entry, in field order.
@@ -40,7 +61,7 @@ class FieldTable {
   int fieldCount() const { return static_cast<int>(rows_.size()) - 1; }
   // Field i, 1-based.
   const FieldDef& field(int i) const { return rows_.at(i); }
-  bool isStored(int i) const { return field(i).type != "Z"; }
+  bool isStored(int i) const { return field(i).type != FieldType::DisplayOnly; }
   // Byte offset of field i in the record; -1 for a display-only field.
   int offset(int i) const { return offsets_.at(i); }
   int recordLength() const { return recordLength_; }

@@ -109,6 +109,10 @@ std::unique_ptr<RandomFile> FinishedView::createEmpty(const std::string& name) {
   refuse("creating " + name);
 }
 
+std::unique_ptr<RandomFile> FinishedView::createReplacement(const std::string& name) {
+  refuse("replacing " + name);
+}
+
 bool FinishedView::exists(const std::string& name) {
   return status(name).kind != FileKind::Missing;
 }

@@ -33,11 +33,12 @@ class FinishedView : public FileSystem {
   std::unique_ptr<RandomFile> openOrCreate(const std::string& name) override;
   std::unique_ptr<RandomFile> openForReading(const std::string& name) override;
   std::unique_ptr<RandomFile> createEmpty(const std::string& name) override;
+  std::unique_ptr<RandomFile> createReplacement(const std::string& name) override;
   bool exists(const std::string& name) override;
   FileStatus status(const std::string& name) override;
   void remove(const std::string& name) override;
   void rename(const std::string& from, const std::string& to) override;
-  void syncDirectory() override {}  // nothing is ever changed here
+  void syncFolder(const std::string&) override {}  // nothing is ever changed here
 
   // Records over a file's own bytes, by offset, and its length as presented.
   struct Overlay {

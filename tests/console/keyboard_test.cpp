@@ -1,5 +1,5 @@
 // The keyboard side of TextConsole on the script back end: inkey and its
-// function-key texts, waitKey, and the line input with its editing keys.
+// function-key texts, waitKey, and the refusal tone of keys typed ahead.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,7 +7,6 @@
 
 #include "console/text_console.h"
 #include "tests/support/console_fixture.h"
-#include "tests/support/typed_characters.h"
 
 namespace vocabolo::testing {
 namespace {
@@ -86,66 +85,6 @@ TEST_F(KeyboardTest, WaitKeyWaitsForTheNextKey) {
   EXPECT_THROW(console.waitKey(), ScriptEnded);
 }
 
-TEST_F(KeyboardTest, LineInputEchoesEditsAndEndsOnEnter) {
-  struct Case {
-    const char* name;
-    std::string keys;
-    std::string result;
-    std::string shown;  // columns 1-10 of row 9 afterwards
-  };
-  const Case kCases[] = {
-      {"plain", "casa\r", "casa", "? casa    "},
-      {"backspace",
-       "casx\x08"
-       "a\r",
-       "casa", "? casa    "},
-      {"backspace past the start",
-       "a\x08\x08\x08"
-       "b\r",
-       "b", "? b       "},
-      {"escape clears",
-       "gatto\x1b"
-       "cane\r",
-       "cane", "? cane    "},
-      {"others ignored", std::string("a\x01\x7f\tb\r"), "ab", "? ab      "},
-      {"high codes kept", "citt\x85\r", "citt\x85", "? citt\x85   "},
-      {"empty", "\r", "", "?         "},
-  };
-  for (const Case& c : kCases) {
-    console.clearScreen();
-    console.setColor(14, 0);
-    console.locate(9, 1);
-    script.type(c.keys);
-    EXPECT_EQ(console.lineInput("? "), c.result) << c.name;
-    EXPECT_EQ(cells(9, 1, 10), c.shown) << c.name;
-    EXPECT_EQ(console.cursorRow(), 10) << c.name;
-    EXPECT_EQ(console.cursorColumn(), 1) << c.name;
-    EXPECT_FALSE(console.cursorVisible()) << c.name;
-    console.setColor(7, 0);
-  }
-}
-
-// The quiz's words and answers take what a text field takes.
-TEST_F(KeyboardTest, LineInputTakesTheLettersOfCodePage437) {
-  for (const TypedCharacter& c : kTypedCharacters) {
-    console.locate(9, 1);
-    script.typeUtf8(std::string("x") + c.utf8 + "y\r");
-    EXPECT_EQ(console.lineInput(), "x" + c.stored + "y") << c.name;
-    EXPECT_EQ(cells(9, 1, static_cast<int>(c.stored.size()) + 2), "x" + c.stored + "y") << c.name;
-  }
-}
-
-TEST_F(KeyboardTest, LineInputShowsTheCursorAndTypesInTheCurrentColours) {
-  console.setColor(14, 0);
-  console.locate(9, 52);
-  script.type("ab").key(extendedKey(scan::kLeft));
-  EXPECT_THROW(console.lineInput(), ScriptEnded);
-  EXPECT_TRUE(console.cursorVisible());
-  EXPECT_EQ(cells(9, 52, 54), "ab ");
-  EXPECT_EQ(attr(9, 53), 0x0E);
-  EXPECT_EQ(console.cursorColumn(), 54);
-}
-
 TEST_F(KeyboardTest, ARefusalWhileKeysWaitRingsOnceForTheBurstAndTakesNoTime) {
   // Typed one at a time: each refusal is the tone of one tick.
   script.type("ab");
@@ -176,15 +115,6 @@ TEST_F(KeyboardTest, ARefusalWhileKeysWaitRingsOnceForTheBurstAndTakesNoTime) {
   console.waitKey();
   console.refusalTone();
   EXPECT_EQ(script.tones().size(), 1u);
-}
-
-TEST_F(KeyboardTest, LineInputBackspaceFollowsTheTextAcrossAScroll) {
-  console.locate(25, 78);
-  script.type("abcd\x08\x08\x08xy\r");
-  EXPECT_EQ(console.lineInput(), "axy");
-  // "cd" went onto a new row 25 and the screen scrolled; the erasing found them there.
-  EXPECT_EQ(cells(24, 78, 80), "axy");
-  EXPECT_EQ(cells(25, 1, 3), "   ");
 }
 
 }  // namespace

@@ -47,6 +47,12 @@ PROBE = find_probe()
 
 @unittest.skipUnless(tmux_available(), "tmux is not installed")
 @unittest.skipUnless(PROBE, "terminal_probe not found under VOCABOLO_BUILD_DIR")
+def bytes_read(pid):
+    """What a process has read so far, by the kernel's count (rchar)."""
+    with open(f"/proc/{pid}/io") as io:
+        return int(re.search(r"^rchar: (\d+)", io.read(), re.MULTILINE).group(1))
+
+
 class TerminalTest(unittest.TestCase):
     def start(self, env=None, term="tmux-256color", width=80, height=25):
         workdir = tempfile.TemporaryDirectory(prefix="vocabolo-e2e-")
@@ -180,6 +186,8 @@ class TerminalTest(unittest.TestCase):
                 status = self.press(tmux, count, send)
                 self.assertEqual(status.split(" (key")[0], expected)
 
+    # The one test here of an upper bound on time: it is the property itself.
+    # The probe's delay is 25 ms; the bound is 600 ms, the best of three.
     def test_escape_alone_arrives_without_the_curses_delay(self):
         tmux = self.start()
         fastest = None
@@ -200,12 +208,19 @@ class TerminalTest(unittest.TestCase):
 
     def test_small_window_shows_a_notice_and_holds_keys(self):
         tmux = self.start()
+        pid = int(re.search(r"PID (\d+)", tmux.wait_for("PID ")).group(1))
         tmux.resize(60, 20)
         tmux.wait_for("needs a window of at least 80 x 25")
         self.assertIn("this one is 60 x 20", tmux.capture())
         self.assertNotIn(TITLE, tmux.capture())
+        # The probe has read the key once its count of bytes read grows; it
+        # must not act on it while the window is too small.
+        before = bytes_read(pid)
         tmux.send_text("a")
-        time.sleep(0.2)  # give the probe time to read the key it must not yet act on
+        deadline = time.monotonic() + 10
+        while bytes_read(pid) == before and time.monotonic() < deadline:
+            time.sleep(0.02)
+        self.assertGreater(bytes_read(pid), before, "the probe read nothing")
         self.assertNotIn("(key 1)", tmux.capture())
         tmux.resize(80, 25)
         screen = tmux.wait_for("(key 1)")

@@ -2,8 +2,8 @@
 // checked byte for byte.
 #include <gtest/gtest.h>
 
+#include "check/dictionary_check.h"
 #include "tests/filing/filing_test_keys.h"
-#include "tools/dictionary_check.h"
 
 namespace vocabolo::testing {
 namespace {

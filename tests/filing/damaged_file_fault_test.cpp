@@ -9,9 +9,9 @@
 #include <ostream>
 #include <string>
 
+#include "check/dictionary_check.h"
 #include "store/data_files.h"
 #include "tests/filing/filing_test_keys.h"
-#include "tools/dictionary_check.h"
 
 namespace vocabolo::testing {
 namespace {

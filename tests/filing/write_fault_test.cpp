@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "check/dictionary_check.h"
 #include "platform/trap.h"
 #include "store/data_files.h"
 #include "store/finished_view.h"
@@ -25,7 +26,6 @@
 #include "store/write_journal.h"
 #include "tests/filing/filing_test_keys.h"
 #include "tests/support/faulty_file_system.h"
-#include "tools/dictionary_check.h"
 
 namespace vocabolo::testing {
 namespace {

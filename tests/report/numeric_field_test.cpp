@@ -13,7 +13,7 @@ namespace {
 // The vocabulary rows with field 3 numeric.
 std::array<FieldDef, kFieldCount> numericRows() {
   std::array<FieldDef, kFieldCount> rows = kVocabularyFields;
-  rows[2].type = "N";
+  rows[2].type = FieldType::Numeric;
   return rows;
 }
 
@@ -25,7 +25,7 @@ const std::vector<EntryTexts> kEntries = {
 // S, F, Enter to start the walk, Enter past fields 1 and 2, then `number` in
 // field 3; the two notices are each ended by a key.
 std::string toComparison(const std::string& number) {
-  return "s\rf\r\r\r\r" + number + "\r  ";
+  return keys::searchInField(3, number) + "  ";
 }
 
 TEST(NumericField, EachComparisonPrintsItsEntries) {
@@ -49,13 +49,13 @@ TEST(NumericField, EachComparisonPrintsItsEntries) {
 
 TEST(NumericField, TheNoticesComeBeforeTheComparisonQuestion) {
   struct Case {
-    const char* keys;
+    std::string keys;
     std::string row23;
   };
   const Case kCases[] = {
-      {"s\rf\r\r\r\r2\r", "The Field you are Searching is a Number Field..."},
-      {"s\rf\r\r\r\r2\r ", "You may Select Records in your Report that are ... "},
-      {"s\rf\r\r\r\r2\r  ",
+      {keys::searchInField(3, "2"), "The Field you are Searching is a Number Field..."},
+      {keys::searchInField(3, "2") + " ", "You may Select Records in your Report that are ... "},
+      {keys::searchInField(3, "2") + "  ",
        "<E>qual, <L>ess or <G>reater than the number you entered (Pick E,L or G) - "},
   };
   for (const Case& c : kCases) {
@@ -70,7 +70,7 @@ TEST(NumericField, TheNoticesComeBeforeTheComparisonQuestion) {
 TEST(NumericField, AnAnswerThatIsNotANumberRingsAndIsTypedAgain) {
   ReportHarness h(kNumericRows);
   addEntries(kEntries);
-  h.type("s\rf\r\r\r\r1 2\r");
+  h.type(keys::searchInField(3, "1 2"));
   ASSERT_TRUE(h.run().scriptEnded);
   EXPECT_EQ(h.keys().bells(), 1);
   // Dots over what was typed; the input waits in the same field.

@@ -43,7 +43,7 @@ std::string printerBytesOf(const std::string& fixture) {
 
 // S, R(etrieve all), then a pause so that the walk ends before any later key.
 void retrieveAll(Scenario& s) {
-  s.type("s\rr\r");
+  s.type(keys::retrieveAll());
   s.keys().wait(kPause);
 }
 
@@ -68,12 +68,12 @@ TEST(PrintedPages, ASortedReportMakesTheSamePagesByteForByte) {
   std::vector<EntryTexts> added = inOrder;
   std::shuffle(added.begin(), added.end(), std::mt19937(7));
   const std::vector<EntryTexts> reversed(inOrder.rbegin(), inOrder.rend());
-  for (const auto& [direction, printed] : {std::pair{"f", inOrder}, std::pair{"r", reversed}}) {
+  for (const auto& [direction, printed] : {std::pair{'f', inOrder}, std::pair{'r', reversed}}) {
     ReportHarness h;
     FakeSortProgram zsort = realSort();
     h.setPrograms(&zsort);
     addEntries(added);
-    h.type(std::string("s\rr\ry\r1\r") + direction + "\r").pause().type("n\r");
+    h.type(keys::retrieveAll() + keys::sortedOn(1, direction)).pause().type(keys::noOtherCopy());
     ASSERT_TRUE(h.run().scriptEnded) << direction;
     EXPECT_EQ(h.printer().bytes(), pagesOf(printed)) << direction;
   }
@@ -114,7 +114,7 @@ TEST(PrintedPages, AnEndInTheMiddleOfAPageKeepsTheLinesPrinted) {
   constexpr int kPrinted = 57;
   Scenario s;
   addEntries(entries);
-  s.type("s\rr\r");
+  s.type(keys::retrieveAll());
   s.keys().wait((kPrinted - 0.5) * kPeekSeconds).act([] { throw ProgramEnd{143, {}}; });
   EXPECT_EQ(s.run(Place::EnterReport).end.status, 143);
   EXPECT_EQ(s.printer().bytes(), pagesOf({entries.begin(), entries.begin() + kPrinted}));
@@ -123,7 +123,7 @@ TEST(PrintedPages, AnEndInTheMiddleOfAPageKeepsTheLinesPrinted) {
 TEST(PrintedPages, AReportThatPrintsNothingSendsNothing) {
   Scenario s;
   addEntries(numberedEntries(3));
-  s.type("s\ra\rzebra\r");
+  s.type(keys::searchAnywhere("zebra"));
   s.keys().wait(kPause);
   ASSERT_TRUE(s.run(Place::EnterReport).scriptEnded);
   EXPECT_EQ(s.printer().bytes(), "");

@@ -50,7 +50,7 @@ TEST(PrinterFailure, TheAnswerDecidesWhatReachesThePrinter) {
     addEntries(kEntries);
     // The pause keeps the answers from the walk's key checks; the alarm
     // takes longer than the pause.
-    h.type("s\rr\r").pause(0.01).type(c.answers);
+    h.type(keys::retrieveAll()).pause(0.01).type(c.answers);
     ASSERT_TRUE(h.run().scriptEnded) << c.name;
     EXPECT_EQ(printer.bytes(), c.printed) << c.name;
     EXPECT_EQ(h.row(23).substr(0, c.row23.size()), c.row23) << c.name;
@@ -62,8 +62,8 @@ TEST(PrinterFailure, AfterAnAbortTheNextReportSendsNothingOfTheOneGivenUp) {
   OnceFailingPrinter printer(kFailingWrite, kAccepted);
   ReportHarness h(kVocabularyFields, &printer);
   addEntries(kEntries);
-  h.type("s\rr\r").pause(0.01).type("a");
-  h.type("s\rr\r").pause();
+  h.type(keys::retrieveAll()).pause(0.01).type("a");
+  h.type(keys::retrieveAll()).pause();
   ASSERT_TRUE(h.run().scriptEnded);
   EXPECT_EQ(printer.bytes(), upToTheFailure() + wholeReport());
 }
@@ -94,7 +94,7 @@ TEST(PrinterFailure, AFailureAtAFullPageStopsTheReportThere) {
     OnceFailingPrinter printer(1, kTaken);
     ReportHarness h(kVocabularyFields, &printer);
     addEntries(entries);
-    h.type("s\rr\r").pause(0.01).type(c.answer);
+    h.type(keys::retrieveAll()).pause(0.01).type(c.answer);
     ASSERT_TRUE(h.run().scriptEnded) << c.answer;
     EXPECT_EQ(printer.bytes(), c.printed) << c.answer;
     EXPECT_EQ(h.row(23).substr(0, kReportMenuPrompt.size()), kReportMenuPrompt) << c.answer;
@@ -117,11 +117,14 @@ class OnceFailingReads : public FileSystem {
   std::unique_ptr<RandomFile> createEmpty(const std::string& name) override {
     return real_.createEmpty(name);
   }
+  std::unique_ptr<RandomFile> createReplacement(const std::string& name) override {
+    return real_.createReplacement(name);
+  }
   bool exists(const std::string& name) override { return real_.exists(name); }
   FileStatus status(const std::string& name) override { return real_.status(name); }
   void remove(const std::string& name) override { real_.remove(name); }
   void rename(const std::string& from, const std::string& to) override { real_.rename(from, to); }
-  void syncDirectory() override { real_.syncDirectory(); }
+  void syncFolder(const std::string& folder) override { real_.syncFolder(folder); }
 
  private:
   class File : public RandomFile {
@@ -171,7 +174,7 @@ TEST(PrinterFailure, AReadFailureFindsThePrintedLinesAtThePrinter) {
   bool heldBack = true;
   // Past the walk's key checks up to the failure (0.1 ms each), within the
   // alarm that comes before the wait.
-  h.type("s\rr\r").pause(0.4);
+  h.type(keys::retrieveAll()).pause(0.4);
   h.keys().act([&] {
     atTheWait = h.printer().bytes();
     heldBack = h.console().printerHasPending();

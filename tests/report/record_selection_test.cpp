@@ -1,8 +1,7 @@
 // Choosing the entries: Get by key, the anywhere and field searches,
-// retrieve all, a key that stops a report, and the number check.
+// retrieve all, a key that stops a report.
 #include <gtest/gtest.h>
 
-#include "report/selection_rules.h"
 #include "tests/report/report_harness.h"
 
 namespace vocabolo::testing {
@@ -72,7 +71,7 @@ TEST(Search, ChoosesTheEntriesItPrints) {
   struct Case {
     const char* name;
     std::vector<EntryTexts> entries;
-    const char* keys;
+    std::string keys;
     Words printed;
   };
   const std::vector<EntryTexts> kCa = {
@@ -84,16 +83,16 @@ TEST(Search, ChoosesTheEntriesItPrints) {
   const std::vector<EntryTexts> kCat = {{"catalog", "catalogo", "katalog"},
                                         {"cat", "gatto", "kat"}};
   const Case kCases[] = {
-      {"anywhere: ca", kCa, "s\ra\rca\r", {"house", "why", "car"}},
-      {"anywhere: case counts", kCa, "s\ra\rCA\r", {}},
-      {"anywhere: a blank at the end matches the padding", kCat, "s\ra\rcat \r", {"cat"}},
-      {"field 1: a blank at the end", kCat, "s\rf\r\rcat \r", {"cat"}},
-      {"field 2 after Enter at field 1", kCat, "s\rf\r\r\rgatto\r", {"cat"}},
-      {"field 3", kCa, "s\rf\r\r\r\rar\r", {"car"}},
-      {"field 4", kCa, "s\rf\r\r\r\r\rbecause\r", {"why"}},
-      {"Enter at all nine fields", kCa, "s\rf\r\r\r\r\r\r\r\r\r\r\r", {}},
-      {"retrieve all", kCa, "s\rr\r", {"house", "bread", "why", "car"}},
-      {"anywhere with no text", kCa, "s\ra\r\r", {}},
+      {"anywhere: ca", kCa, keys::searchAnywhere("ca"), {"house", "why", "car"}},
+      {"anywhere: case counts", kCa, keys::searchAnywhere("CA"), {}},
+      {"anywhere: a blank at the end matches the padding", kCat, keys::searchAnywhere("cat "), {"cat"}},
+      {"field 1: a blank at the end", kCat, keys::searchInField(1, "cat "), {"cat"}},
+      {"field 2 after Enter at field 1", kCat, keys::searchInField(2, "gatto"), {"cat"}},
+      {"field 3", kCa, keys::searchInField(3, "ar"), {"car"}},
+      {"field 4", kCa, keys::searchInField(4, "because"), {"why"}},
+      {"Enter at all nine fields", kCa, keys::searchInField(9, ""), {}},
+      {"retrieve all", kCa, keys::retrieveAll(), {"house", "bread", "why", "car"}},
+      {"anywhere with no text", kCa, keys::searchAnywhere(""), {}},
       {"another kind of search", kCa, "s\rx\r", {}},
   };
   for (const Case& c : kCases) {
@@ -116,7 +115,7 @@ TEST(Search, TheFieldInputsStandInTheBoxesAndOverTheInstructions) {
   for (const Case& c : kCases) {
     Scenario s;
     addEntries({{"cat", "gatto", "kat"}});
-    s.type("s\rf\r\r" + std::string(static_cast<std::size_t>(c.enters), '\r') + "zq");
+    s.type(keys::toField(c.enters + 1) + "zq");
     ASSERT_TRUE(s.run(Place::EnterReport).scriptEnded);
     EXPECT_EQ(s.text(c.row, c.column, 2), "zq") << c.enters;
   }
@@ -130,7 +129,7 @@ TEST(Search, RetrieveAllSkipsDeletedEntriesInRecordOrder) {
               {"bee", "ape", "bi"}});
   ASSERT_TRUE(deleteEntry("cat"));
   ASSERT_TRUE(deleteEntry("bee"));
-  s.type("s\rr\r");
+  s.type(keys::retrieveAll());
   s.keys().wait(kPause);
   ASSERT_TRUE(s.run(Place::EnterReport).scriptEnded);
   EXPECT_EQ(s.printer().bytes(), firstPageHeader() + entryLine("dog", "cane", "dog") +
@@ -139,17 +138,17 @@ TEST(Search, RetrieveAllSkipsDeletedEntriesInRecordOrder) {
 
 TEST(Search, AnyKeyStopsAnUnsortedReportBeforeTheNextEntry) {
   struct Case {
-    const char* search;
+    std::string search;
     int checks;  // key checks that find no key before the key arrives
     Words printed;
   };
   const Case kCases[] = {
       // One check before each record.
-      {"s\rr\r", 0, {}},
-      {"s\rr\r", 3, {"e1", "e2", "e3"}},
+      {keys::retrieveAll(), 0, {}},
+      {keys::retrieveAll(), 3, {"e1", "e2", "e3"}},
       // Anywhere: one check before each record and one for each field
       // that does not print; e1 prints at field 1, then eight checks.
-      {"s\ra\re\r", 10, {"e1", "e2"}},
+      {keys::searchAnywhere("e"), 10, {"e1", "e2"}},
   };
   for (const Case& c : kCases) {
     Scenario s;
@@ -166,17 +165,37 @@ TEST(Search, AnyKeyStopsAnUnsortedReportBeforeTheNextEntry) {
   }
 }
 
-TEST(NumberCheck, AcceptsDigitsWithOneLeadingMinusAndOnePoint) {
+// The capital that code page 437 lacks comes from the terminal as one key of
+// two characters ("E'" for È): the key and the search texts take both, or,
+// where only one cell is left, neither, with the full answer's tone.
+TEST(Search, TheKeyAndTheSearchTextsTakeTheStandInOfACapitalWholeOrNotAtAll) {
+  const std::string nineteen = "abcdefghijklmnopqrs";
+  const std::string twentyNine(29, 'z');
   struct Case {
-    const char* text;
-    bool valid;
+    const char* name;
+    std::string before;  // keys to the answer
+    std::string typed;   // UTF-8, typed into it
+    Words printed;
+    int refusals;
   };
   const Case kCases[] = {
-      {"12", true},     {"-3.5", true},  {".5", true},   {"1/2", true},  {"", true},
-      {"1.2.3", false}, {"3-", false},   {"--1", false}, {"1e5", false}, {"1 2", false},
-      {"+1", false},    {"12,5", false}, {"0", true},    {"-", true},    {"\x80", false},
+      {"the Get key", "g\r", "\u00C8 vero\r", {"E' vero"}, 0},
+      {"the Get key with one cell left", "g\r", nineteen + "\u00C8\r", {nineteen}, 1},
+      {"anywhere", "s\ra\r", "\u00C8\r", {"E' vero", "tea"}, 0},
+      {"anywhere with one cell left", "s\ra\r", twentyNine + "\u00C8\r", {"tea"}, 1},
+      {"in field 2", keys::toField(2), "\u00C8\r", {"tea"}, 0},
   };
-  for (const Case& c : kCases) EXPECT_EQ(isNumberText(c.text), c.valid) << '"' << c.text << '"';
+  for (const Case& c : kCases) {
+    Scenario s;
+    addEntries({{"E' vero", "vero"},
+                {nineteen, "lettere"},
+                {"tea", "E' te", "ti", twentyNine}});
+    s.type(c.before);
+    s.keys().wait(kPause).typeUtf8(c.typed).wait(kPause);
+    ASSERT_TRUE(s.run(Place::EnterReport).scriptEnded) << c.name;
+    EXPECT_EQ(printedWords(s.printer().bytes()), c.printed) << c.name;
+    EXPECT_EQ(s.tonesOf(1500), c.refusals) << c.name;
+  }
 }
 
 }  // namespace

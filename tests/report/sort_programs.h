@@ -15,7 +15,7 @@
 
 #include "platform/program_runner.h"
 #include "platform/run_time_error.h"
-#include "tools/zsort_program.h"
+#include "zsort/zsort_program.h"
 
 namespace vocabolo::testing {
 
@@ -47,8 +47,9 @@ class FakeSortProgram : public ProgramRunner {
 // The zsort library on the job the report wrote; a refusal fails the test.
 inline FakeSortProgram realSort() {
   return FakeSortProgram([] {
+    PosixFileSystem files;
     std::ostringstream errors;
-    if (runZsort(errors) != 0) throw std::runtime_error(errors.str());
+    if (runZsort(files, errors) != 0) throw std::runtime_error(errors.str());
   });
 }
 

@@ -46,7 +46,7 @@ TEST(SortQuestion, NSaysUnsortedYAndABlankSortAnythingElseAsksAgain) {
     FakeSortProgram zsort = realSort();
     h.setPrograms(&zsort);
     addEntries(kEntries);
-    h.type("s\rr\r").type(c.answers).pause().type("n\r");  // no second copy
+    h.type(keys::retrieveAll()).type(c.answers).pause().type(keys::noOtherCopy());
     ASSERT_TRUE(h.run().scriptEnded) << c.answers;
     EXPECT_EQ(printedWords(h.printer().bytes()), c.printed) << c.answers;
     EXPECT_EQ(zsort.runs.size(), c.printed == kRecordOrder ? 0u : 1u) << c.answers;
@@ -82,7 +82,7 @@ TEST(FieldQuestion, TakesTheNumberTheAnswerBeginsWithFromOneToThree) {
     FakeSortProgram zsort = realSort();
     h.setPrograms(&zsort);
     addEntries(kEntries);
-    h.type("s\rr\ry\r").type(c.answers).type("f\r").pause().type("n\r");
+    h.type(keys::retrieveAll() + "y\r").type(c.answers).type("f\r").pause().type(keys::noOtherCopy());
     ASSERT_TRUE(h.run().scriptEnded) << c.answers;
     EXPECT_EQ(printedWords(h.printer().bytes()), c.printed) << c.answers;
     EXPECT_EQ(zsort.runs.size(), 1u) << c.answers;
@@ -94,7 +94,7 @@ TEST(FieldQuestion, IsAskedUnderTheNumberedFieldsWithEveryFileClosed) {
   FakeSortProgram zsort = realSort();
   h.setPrograms(&zsort);
   addEntries(kEntries);
-  h.type("s\rr\ry\r");
+  h.type(keys::retrieveAll() + "y\r");
   ASSERT_TRUE(h.run().scriptEnded);
   EXPECT_EQ(row23(h, kFieldQuestion), kFieldQuestion);
   const std::string dots(19, '.');
@@ -111,7 +111,7 @@ TEST(FieldQuestion, TheSearchTextOfAFieldSearchIsWrittenBackInItsField) {
   h.setPrograms(&zsort);
   addEntries(kEntries);
   // Field 2 holds "att" (gatto); the sort is on field 1.
-  h.type("s\rf\r\r\ratt\ry\r1\r");
+  h.type(keys::searchInField(2, "att") + keys::sortedOn(1));
   ASSERT_TRUE(h.run().scriptEnded);
   EXPECT_EQ(row23(h, kDirectionQuestion), kDirectionQuestion);
   EXPECT_EQ(h.text(6, 6, 20), "1" + std::string(19, '.'));
@@ -134,7 +134,7 @@ TEST(FieldQuestion, ADisplayOnlyFieldIsRefusedAndTheSortQuestionAskedAgain) {
       {"xy\r3\rf\r", {"dog"}, "VOCABOLO.DAT\r\n 448 \r\nA\r\n 20 \r\n 20 \r\n", kReportMenuPrompt},
   };
   std::array<FieldDef, kFieldCount> rows = kVocabularyFields;
-  rows[1].type = "Z";
+  rows[1].type = FieldType::DisplayOnly;
   for (const Case& c : kCases) {
     ReportHarness h(rows);
     FakeSortProgram zsort = realSort();
@@ -142,8 +142,8 @@ TEST(FieldQuestion, ADisplayOnlyFieldIsRefusedAndTheSortQuestionAskedAgain) {
     addEntries({{"dog", "cane", "zog"}});
     // The entry file is laid out for 468-byte records: only the first is read
     // whole, so the search takes the entry by its word.
-    h.type("s\ra\rdog\ry\r2\r").type(c.afterNotice);
-    if (*c.afterNotice != '\0') h.pause().type("n\r");  // no second copy
+    h.type(keys::searchAnywhere("dog") + keys::sortedOn(2)).type(c.afterNotice);
+    if (*c.afterNotice != '\0') h.pause().type(keys::noOtherCopy());
     ASSERT_TRUE(h.run().scriptEnded) << c.afterNotice;
     EXPECT_EQ(row23(h, c.row23), c.row23) << c.afterNotice;
     EXPECT_EQ(printedWords(h.printer().bytes()), c.printed) << c.afterNotice;
@@ -153,12 +153,12 @@ TEST(FieldQuestion, ADisplayOnlyFieldIsRefusedAndTheSortQuestionAskedAgain) {
 
 TEST(FieldQuestion, OnlyTheStoredFieldsAreNumbered) {
   std::array<FieldDef, kFieldCount> rows = kVocabularyFields;
-  rows[1].type = "Z";
+  rows[1].type = FieldType::DisplayOnly;
   ReportHarness h(rows);
   FakeSortProgram zsort = realSort();
   h.setPrograms(&zsort);
   addEntries({{"dog", "cane", "zog"}});
-  h.type("s\rr\ry\r");
+  h.type(keys::retrieveAll() + "y\r");
   ASSERT_TRUE(h.run().scriptEnded);
   EXPECT_EQ(h.text(6, 6, 20), "1" + std::string(19, '.'));
   EXPECT_EQ(h.text(6, 30, 20), std::string(20, ' '));
@@ -187,7 +187,7 @@ TEST(SortJob, HoldsTheEntryFileAndTheKeyFieldAndReplacesAnEarlierJob) {
     h.setPrograms(&zsort);
     addEntries(kEntries);
     h.dir().write("ZSORTJOB.CMD", std::string(100, 'x'));
-    h.type("s\rr\ry\r").type(c.field).type("\r");
+    h.type(keys::retrieveAll() + "y\r").type(c.field).type("\r");
     ASSERT_TRUE(h.run().scriptEnded) << c.field;
     EXPECT_EQ(jobSeen, c.job) << c.field;
     EXPECT_EQ(jobSeen.size(), c.length) << c.field;
@@ -207,7 +207,7 @@ TEST(SortJob, PlantedLinksAreReplacedNotFollowed) {
   h.dir().write("precious", "keep me");
   std::filesystem::create_symlink(h.dir().path() / "precious", "ZSORTJOB.CMD");
   std::filesystem::create_symlink(h.dir().path() / "nowhere", "SRTDLIST.FW3");
-  h.type("s\rr\ry\r1\rf\r");
+  h.type(keys::retrieveAll() + keys::sortedOn(1, 'f'));
   ASSERT_TRUE(h.run().scriptEnded);
   EXPECT_EQ(h.dir().read("precious"), "keep me");
   EXPECT_FALSE(std::filesystem::is_symlink("ZSORTJOB.CMD"));
@@ -221,7 +221,7 @@ TEST(SortJob, PlantedLinksAreReplacedNotFollowed) {
   again.setPrograms(&idle);
   addEntries(kEntries);
   std::filesystem::create_symlink(again.dir().path() / "nowhere", "SRTDLIST.FW3");
-  again.type("s\rr\ry\r1\r");
+  again.type(keys::retrieveAll() + keys::sortedOn(1));
   ASSERT_TRUE(again.run().scriptEnded);
   EXPECT_EQ(idle.runs.size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(again.dir().path() / "nowhere"));
@@ -234,7 +234,7 @@ TEST(SortJob, TheLoadingNoticeStandsWhileZsortRuns) {
   FakeSortProgram zsort([&] { shown = h.text(23, 1, 40); });
   h.setPrograms(&zsort);
   addEntries(kEntries);
-  h.type("s\rr\ry\r1\r");
+  h.type(keys::retrieveAll() + keys::sortedOn(1));
   ASSERT_TRUE(h.run().scriptEnded);
   EXPECT_EQ(shown, "     Loading Sort Routine  ...  " + std::string(8, ' '));
 }
@@ -261,7 +261,7 @@ TEST(NoSortQuestion, WithoutZsortOrWithoutEntriesTheReportIsUnsorted) {
     if (c.deleteAll) {
       for (const EntryTexts& entry : kEntries) ASSERT_TRUE(deleteEntry(entry[0]));
     }
-    h.type("s\rr\r").pause();
+    h.type(keys::retrieveAll()).pause();
     ASSERT_TRUE(h.run().scriptEnded) << c.name;
     EXPECT_EQ(printedWords(h.printer().bytes()), c.printed) << c.name;
     EXPECT_EQ(zsort.lookups, c.lookups) << c.name;
@@ -290,7 +290,7 @@ TEST(SortProgramFailure, GoesToTheReportHandler) {
     zsort.findFailure = c.findFailure;
     h.setPrograms(&zsort);
     addEntries(kEntries);
-    h.type("s\rr\ry\r1\r");
+    h.type(keys::retrieveAll() + keys::sortedOn(1));
     const ReportHarness::Result result = h.run();
     EXPECT_FALSE(result.scriptEnded) << c.name;
     EXPECT_EQ(result.left, Place::End) << c.name;

@@ -23,7 +23,7 @@ const std::string kDog = entryLine("dog", "cane", "dog");
 const std::string kAnt = entryLine("ant", "formica", "ant");
 
 // Retrieve all, sorted on field 1, printed in reverse.
-constexpr const char* kSortedReverse = "s\rr\ry\r1\rr\r";
+const std::string kSortedReverse = keys::retrieveAll() + keys::sortedOn(1, 'r');
 
 std::string row23(ReportHarness& h, const std::string& prompt) {
   return h.text(23, 1, static_cast<int>(prompt.size()));
@@ -117,8 +117,9 @@ TEST(SortedPrintout, AnAbortRedrawsTheScreenWithTheCountReadAnew) {
   ReportHarness h;
   // Another entry arrives while zsort runs; the list names the first three.
   FakeSortProgram zsort([] {
+    PosixFileSystem files;
     std::ostringstream errors;
-    ASSERT_EQ(runZsort(errors), 0) << errors.str();
+    ASSERT_EQ(runZsort(files, errors), 0) << errors.str();
     addEntries({{"bee", "ape", "bi"}});
   });
   h.setPrograms(&zsort);
@@ -136,23 +137,23 @@ TEST(SortedPrintout, AnAbortRedrawsTheScreenWithTheCountReadAnew) {
 TEST(SortedPrintout, PrintsTheListedRecordsThatTheSelectionTakes) {
   struct Case {
     const char* name;
-    const char* search;
+    std::string search;
     std::vector<std::int16_t> list;
     Words printed;
   };
   const Case kCases[] = {
-      {"an empty list prints nothing", "s\rr\r", {}, {}},
-      {"a record beyond the entry file is not printed", "s\rr\r", {5, 2, 3}, {"dog", "ant"}},
-      {"a record listed twice is printed twice", "s\rr\r", {2, 3, 2}, {"dog", "ant", "dog"}},
-      {"anywhere: only the entries with the text", "s\ra\ran\r", {3, 1, 2}, {"ant", "dog"}},
-      {"a field search", "s\rf\r\r\ratt\r", {3, 1, 2}, {"cat"}},
+      {"an empty list prints nothing", keys::retrieveAll(), {}, {}},
+      {"a record beyond the entry file is not printed", keys::retrieveAll(), {5, 2, 3}, {"dog", "ant"}},
+      {"a record listed twice is printed twice", keys::retrieveAll(), {2, 3, 2}, {"dog", "ant", "dog"}},
+      {"anywhere: only the entries with the text", keys::searchAnywhere("an"), {3, 1, 2}, {"ant", "dog"}},
+      {"a field search", keys::searchInField(2, "att"), {3, 1, 2}, {"cat"}},
   };
   for (const Case& c : kCases) {
     ReportHarness h;
     FakeSortProgram zsort = listOf(c.list);
     h.setPrograms(&zsort);
     addEntries(kEntries);
-    h.type(c.search).type("y\r1\rf\r").pause().type("n\r");
+    h.type(c.search).type(keys::sortedOn(1, 'f')).pause().type(keys::noOtherCopy());
     ASSERT_TRUE(h.run().scriptEnded) << c.name;
     EXPECT_EQ(printedWords(h.printer().bytes()), c.printed) << c.name;
     if (c.printed.empty()) {

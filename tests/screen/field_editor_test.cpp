@@ -15,8 +15,7 @@ const std::string kPlaceholderText(1, static_cast<char>(kPlaceholder));
 
 class FieldEditorTest : public testing::ConsoleTest {
  protected:
-  FieldEditorTest()
-      : help_(console, files, trap_, editor_), fieldEditor_(console, editor_, help_) {}
+  FieldEditorTest() : help_(console, files, trap_), fieldEditor_(console, editor_, help_) {}
 
   // Types `keys` into a field of `width` at row 5, column 10 (or `column`);
   // "@" stands for the Up arrow, an extended key.
@@ -245,13 +244,13 @@ TEST_F(FieldEditorTest, TheStandInOfACapitalFillsTwoCellsOrNone) {
 
 struct NumericCase {
   std::string text;
-  int ok;
+  bool ok;
 };
 
 TEST_F(FieldEditorTest, CheckNumericText) {
   const NumericCase kCases[] = {
-      {"", 1},    {"-12.5", 1}, {"1/2", 1}, {" 7 ", 1}, {"12-", 0},
-      {"--1", 0}, {"1.2.3", 0}, {"+5", 0},  {"1e3", 0},
+      {"", true},     {"-12.5", true},  {"1/2", true}, {" 7 ", true},  {"12-", false},
+      {"--1", false}, {"1.2.3", false}, {"+5", false}, {"1e3", false},
   };
   for (const NumericCase& c : kCases) {
     script.clearRecords();

@@ -12,7 +12,7 @@ namespace {
 
 class HelpWindowsTest : public testing::ConsoleTest {
  protected:
-  HelpWindowsTest() : help_(console, files, trap_, editor_) {
+  HelpWindowsTest() : help_(console, files, trap_) {
     // A screen with something in every cell, so that putting it back shows.
     for (int row = 1; row <= kScreenRows; ++row) {
       for (int column = 1; column <= kScreenColumns; ++column) {
@@ -29,7 +29,6 @@ class HelpWindowsTest : public testing::ConsoleTest {
     const Screen before = console.screen();
     const int row = console.cursorRow();
     const int column = console.cursorColumn();
-    const int context = editor_.helpContext;
     Screen seen;
     script.wait(0.5);
     try {
@@ -39,7 +38,6 @@ class HelpWindowsTest : public testing::ConsoleTest {
     }
     console.screen() = before;
     console.locate(row, column);
-    editor_.helpContext = context;
     return seen;
   }
 
@@ -49,15 +47,13 @@ class HelpWindowsTest : public testing::ConsoleTest {
   }
 
   Trap trap_;
-  EditorState editor_;
   HelpWindows help_;
 };
 
 TEST_F(HelpWindowsTest, FilingPageStandsOnRowsTenToFifteenAndTheScreenComesBack) {
   const Screen before = console.screen();
   console.locate(23, 73);
-  editor_.helpContext = 100;
-  const Screen seen = whileShown([&] { help_.showHelp(); });
+  const Screen seen = whileShown([&] { help_.showHelp(100); });
   std::string top = "▌";
   for (int i = 0; i < 52; ++i) top += "▀";
   EXPECT_EQ(cells(seen, 10, 15, 54), top + "▐");
@@ -71,7 +67,7 @@ TEST_F(HelpWindowsTest, FilingPageStandsOnRowsTenToFifteenAndTheScreenComesBack)
   EXPECT_TRUE(files.exists(kScreenSaveFile));  // while the window stands
 
   script.type(" ");
-  help_.showHelp();  // shown again, closed by the key this time
+  help_.showHelp(100);  // shown again, closed by the key this time
   EXPECT_EQ(console.screen().memory(), before.memory());
   EXPECT_FALSE(files.exists(kScreenSaveFile));
   EXPECT_EQ(console.cursorRow(), 23);
@@ -84,32 +80,27 @@ TEST_F(HelpWindowsTest, ALinkPlantedAsTheSaveFileIsReplacedNotWrittenThrough) {
   dir.write("precious", "keep me");
   std::filesystem::create_symlink(dir.path() / "precious", kScreenSaveFile);
   const Screen before = console.screen();
-  editor_.helpContext = 100;
   script.type("xy");
-  help_.showHelp();
-  help_.showReportHelp(editor_.helpContext);
+  help_.showHelp(100);
+  int context = 100;
+  help_.showReportHelp(context);
   EXPECT_EQ(dir.read("precious"), "keep me");
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(kScreenSaveFile)));
   EXPECT_TRUE(console.screen().memory() == before.memory()) << "the screen came back";
 }
 
 TEST_F(HelpWindowsTest, ContextWithoutPageShowsTheDefaultPage) {
-  editor_.helpContext = 4;
-  const Screen seen = whileShown([&] { help_.showHelp(); });
+  const Screen seen = whileShown([&] { help_.showHelp(4); });
   EXPECT_EQ(cells(seen, 11, 17, 3), "   ");
   EXPECT_EQ(cells(seen, 12, 17, 36), "             No help available here.");
 }
 
 TEST_F(HelpWindowsTest, TechnicalPageShowsTheCountsOfTheMoment) {
   help_.setTechnicalInfoSource([] { return TechnicalInfo{"VOCABOLO", 125, 128, 9, 468}; });
-  editor_.helpContext = 100;
   const Screen seen = whileShown([&] { help_.showTechnicalInfo(); });
   EXPECT_EQ(cells(seen, 11, 17, 50), "Technical Information On VOCABOLO:                ");
   EXPECT_EQ(cells(seen, 12, 17, 50), "   125 Records active,      3 deleted.            ");
   EXPECT_EQ(cells(seen, 13, 17, 50), " 9 fields occupy   468 bytes each.                ");
-  script.type(" ");
-  help_.showTechnicalInfo();
-  EXPECT_EQ(editor_.helpContext, 100);
 }
 
 TEST_F(HelpWindowsTest, ReportWindowSizes) {

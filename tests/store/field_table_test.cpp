@@ -44,7 +44,7 @@ TEST(FieldTableTest, VocabularyRecordLayout) {
 
 TEST(FieldTableTest, DisplayOnlyFieldIsNotStoredAndShiftsTheRest) {
   std::vector<FieldDef> rows(kVocabularyFields.begin(), kVocabularyFields.end());
-  rows[1].type = "Z";  // field 2
+  rows[1].type = FieldType::DisplayOnly;  // field 2
   FieldTable table(rows);
   EXPECT_FALSE(table.isStored(2));
   // 20+20+68+68 = 176, field 6 still fits (244), field 7 opens block 2.
@@ -53,7 +53,8 @@ TEST(FieldTableTest, DisplayOnlyFieldIsNotStoredAndShiftsTheRest) {
 }
 
 TEST(FieldTableTest, BlockMayReachExactly255Bytes) {
-  const std::vector<FieldDef> rows = {{200, 1, 1, "A"}, {55, 1, 2, "N"}, {1, 1, 3, "A"}};
+  const std::vector<FieldDef> rows = {
+      {200, 1, 1, FieldType::Text}, {55, 1, 2, FieldType::Numeric}, {1, 1, 3, FieldType::Text}};
   expectLayout(FieldTable(rows), {{0, 200, 255}, 256, {255, 1, 0, 0, 0, 0, 0, 0}});
 }
 
@@ -100,7 +101,7 @@ TEST(RecordBufferTest, BlankingAndBlocks) {
 
 TEST(RecordBufferTest, DisplayOnlyFieldHoldsNothing) {
   std::vector<FieldDef> rows(kVocabularyFields.begin(), kVocabularyFields.end());
-  rows[0].type = "Z";
+  rows[0].type = FieldType::DisplayOnly;
   FieldTable table(rows);
   RecordBuffer record(table);
   record.putField(1, "IGNORED");

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "check/dictionary_check.h"
 #include "platform/run_time_error.h"
 #include "store/data_files.h"
 #include "store/key_index.h"
@@ -16,7 +17,6 @@
 #include "store/write_journal.h"
 #include "tests/store/index_fixture.h"
 #include "tests/support/faulty_file_system.h"
-#include "tools/dictionary_check.h"
 
 namespace vocabolo::testing {
 namespace {

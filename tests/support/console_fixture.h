@@ -15,6 +15,12 @@ class ConsoleTest : public ::testing::Test {
  protected:
   // The attribute of row `row`, column `column`.
   int attr(int row, int column) const { return console.screen().attribute(row, column); }
+  // Row `r` as CP437 bytes, without its trailing blanks.
+  std::string row(int r) const {
+    std::string text = console.screen().rowText(r);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
   // Columns `from` to `to` of a row, as CP437 bytes.
   std::string cells(int row, int from, int to) const {
     return console.screen().rowText(row).substr(static_cast<std::size_t>(from - 1),

@@ -1,6 +1,7 @@
 #include "tests/support/faulty_file_system.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/run_time_error.h"
 
@@ -123,6 +124,13 @@ std::unique_ptr<RandomFile> FaultyFileSystem::createEmpty(const std::string& nam
   return file;
 }
 
+std::unique_ptr<RandomFile> FaultyFileSystem::createReplacement(const std::string& name) {
+  beforeChange("create a replacement for " + name);
+  std::unique_ptr<RandomFile> file = wrap(real_.createReplacement(name));
+  afterChange();
+  return file;
+}
+
 void FaultyFileSystem::remove(const std::string& name) {
   beforeChange("remove " + name);
   real_.remove(name);
@@ -147,6 +155,55 @@ std::vector<std::size_t> cutsInside(std::size_t size) {
   cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
   std::erase_if(cuts, [&](std::size_t cut) { return cut == 0 || cut >= size; });
   return cuts;
+}
+
+std::string ChangeFault::text() const {
+  const std::string at = " change " + std::to_string(change);
+  switch (kind) {
+    case DiskFull:
+      return "disk full at" + at;
+    case Stop:
+      return "stopped after" + at;
+    case Cut:
+      break;
+  }
+  return "stopped after " + std::to_string(cut) + " bytes of" + at;
+}
+
+void ChangeFault::plan(FaultyFileSystem& layer) const {
+  switch (kind) {
+    case DiskFull:
+      layer.failChange(change);
+      return;
+    case Stop:
+      layer.stopAfterChange(change);
+      return;
+    case Cut:
+      layer.stopInsideChange(change, cut);
+      return;
+  }
+}
+
+std::vector<ChangeFault> everyFault(const std::vector<std::size_t>& sizes) {
+  std::vector<ChangeFault> faults;
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    const int change = static_cast<int>(i) + 1;
+    faults.push_back({ChangeFault::DiskFull, change});
+    faults.push_back({ChangeFault::Stop, change});
+    for (const std::size_t cut : cutsInside(sizes[i])) {
+      faults.push_back({ChangeFault::Cut, change, cut});
+    }
+  }
+  return faults;
+}
+
+std::vector<std::string> freshFilesHere() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".")) names.push_back(name);
+  }
+  return names;
 }
 
 }  // namespace vocabolo::testing

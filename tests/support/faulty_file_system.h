@@ -1,6 +1,7 @@
 // A file layer for fault tests: it passes everything on to another file
 // system and numbers every change it makes to the files (a write, a file
-// lengthened, cut short, created empty, removed or renamed), so that a test
+// lengthened, cut short, created empty or as a replacement, removed or
+// renamed), so that a test
 // can make the n-th change fail as on a full disk, stop the program right
 // after it, or stop it inside a write, as a kill does: a write of N bytes
 // then leaves only its first k bytes on the file. Syncs (of files and of the
@@ -55,11 +56,12 @@ class FaultyFileSystem : public FileSystem {
   std::unique_ptr<RandomFile> openOrCreate(const std::string& name) override;
   std::unique_ptr<RandomFile> openForReading(const std::string& name) override;
   std::unique_ptr<RandomFile> createEmpty(const std::string& name) override;
+  std::unique_ptr<RandomFile> createReplacement(const std::string& name) override;
   bool exists(const std::string& name) override { return real_.exists(name); }
   FileStatus status(const std::string& name) override { return real_.status(name); }
   void remove(const std::string& name) override;
   void rename(const std::string& from, const std::string& to) override;
-  void syncDirectory() override { countSync(); }
+  void syncFolder(const std::string&) override { countSync(); }
 
   // For the files it hands out: `what`, of `bytes` bytes when it is a write,
   // is about to be done. Throws for the change that fails and for any change
@@ -94,5 +96,26 @@ class FaultyFileSystem : public FileSystem {
 // odd ones (inside a node, a record, its key), each page boundary (4096
 // bytes, where a signal cuts a write in practice), and before its last.
 std::vector<std::size_t> cutsInside(std::size_t size);
+
+// One fault at one change of a run: the disk full there, a stop right after
+// it, or a stop inside it (a write) after `cut` bytes.
+struct ChangeFault {
+  enum Kind { DiskFull, Stop, Cut } kind;
+  int change;
+  std::size_t cut = 0;
+  // "disk full at change 3", for a test's trace.
+  std::string text() const;
+  // Sets `layer` up to meet it.
+  void plan(FaultyFileSystem& layer) const;
+};
+
+// Every fault for a run whose changes had `sizes` bytes when nothing went
+// wrong (FaultyFileSystem::sizes): each change failing, each followed by a
+// stop, and each write stopped at each of cutsInside.
+std::vector<ChangeFault> everyFault(const std::vector<std::size_t>& sizes);
+
+// The files of the current directory whose names begin with a dot: a
+// replacement's fresh files left beside the file they were to replace.
+std::vector<std::string> freshFilesHere();
 
 }  // namespace vocabolo::testing

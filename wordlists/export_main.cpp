@@ -1,0 +1,123 @@
+// vocabolo-export [--format=tsv|csv|anki] [--order=english|italian|file]
+// [--output=FILE] [--deck=NAME] [--notetype=NAME] [DIR]: writes the active entries of the
+// dictionary in DIR (the current directory by default) as a UTF-8 word list. Exit status 0:
+// written; 1: nothing written (the dictionary damaged, a change to it that
+// did not end in time, or a failure); 2: wrong use.
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/standard_options.h"
+#include "wordlists/memory_reuse.h"
+#include "wordlists/word_export.h"
+
+namespace {
+
+using namespace vocabolo;
+
+constexpr ProgramInfo kProgram = {
+    "vocabolo-export",
+    "Usage: vocabolo-export [--format=tsv|csv|anki] [--order=english|italian|file]\n"
+    "                       [--output=FILE] [--deck=NAME] [--notetype=NAME] [DIR]\n"
+    "\n"
+    "Writes the entries of the dictionary in DIR, the current directory by default,\n"
+    "as a word list in UTF-8, one entry a row.\n"
+    "\n"
+    "Options:\n"
+    "  --format=tsv|csv|anki         tab-separated (the default), RFC 4180 CSV, or\n"
+    "                                notes for Anki's File > Import\n"
+    "  --order=english|italian|file  by the English word (the default), by the\n"
+    "                                Italian word, or in the order they were added\n"
+    "  --output=FILE                 write FILE instead of standard output: a file\n"
+    "                                whole or not at all, a FIFO or a device as it\n"
+    "                                stands\n"
+    "  --deck=NAME                   anki: the deck of the notes (Vocabolo)\n"
+    "  --notetype=NAME               anki: their note type, one with the fields\n"
+    "                                Front and Back (Basic (and reversed card))\n"
+    "  --help                        print this help and end\n"
+    "  --version                     print the version and end\n"
+    "\n"
+    "Exit status: 0 exported, 1 nothing exported, 2 wrong use.\n"};
+
+struct Choice {
+  std::string_view text;
+  int value;
+};
+
+constexpr Choice kFormats[] = {{"--format=tsv", static_cast<int>(ExportFormat::Tsv)},
+                               {"--format=csv", static_cast<int>(ExportFormat::Csv)},
+                               {"--format=anki", static_cast<int>(ExportFormat::Anki)}};
+constexpr Choice kOrders[] = {{"--order=english", static_cast<int>(ExportOrder::English)},
+                              {"--order=italian", static_cast<int>(ExportOrder::Italian)},
+                              {"--order=file", static_cast<int>(ExportOrder::File)}};
+
+const Choice* chosen(std::string_view argument, const auto& choices) {
+  for (const Choice& choice : choices) {
+    if (argument == choice.text) return &choice;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const auto status = answerStandardOptions(argc, argv, kProgram)) return *status;
+  ExportOptions options;
+  std::vector<std::string> operands;
+  bool optionsEnded = false;
+  constexpr std::string_view kOutput = "--output=";
+  constexpr std::string_view kDeck = "--deck=";
+  constexpr std::string_view kNoteType = "--notetype=";
+  bool ankiNamed = false;  // a deck or note type given
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (optionsEnded || argument.empty() || argument[0] != '-') {
+      operands.push_back(argument);
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (const Choice* format = chosen(argument, kFormats)) {
+      options.format = static_cast<ExportFormat>(format->value);
+    } else if (const Choice* order = chosen(argument, kOrders)) {
+      options.order = static_cast<ExportOrder>(order->value);
+    } else if (argument.starts_with(kOutput) && argument.size() > kOutput.size()) {
+      options.output = argument.substr(kOutput.size());
+    } else if (argument.starts_with(kDeck)) {
+      options.anki.deck = argument.substr(kDeck.size());
+      if (const auto why = deckNameRefusal(options.anki.deck)) {
+        return refuseUsage(kProgram, "--deck: the name " + *why);
+      }
+      ankiNamed = true;
+    } else if (argument.starts_with(kNoteType)) {
+      options.anki.noteType = argument.substr(kNoteType.size());
+      if (const auto why = noteTypeNameRefusal(options.anki.noteType)) {
+        return refuseUsage(kProgram, "--notetype: the name " + *why);
+      }
+      ankiNamed = true;
+    } else {
+      return refuseUsage(kProgram, "not an option of this program: " + argument);
+    }
+  }
+  if (operands.size() > 1) return refuseUsage(kProgram, "one DIR at most");
+  if (ankiNamed && options.format != ExportFormat::Anki) {
+    return refuseUsage(kProgram, "--deck and --notetype are for --format=anki");
+  }
+  const std::filesystem::path directory = operands.empty() ? "." : operands[0];
+  std::error_code error;
+  if (!std::filesystem::is_directory(directory, error)) {
+    return refuseUsage(kProgram, directory.string() + " is not a directory");
+  }
+  std::signal(SIGXFSZ, SIG_IGN);
+  keepFreedMemoryForReuse();
+  try {
+    // FILE is named from where the program was started.
+    if (options.output) options.output = std::filesystem::absolute(*options.output);
+    std::filesystem::current_path(directory);
+  } catch (const std::exception& failure) {
+    std::cerr << "vocabolo-export: " << failure.what() << "; nothing was exported.\n";
+    return 1;
+  }
+  PosixFileSystem files;
+  return runExport(options, files, std::cout, std::cerr);
+}
