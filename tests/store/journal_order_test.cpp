@@ -51,7 +51,13 @@ class RecordingFiles : public FileSystem, public ChangeLock {
     note("rename " + from + " " + to);
     real_.rename(from, to);
   }
-  void syncDirectory() override { note("sync folder"); }
+  std::unique_ptr<RandomFile> createReplacement(const std::string& name) override {
+    note("create replacement " + name);
+    return wrap(real_.createReplacement(name));
+  }
+  void syncFolder(const std::string& folder) override {
+    note(folder == "." ? "sync folder" : "sync folder " + folder);
+  }
   void beginChange() override { note("lock"); }
   void endChange() override { note("unlock"); }
 
