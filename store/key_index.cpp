@@ -1,5 +1,7 @@
-// Opening and closing the index, the control record and node reads and
-// writes. The tree operations are in key_index_tree.cpp.
+// Opening and closing the index, the control record, the changes of a
+// single record, and node reads. The tree operations are in
+// key_index_tree.cpp, the key change in key_index_change.cpp, the import in
+// key_index_import.cpp.
 #include "store/key_index.h"
 
 #include <algorithm>
@@ -33,7 +35,11 @@ void checkControlValues(const ControlValues& values, std::int64_t nodesInFile) {
 }  // namespace
 
 KeyIndex::KeyIndex(FileSystem& files, Trap& trap, IndexState& state, int nodeCacheSize)
-    : files_(files), trap_(trap), state_(state), nodeCacheSize_(nodeCacheSize) {}
+    : trap_(trap),
+      state_(state),
+      nodeCacheSize_(nodeCacheSize),
+      files_(files),
+      journal_(trap, files_) {}
 
 KeyIndex::~KeyIndex() = default;
 
@@ -46,22 +52,11 @@ void KeyIndex::openIndex(ControlFileUse use) {
     state_.currentNode = 0;
     state_.foundRight = 0;
     state_.nextNode = 1;
-    controlBuffer_.assign(kControlRecordLength, '\0');
     // What is refused is refused before a missing file is created.
-    const OpeningCheck check = checkBeforeOpening(files_, entryFile_);
-    if (use == ControlFileUse::KeepOpen) {
-      control_ = openControlFile();
-    }
-    index_ = std::make_unique<RecordFile>(files_.openOrCreate(kIndexFileName), kNodeLength);
-    cache_.resize(nodeCacheSize_);
-    finishInterruptedOperation(check);
-
-    const std::int64_t cached = std::min<std::int64_t>(nodeCacheSize_, nodesInFile());
-    for (std::int32_t n = 1; n <= cached; ++n) {
-      index_->read(n, image_);
-      cache_.store(n, image_);
-    }
-
+    const OpeningCheck check = checkBeforeOpening(files_.fileSystem(), files_.entryFile());
+    files_.open(use, nodeCacheSize_);
+    journal_.finishInterruptedChange(check);
+    files_.fillCache();
     loadControlRecord();
     state_.nextNode = state_.nodesUsed + 1;
   });
@@ -71,39 +66,26 @@ void KeyIndex::reloadControlRecord() {
   trap_.step(loc::kOpenIndex, [&] { loadControlRecord(); });
 }
 
-void KeyIndex::loadControlRecord() {
+void KeyIndex::loadControlRecord(const JournaledChange* change) {
   // An empty index file means an empty tree, whatever the control file says.
-  if (indexFile().length() == 0) {
+  if (files_.index().length() == 0) {
     state_.rootNode = 0;
     state_.nodesUsed = 0;
     state_.activeCount = 0;
     return;
   }
-  std::unique_ptr<RecordFile> transient;
-  RecordFile* file = control_.get();
-  if (file == nullptr) {
-    transient = openControlFile();
-    file = transient.get();
-  }
-  if (file->length() < kControlRecordLength) {
-    throw RunTimeError(err::kInternal, "the control record is missing or short");
-  }
-  std::string record;
-  if (const JournalWrite* planned = plannedWrite(JournalFile::Control, 1)) {
-    record = planned->bytes;
-  } else {
-    file->read(1, record);
+  // Within a change, the tree is as the change leaves it: its control
+  // record, and its new nodes counted as in the file.
+  const std::optional<std::string_view> changed =
+      change != nullptr ? change->find(JournalFile::Control, 1) : std::nullopt;
+  const std::string record = files_.readControlRecord(changed);
+  std::int64_t nodes = nodesInFile();
+  if (change != nullptr) {
+    nodes = std::max<std::int64_t>(nodes, change->lastWritten(JournalFile::Index));
   }
   const ControlValues values = decodeControlRecord(record);
-  // While a key change plans its writes, its new node counts as in the file.
-  std::int64_t nodes = nodesInFile();
-  if (planned_ != nullptr) {
-    for (const JournalWrite& write : *planned_) {
-      if (write.file == JournalFile::Index) nodes = std::max<std::int64_t>(nodes, write.record);
-    }
-  }
   checkControlValues(values, nodes);
-  controlBuffer_ = record;
+  if (!changed) files_.setControlImage(record);
   state_.rootNode = values.rootNode;
   state_.nodesUsed = values.nodesUsed;
   state_.activeCount = values.activeCount;
@@ -112,75 +94,59 @@ void KeyIndex::loadControlRecord() {
 void KeyIndex::saveControlRecord() {
   // A change whose step was skipped is put back first; should that fail,
   // the counts in memory are those it will leave.
-  if (!settled()) return;
-  const std::string record = controlImage({state_.rootNode, state_.nodesUsed, state_.activeCount});
+  if (!journal_.settled()) return;
+  const std::string record =
+      files_.controlImage({state_.rootNode, state_.nodesUsed, state_.activeCount});
   bool same = false;
   trap_.step(loc::kSaveControlRecord, [&] {
     std::string now;
-    currentRecord(JournalFile::Control, 1, now);
+    files_.read(JournalFile::Control, 1, now);
     same = now == record;
   });
   if (same) return;
-  commit({{JournalFile::Control, 1, record, loc::kSaveControlRecord}});
+  JournaledChange change(journal_);
+  change.write(JournalFile::Control, 1, record, loc::kSaveControlRecord);
+  change.commit();
 }
 
 bool KeyIndex::replaceEntry(std::int32_t n, std::string_view record, int location) {
-  if (entryFile_ == nullptr) {
+  if (files_.entryFile() == nullptr) {
     throw RunTimeError(err::kBadFileNumber, "no entry file to write the entry in");
   }
-  if (!settled()) return false;
-  return commit({{JournalFile::Entry, n, std::string(record), location}}) == Commit::Done;
+  if (!journal_.settled()) return false;
+  JournaledChange change(journal_);
+  change.write(JournalFile::Entry, n, std::string(record), location);
+  return change.commit();
 }
 
 void KeyIndex::close() {
   closeIndexFiles();
-  entryFile_ = nullptr;
+  files_.attachEntryFile(nullptr);
 }
 
 void KeyIndex::closeIndexFiles() {
   // A change left half made stays in its journal, which the next opening
   // puts back.
-  journalLeft_ = false;
-  index_.reset();
-  control_.reset();
+  journal_.forgetUnfinishedChange();
+  files_.close();
 }
 
-std::string KeyIndex::controlImage(const ControlValues& values) const {
-  std::string record = controlBuffer_;
-  encodeControlRecord(values, record);
-  return record;
+void KeyIndex::writeNode(JournaledChange& change, std::int32_t n, const IndexNode& node,
+                         int location) {
+  change.write(JournalFile::Index, n, encodeIndexNode(node), location);
 }
 
-void KeyIndex::currentRecord(JournalFile file, std::int32_t n, std::string& record) {
-  switch (file) {
-    case JournalFile::Entry:
-      if (entryFile_ != nullptr) {
-        entryFile_->read(n, record);
-      } else {
-        record = recordOnDisk(files_, kEntryFileName, journalRecordLength(file), n);
-      }
-      break;
-    case JournalFile::Index:
-      indexFile().read(n, record);
-      break;
-    case JournalFile::Control:
-      if (control_ != nullptr) {
-        control_->read(n, record);
-      } else {
-        openControlFile()->read(n, record);
-      }
-      break;
-  }
+void KeyIndex::writeCounts(JournaledChange& change, const ControlValues& counts) {
+  change.write(JournalFile::Control, 1, files_.controlImage(counts), loc::kSaveControlRecord);
 }
 
 void KeyIndex::requireFreeEntryRecord(std::int32_t n) {
   std::string record;
-  currentRecord(JournalFile::Entry, n, record);
+  files_.read(JournalFile::Entry, n, record);
   if (record.find_first_not_of('\0') == std::string::npos) return;
   // Every write of an entry is whole, so a record that the file ends inside
   // is no entry: what a copy cut short or a stray end-of-file mark left.
-  const std::uint64_t length =
-      entryFile_ != nullptr ? entryFile_->length() : files_.status(kEntryFileName).length;
+  const std::uint64_t length = files_.length(JournalFile::Entry);
   const auto recordLength = static_cast<std::uint64_t>(journalRecordLength(JournalFile::Entry));
   if (static_cast<std::uint64_t>(n) * recordLength > length) return;
   throw RunTimeError(err::kInternal, "entry record " + std::to_string(n) + " of " + kEntryFileName +
@@ -189,45 +155,31 @@ void KeyIndex::requireFreeEntryRecord(std::int32_t n) {
 }
 
 void KeyIndex::requireFreeEntryRecords(std::int32_t first, std::int32_t last) {
-  if (entryFile_ == nullptr) {
+  RecordFile* entries = files_.entryFile();
+  if (entries == nullptr) {
     for (std::int32_t n = first; n <= last; ++n) requireFreeEntryRecord(n);
     return;
   }
-  const std::uint64_t length = entryFile_->length();
-  const auto recordLength = static_cast<std::uint64_t>(entryFile_->recordLength());
+  const std::uint64_t length = entries->length();
+  const auto recordLength = static_cast<std::uint64_t>(entries->recordLength());
   for (std::int32_t n = first; n <= last; ++n) {
     if (static_cast<std::uint64_t>(n - 1) * recordLength >= length) return;
     requireFreeEntryRecord(n);
   }
 }
 
-std::unique_ptr<RecordFile> KeyIndex::openControlFile() {
-  // Read from the disk every time: deleteKey goes by what the file says.
-  return std::make_unique<RecordFile>(files_.openOrCreate(kControlFileName), kControlRecordLength,
-                                      RecordFile::ReadAhead::Off);
-}
-
 std::int64_t KeyIndex::nodesInFile() {
-  return indexFile().recordCountRounded();
-}
-
-RecordFile& KeyIndex::indexFile() {
-  if (index_ == nullptr) throw RunTimeError(err::kBadFileNumber, "the index is not open");
-  return *index_;
+  return files_.index().recordCountRounded();
 }
 
 void KeyIndex::readNode(std::int32_t n, bool fromCache, IndexNode& node) {
-  if (const JournalWrite* planned = plannedWrite(JournalFile::Index, n)) {
-    decodeIndexNode(planned->bytes, node);
-    return;
-  }
-  if (fromCache && cache_.covers(n)) {
+  if (fromCache && files_.cache().covers(n)) {
     ++cacheNodeReads_;
-    decodeIndexNode(cache_.image(n), node);
+    decodeIndexNode(files_.cache().image(n), node);
     return;
   }
   ++fileNodeReads_;
-  indexFile().read(n, image_);
+  files_.index().read(n, image_);
   decodeIndexNode(image_, node);
 }
 

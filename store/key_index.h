@@ -19,23 +19,65 @@
 // A walk that the handler skips writes nothing. What openIndex refuses is
 // refused before a missing file is created (store/opening_check.h).
 //
-// A stop at any point, even inside one write, leaves a whole dictionary.
-// Every change (insertKey, deleteKey, changeKey, importEntries, replaceEntry
-// and a control record saved with new counts) first puts down its journal
-// (store/write_journal.h): the files' lengths and what each record it writes
-// in use holds, on the disk, name and all, before anything else is written.
-// Then come its writes, in any order: new nodes and records beyond the
-// files' ends, and the records in use. Once they are on the disk the
-// journal is removed, and the change is made. A stop before that is put
-// back by the next openIndex, on these files only: the records as they
-// were, the files cut back to their old lengths. Should the handler skip a
-// step of a change, the index puts it back at once, and, should that fail
-// too, before its next operation, doing nothing else until it is done.
+// What a stop leaves. Every change (insertKey, deleteKey, changeKey,
+// importEntries, replaceEntry, and a control record saved with new counts)
+// is one JournaledChange (store/journaled_change.h), made through the
+// journal VOCABOLO.JNL (store/write_journal.h), and these hold:
+//
+//  1. All before any: the operation reads what it needs and collects all
+//     its writes in its change before a byte of the files changes. Its
+//     reads see the change (a key change's deletion walks the tree as its
+//     insertion leaves it). Each record is written once.
+//  2. At every instant, inside any one write too, the files hold the
+//     dictionary before the change, or after it, or (from step 3 to step 5)
+//     a whole journal that belongs to them: no file shorter than the
+//     journal found it, each byte of each record it names its old byte or
+//     its new one (a write cut short leaves some of each), and whatever lies
+//     beyond a file's old end the change's own.
+//  3. The journal first: the files' lengths, and for each record the change
+//     writes within them its old and its new contents, under a checksum.
+//     The journal is synced and then the folder, before any record it
+//     covers is written: else a power cut could leave changed records and
+//     no journal, or a journal without its name, to put them back.
+//  4. Then the writes: the new entries and nodes beyond the old ends (an
+//     import's entries' disk space taken first, so that a full disk refuses
+//     them before one is written), then the records in use.
+//  5. The three files are synced, then the journal is removed: the removal
+//     is the instant the change is made, and the records must be on the
+//     disk before the one thing that could undo them goes.
+//  6. The folder is synced: brought back by a power cut, the journal would
+//     put back a change that the user saw made.
+//  7. A stop, at each stage:
+//     - while the journal is written: the files are as they were, and the
+//       next opening removes the journal, which is not whole, unused;
+//     - from the journal whole to its removal: the next openIndex (of
+//       vocabolo or vocabolo-import) puts back every record it names, cuts
+//       each file back to its old length, syncs the files, then removes the
+//       journal (brought back by a power cut, it would be put back the same
+//       way again, so that removal needs no sync of its own);
+//     - after the removal: the change is made.
+//     The programs that only read (vocabolo-check, vocabolo-export) see the
+//     dictionary as the next opening will leave it, and write nothing
+//     (store/finished_view.h). An earlier version's journal (VOCJRNL2) is
+//     finished its way: its writes made again, the files synced before it
+//     goes. A journal that does not belong to the files is refused (code
+//     51) and left for the user (store/opening_check.h).
+//  8. A step the handler skips: the change is put back from its journal at
+//     once, and the operation returns false with nothing of it standing.
+//     Should the putting back fail too, the index does nothing else until
+//     it is done, at its next operation or the next opening. A failure that
+//     ends the program puts the change back on the way out, as far as it
+//     can; the next opening does the rest.
+//  9. The change lock is held from before the journal is made until the
+//     folder is synced after its removal, and while a change is put back or
+//     finished at opening, so that readers beside the writer never read a
+//     change half made.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +86,9 @@
 #include "platform/file_system.h"
 #include "platform/trap.h"
 #include "store/control_record.h"
+#include "store/index_files.h"
 #include "store/index_node.h"
+#include "store/journaled_change.h"
 #include "store/node_cache.h"
 #include "store/opening_check.h"
 #include "store/record_file.h"
@@ -70,10 +114,6 @@ struct IndexState {
   std::int32_t nextNode = 1;
 };
 
-// How the control file is used: the filing program keeps it open and writes
-// it; the report opens it only to read the control record, then closes it.
-enum class ControlFileUse { KeepOpen, ReadAndClose };
-
 class KeyIndex {
  public:
   KeyIndex(FileSystem& files, Trap& trap, IndexState& state, int nodeCacheSize);
@@ -93,14 +133,14 @@ class KeyIndex {
   // index; openIndex also finishes a stopped change's entry records through
   // it. Without one (the report, which only reads) those are written
   // through a file opened for the moment. Dropped by close().
-  void attachEntryFile(RecordFile* entryFile) { entryFile_ = entryFile; }
+  void attachEntryFile(RecordFile* entryFile) { files_.attachEntryFile(entryFile); }
   // The lock the index takes around each change it makes, and around the
   // finishing of one a stop left, so that readers beside it never read a
   // change half made (platform/directory_lock.h). None: no reader is kept
   // out (tests, a reader's own index).
-  void setChangeLock(ChangeLock* lock) { changeLock_ = lock; }
+  void setChangeLock(ChangeLock* lock) { journal_.setChangeLock(lock); }
   void close();
-  bool isOpen() const { return index_ != nullptr; }
+  bool isOpen() const { return files_.isOpen(); }
 
   // Adds searchKey as a new active node, numbered nextNode (1 when the tree
   // is empty), and saves the control record with it (the caller's save that
@@ -170,81 +210,49 @@ class KeyIndex {
 
   // Nodes in the index file: its length / 25, rounded to the nearest whole.
   std::int64_t nodesInFile();
-  const NodeCache& nodeCache() const { return cache_; }
+  const NodeCache& nodeCache() const { return files_.cache(); }
 
   // For measurements: node reads taken from the file and from the cache, and
   // the system reads of the index file since it was opened.
   std::uint64_t fileNodeReads() const { return fileNodeReads_; }
   std::uint64_t cacheNodeReads() const { return cacheNodeReads_; }
-  std::uint64_t indexSystemReads() const { return index_ ? index_->systemReads() : 0; }
+  std::uint64_t indexSystemReads() const { return files_.indexSystemReads(); }
   // True while a change whose step was skipped is not put back yet: its
   // journal is left for the next operation, or the next opening, to put back.
-  bool hasUnfinishedWrites() const { return journalLeft_; }
+  bool hasUnfinishedWrites() const { return journal_.hasUnfinishedChange(); }
 
  private:
-  enum class Commit { Done, NotWritten };
   enum class Removal { Removed, NotOnPath, NotWritten };
-  // Whole records written in one piece from a buffer the caller holds: an
-  // import's entries and its new nodes.
-  struct RecordRun {
-    JournalFile file;
-    std::int32_t first;
-    std::string_view records;
-    int location;
-  };
-  // deleteKey, telling a node off its key's path from a skipped step.
-  Removal removeKey(int entryLocation);
-  // While a key change plans its writes, the last one planned for record n
-  // of `file`, which the reads see in place of the file's; else null.
-  const JournalWrite* plannedWrite(JournalFile file, std::int32_t n) const;
-  // The change lock held while it is alive: taken by take(), which a failure
-  // of the lock (readers that do not let go) leaves to throw inside a step.
-  class ChangeHold {
-   public:
-    explicit ChangeHold(ChangeLock* lock) : lock_(lock) {}
-    ~ChangeHold() {
-      if (held_) lock_->endChange();
-    }
-    ChangeHold(const ChangeHold&) = delete;
-    ChangeHold& operator=(const ChangeHold&) = delete;
-    void take() {
-      if (lock_ == nullptr || held_) return;
-      lock_->beginChange();
-      held_ = true;
-    }
+  // Where the deletion's walk found its node, and the nodes above it.
+  struct TargetPath;
+  // The tree of an import, linked in memory.
+  struct ImportTree;
 
-   private:
-    ChangeLock* lock_;
-    bool held_ = false;
-  };
-  // Makes one change: its journal, its writes, the journal removed (each
-  // record written once). NotWritten: nothing of it stands (a skipped step;
-  // what was written is put back).
-  Commit commit(std::vector<JournalWrite> writes, const std::vector<RecordRun>& runs = {});
-  Commit commitNow(const std::vector<JournalWrite>& writes, const std::vector<RecordRun>& runs);
-  // Commits the writes that store new nodes; once they are made, the index
-  // state takes the counts of their control record, the last node handed
-  // out being counts.nodesUsed. False when nothing was stored.
-  bool commitNewNodes(std::vector<JournalWrite> writes, const ControlValues& counts,
-                      const std::vector<RecordRun>& runs = {});
-  // The journal of a change, on the disk with its name before it returns.
-  void writeJournal(const std::vector<JournalWrite>& writes, const std::vector<RecordRun>& runs);
-  // The change's writes, each in its step; false when one was skipped.
-  bool makeWrites(const std::vector<JournalWrite>& writes, const std::vector<RecordRun>& runs);
-  // Puts back the change whose journal is left, and removes the journal;
-  // false when a step was skipped and it is still there.
-  bool putBack();
-  // No change left half made, putting it back first if need be.
-  bool settled() { return !journalLeft_ || putBack(); }
-  // At opening: finishes the change a journal left (put back, or, for an
-  // earlier version's journal, made), or drops a journal that is not whole.
-  void finishInterruptedOperation(const OpeningCheck& check);
-  // The records a journal names as they were, the files at their old lengths.
-  void undo(const Journal& journal);
-  // The files' lengths now, by JournalFile.
-  std::array<std::uint64_t, kJournalFiles> fileLengths();
-  // Record n of a file as it stands now (zero bytes past its end).
-  void currentRecord(JournalFile file, std::int32_t n, std::string& record);
+  // insertKey's walk and writes, into `change`: the counts of the control
+  // record it leaves (the new node is nodesUsed); none when the handler
+  // skipped a step.
+  std::optional<ControlValues> addKey(JournaledChange& change, std::string_view entryRecord,
+                                      int entryLocation);
+  // The node under which `key` goes (0 in an empty tree), its copy in `parent`.
+  std::int32_t leafAbove(const JournaledChange& change, const std::string& key, IndexNode& parent);
+  // deleteKey's walk and writes, into `change`; Removed: `counts` are the
+  // control record it leaves. The counts in the state are reloaded from the
+  // control record (as the change leaves it) whatever the outcome.
+  Removal removeKey(JournaledChange& change, int entryLocation, ControlValues& counts);
+  TargetPath walkToTarget(const JournaledChange& change, const std::string& key,
+                          std::int32_t target);
+  // The first node without a left child on the way left from `from`, its
+  // copy in `node`.
+  std::int32_t leftmostFrom(const JournaledChange& change, std::int32_t from,
+                            const TargetPath& path, IndexNode& node);
+  // importEntries' reading and linking, all in memory.
+  void linkImport(std::string_view records, ImportTree& tree);
+  // Makes a change that stores new nodes; once it is made, the state takes
+  // its counts, the last node handed out being counts.nodesUsed.
+  bool commitNewNodes(JournaledChange& change, const ControlValues& counts);
+  void writeNode(JournaledChange& change, std::int32_t n, const IndexNode& node, int location);
+  void writeCounts(JournaledChange& change, const ControlValues& counts);
+
   // The entry record a new entry is about to fill must be blank (zero
   // bytes, or past the end of the file) or cut short by the file's end:
   // anything else is an entry that the index cannot account for, code 51,
@@ -253,40 +261,31 @@ class KeyIndex {
   // The same for records first..last, which an import fills; those past the
   // end of the file are not read.
   void requireFreeEntryRecords(std::int32_t first, std::int32_t last);
-  // Writes writes[from] (its old contents when `old`), and those right after
-  // it that go to the records that follow it in the same file, up to a
-  // megabyte, in one write; returns where the run ends. Thousands of records
-  // cost a few system calls, not one each.
-  std::size_t applyRun(const std::vector<JournalWrite>& writes, std::size_t from, bool old);
-  // Whole records from `first` on, in one write.
-  void writeRecords(JournalFile file, std::int32_t first, std::string_view records);
-  void truncateFile(JournalFile file, std::uint64_t length);
-  void syncFiles();
-  std::string controlImage(const ControlValues& values) const;
   void closeIndexFiles();
-  RecordFile& indexFile();
-  std::unique_ptr<RecordFile> openControlFile();
+  // Node n as the files hold it: from the cache when asked and it covers
+  // n, else from the file.
   void readNode(std::int32_t n, bool fromCache, IndexNode& node);
+  // Node n as `change` leaves it: what it writes there, else as the files
+  // hold it.
+  void readNode(const JournaledChange& change, std::int32_t n, bool fromCache, IndexNode& node) {
+    if (const std::optional<std::string_view> changed = change.find(JournalFile::Index, n)) {
+      decodeIndexNode(*changed, node);
+    } else {
+      readNode(n, fromCache, node);
+    }
+  }
   // Loads rootNode, nodesUsed and activeCount when the index file holds
-  // nodes, else sets them to 0. Throws 51 for a record that cannot be.
-  void loadControlRecord();
+  // nodes, else sets them to 0; the control record and the nodes as
+  // `change` leaves them, when given. Throws 51 for a record that cannot be.
+  void loadControlRecord(const JournaledChange* change = nullptr);
   // 0 (no child) or a node handed out; anything else is code 51.
   void checkLink(std::int32_t link) const;
 
-  FileSystem& files_;
   Trap& trap_;
   IndexState& state_;
   int nodeCacheSize_;
-  std::unique_ptr<RecordFile> index_;
-  std::unique_ptr<RecordFile> control_;  // null unless kept open
-  RecordFile* entryFile_ = nullptr;      // attached by the caller, not owned
-  ChangeLock* changeLock_ = nullptr;     // not owned
-  bool journalLeft_ = false;             // a change neither made nor put back
-  // Set while a key change runs its insertion and deletion: commit() adds
-  // their writes here instead of making them.
-  std::vector<JournalWrite>* planned_ = nullptr;
-  std::string controlBuffer_ = std::string(kControlRecordLength, '\0');
-  NodeCache cache_;
+  IndexFiles files_;
+  ChangeJournal journal_;
   std::string image_;  // the node last read from the file
   IndexNode node_;     // the node the walks look at
   std::uint64_t fileNodeReads_ = 0;

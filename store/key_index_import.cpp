@@ -1,8 +1,9 @@
 // importEntries: a whole word list added to the key index in one change.
 // The tree is linked in memory first, with every node in use loaded from the
-// index file (at most 32767 nodes of 25 bytes); then the change is made as
-// any other: its journal, then the entries and new nodes from the buffers
-// that hold them, the old nodes' new links and the control record.
+// index file (at most 32767 nodes of 25 bytes); then one JournaledChange is
+// filled and made as any other: the entries and new nodes written in one
+// piece each from the buffers that hold them, the old nodes' new links and
+// the control record.
 #include <algorithm>
 #include <numeric>
 #include <span>
@@ -129,95 +130,112 @@ std::int32_t linkNewNodes(std::vector<LinkNode>& nodes, std::int32_t kept, std::
   return root;
 }
 
+// Every new node's image, its links as linked and its key from its record,
+// back to back, to be written in one piece with the entries; a blank record
+// is a deleted one to the search, and nothing reaches either until the old
+// nodes link them.
+std::string newNodeImages(std::span<const LinkNode> fresh, std::string_view records,
+                          std::size_t recordLength) {
+  std::string images;
+  images.reserve(fresh.size() * kNodeLength);
+  IndexNode node;
+  for (std::size_t i = 0; i < fresh.size(); ++i) {
+    node.left = fresh[i].left;
+    node.right = fresh[i].right;
+    node.key.assign(records.substr(i * recordLength, kKeyLength));
+    images += encodeIndexNode(node);
+  }
+  return images;
+}
+
 }  // namespace
 
+// The tree of an import, linked in memory: every node up to the last new one
+// (nodes[0] unused), the images of the old ones (node n at (n - 1) * 25),
+// which old nodes get a new link, and the root.
+struct KeyIndex::ImportTree {
+  std::int32_t kept = 0;  // the old nodes that stay: 0 when the tree starts again
+  std::int32_t last = 0;
+  std::string oldImages;
+  std::vector<LinkNode> nodes;
+  std::vector<bool> changed;
+  std::int32_t root = 0;  // the tree's root, before the linking and after
+};
+
 bool KeyIndex::importEntries(std::string list) {
-  if (!settled()) return false;
+  if (!journal_.settled()) return false;
   // Written from where the caller built them: no copy is made.
   const std::string_view records = list;
   if (records.empty()) return true;
-  if (entryFile_ == nullptr) {
+  if (files_.entryFile() == nullptr) {
     throw RunTimeError(err::kBadFileNumber, "no entry file to import the entries into");
   }
-  const auto recordLength = static_cast<std::size_t>(entryFile_->recordLength());
+  const auto recordLength = static_cast<std::size_t>(files_.entryFile()->recordLength());
   if (records.size() % recordLength != 0) {
     throw RunTimeError(err::kBadRecordNumber, "a part of an entry record to import");
   }
   const std::size_t count = records.size() / recordLength;
-  const auto keyOf = [&](std::size_t i) { return records.substr(i * recordLength, kKeyLength); };
   // An empty tree numbers its nodes from 1 again, over old deleted ones.
   const bool restart = state_.rootNode == 0;
-  const std::int32_t kept = restart ? 0 : state_.nodesUsed;
-  const std::int32_t first = kept + 1;
-  const std::int64_t wanted = std::int64_t(kept) + std::int64_t(count);
-  const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(wanted, kMaxNodeNumber));
-
-  std::string oldImages;  // node n, n <= kept, at (n - 1) * 25
-  std::vector<LinkNode> nodes;
-  std::vector<bool> changed;
-  std::int32_t root = 0;
+  ImportTree tree;
+  tree.kept = restart ? 0 : state_.nodesUsed;
+  tree.root = restart ? 0 : state_.rootNode;
+  const std::int64_t wanted = std::int64_t(tree.kept) + std::int64_t(count);
+  tree.last = static_cast<std::int32_t>(std::min<std::int64_t>(wanted, kMaxNodeNumber));
   bool linked = false;
   trap_.step(loc::kInsertWalk, [&] {
     if (wanted > kMaxNodeNumber) throw RunTimeError(err::kOverflow, "the index is full");
-    oldImages.clear();
-    oldImages.reserve(std::size_t(kept) * kNodeLength);
-    nodes.assign(std::size_t(last) + 1, LinkNode{});
-    changed.assign(std::size_t(kept) + 1, false);
-    IndexNode old;
-    for (std::int32_t n = 1; n <= kept; ++n) {
-      readNode(n, true, old);
-      oldImages += encodeIndexNode(old);
-      nodes[std::size_t(n)] = {old.left, old.right, PackedKey(padded(old.key, kKeyLength))};
-    }
-    for (std::int32_t n = first; n <= last; ++n) {
-      nodes[std::size_t(n)].key = PackedKey(keyOf(std::size_t(n - first)));
-    }
-    checkLink(state_.rootNode);
-    // As for Add: a record the index has lost count of is never written over.
-    requireFreeEntryRecords(first, last);
-    root = linkNewNodes(nodes, kept, restart ? 0 : state_.rootNode, changed);
+    linkImport(records, tree);
     linked = true;
   });
   if (!linked) return false;  // nothing is written
 
-  // The new nodes, written in one piece with the entries; a blank record is
-  // a deleted one to the search, and nothing reaches either until the old
-  // nodes link them.
-  std::string images;
-  images.reserve(count * kNodeLength);
-  IndexNode fresh;
-  for (std::int32_t n = first; n <= last; ++n) {
-    const LinkNode& node = nodes[std::size_t(n)];
-    fresh.left = node.left;
-    fresh.right = node.right;
-    fresh.key.assign(keyOf(std::size_t(n - first)));
-    images += encodeIndexNode(fresh);
-  }
-  std::vector<RecordRun> runs = {
-      {JournalFile::Entry, first, records, loc::kInsertWriteNode},
-      {JournalFile::Index, first, images, loc::kInsertWriteNode},
-  };
-
   // Stored when the records hold the entries, the old nodes link the new ones
   // and the control record counts them: all, or none.
-  const auto active = static_cast<std::int16_t>((restart ? 0 : state_.activeCount) +
-                                                static_cast<std::int32_t>(count));
-  const auto rootNode = static_cast<std::int16_t>(root);
-  const auto used = static_cast<std::int16_t>(last);
-  std::vector<JournalWrite> writes;
+  const std::int32_t first = tree.kept + 1;
+  JournaledChange change(journal_);
+  const std::string images = newNodeImages(
+      std::span<const LinkNode>(tree.nodes).subspan(std::size_t(first)), records, recordLength);
+  change.writeRecords(JournalFile::Entry, first, records, loc::kInsertWriteNode);
+  change.writeRecords(JournalFile::Index, first, images, loc::kInsertWriteNode);
   IndexNode relinked;
-  for (std::int32_t n = 1; n <= kept; ++n) {
-    if (!changed[std::size_t(n)]) continue;
+  for (std::int32_t n = 1; n <= tree.kept; ++n) {
+    if (!tree.changed[std::size_t(n)]) continue;
     decodeIndexNode(
-        std::string_view(oldImages).substr(std::size_t(n - 1) * kNodeLength, kNodeLength),
+        std::string_view(tree.oldImages).substr(std::size_t(n - 1) * kNodeLength, kNodeLength),
         relinked);
-    relinked.left = nodes[std::size_t(n)].left;
-    relinked.right = nodes[std::size_t(n)].right;
-    writes.push_back({JournalFile::Index, n, encodeIndexNode(relinked), loc::kInsertWalk});
+    relinked.left = tree.nodes[std::size_t(n)].left;
+    relinked.right = tree.nodes[std::size_t(n)].right;
+    writeNode(change, n, relinked, loc::kInsertWalk);
   }
-  writes.push_back(
-      {JournalFile::Control, 1, controlImage({rootNode, used, active}), loc::kSaveControlRecord});
-  return commitNewNodes(std::move(writes), {rootNode, used, active}, runs);
+  const ControlValues counts{
+      static_cast<std::int16_t>(tree.root), static_cast<std::int16_t>(tree.last),
+      static_cast<std::int16_t>((restart ? 0 : state_.activeCount) + std::int32_t(count))};
+  writeCounts(change, counts);
+  return commitNewNodes(change, counts);
+}
+
+void KeyIndex::linkImport(std::string_view records, ImportTree& tree) {
+  const auto recordLength = static_cast<std::size_t>(files_.entryFile()->recordLength());
+  const std::int32_t first = tree.kept + 1;
+  tree.oldImages.clear();
+  tree.oldImages.reserve(std::size_t(tree.kept) * kNodeLength);
+  tree.nodes.assign(std::size_t(tree.last) + 1, LinkNode{});
+  tree.changed.assign(std::size_t(tree.kept) + 1, false);
+  IndexNode old;
+  for (std::int32_t n = 1; n <= tree.kept; ++n) {
+    readNode(n, true, old);
+    tree.oldImages += encodeIndexNode(old);
+    tree.nodes[std::size_t(n)] = {old.left, old.right, PackedKey(padded(old.key, kKeyLength))};
+  }
+  for (std::int32_t n = first; n <= tree.last; ++n) {
+    tree.nodes[std::size_t(n)].key =
+        PackedKey(records.substr(std::size_t(n - first) * recordLength, kKeyLength));
+  }
+  checkLink(state_.rootNode);
+  // As for Add: a record the index has lost count of is never written over.
+  requireFreeEntryRecords(first, tree.last);
+  tree.root = linkNewNodes(tree.nodes, tree.kept, tree.root, tree.changed);
 }
 
 }  // namespace vocabolo

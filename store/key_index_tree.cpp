@@ -1,5 +1,7 @@
 // The tree operations of the key index: insertKey, findKey, findKeyFrom and
-// deleteKey. Opening, the control record and node I/O are in key_index.cpp.
+// deleteKey. Each change fills one JournaledChange, and each walk reads the
+// tree as that change leaves it. Opening, the control record and node reads
+// are in key_index.cpp.
 #include <algorithm>
 #include <vector>
 
@@ -12,15 +14,17 @@ namespace vocabolo {
 
 namespace {
 
+[[noreturn]] void linksInACircle() {
+  throw RunTimeError(err::kInternal, "index links run in a circle");
+}
+
 // Counts the nodes a walk visits. In a tree of nodesUsed nodes no walk is
 // longer than that, so one step more means the links run in a circle.
 class WalkLimit {
  public:
   explicit WalkLimit(std::int32_t nodesUsed) : limit_(nodesUsed) {}
   void step() {
-    if (++steps_ > limit_) {
-      throw RunTimeError(err::kInternal, "index links run in a circle");
-    }
+    if (++steps_ > limit_) linksInACircle();
   }
 
  private:
@@ -30,81 +34,102 @@ class WalkLimit {
 
 }  // namespace
 
-bool KeyIndex::insertKey(std::string_view entryRecord, int entryLocation) {
-  if (!settled()) return false;
-  const std::string key = padded(state_.searchKey, kKeyLength);
-  std::int32_t parent = 0;  // 0: the new node is the root
+// The deletion's target as its walk found it: the node, its parent (0 at
+// the root) with the side taken from it, and the nodes above it, to which a
+// link from below would be a circle that the relinking closes for good.
+struct KeyIndex::TargetPath {
+  bool found = false;  // false: the target is not on the key's search path
+  std::int32_t target = 0;
+  IndexNode node;
+  std::int32_t parent = 0;
   IndexNode parentNode;
-  bool walked = false;
-  trap_.step(loc::kInsertWalk, [&] {
-    // An empty tree starts again at node 1, so only a tree that holds nodes
-    // can be full.
-    if (state_.rootNode != 0 && state_.nextNode > kMaxNodeNumber) {
-      throw RunTimeError(err::kOverflow, "the index is full");
-    }
-    parent = 0;
-    std::int32_t current = state_.rootNode;
-    checkLink(current);
-    WalkLimit limit(state_.nodesUsed);
-    while (current != 0) {
-      limit.step();
-      readNode(current, true, node_);
-      // Equal keys go right, so they stay in insertion order.
-      const std::int16_t link = compareKeys(key, node_.key) >= 0 ? node_.right : node_.left;
-      if (link == 0) {
-        parent = current;
-        parentNode = node_;
-        break;
-      }
-      checkLink(link);
-      current = link;
-    }
-    walked = true;
-  });
-  if (!walked) return false;  // a skipped walk writes nothing
+  bool fromLeft = false;
+  std::vector<std::int32_t> above;
 
-  // The record the new entry will fill holds nothing yet, or the index has
-  // lost count of an entry there (a root zeroed, an index cut short), and
-  // the entry would be written over it.
-  const std::int32_t planned = state_.rootNode == 0 ? 1 : state_.nextNode;
-  bool free = false;
-  trap_.step(loc::kInsertWalk, [&] {
-    requireFreeEntryRecord(planned);
-    free = true;
-  });
-  if (!free) return false;
+  bool onPath(std::int32_t n) const {
+    return n == target || std::find(above.begin(), above.end(), n) != above.end();
+  }
+};
 
+bool KeyIndex::insertKey(std::string_view entryRecord, int entryLocation) {
+  if (!journal_.settled()) return false;
+  JournaledChange change(journal_);
+  const std::optional<ControlValues> counts = addKey(change, entryRecord, entryLocation);
+  return counts && commitNewNodes(change, *counts);
+}
+
+std::optional<ControlValues> KeyIndex::addKey(JournaledChange& change, std::string_view entryRecord,
+                                              int entryLocation) {
+  const std::string key = padded(state_.searchKey, kKeyLength);
   // An empty tree numbers its nodes from 1 again, over old deleted ones,
   // whose nodes and records the journal keeps.
   const bool restart = state_.rootNode == 0;
   const std::int32_t number = restart ? 1 : state_.nextNode;
-  const bool withEntry = entryFile_ != nullptr && !entryRecord.empty();
+  std::int32_t parent = 0;  // 0: the new node is the root
+  IndexNode parentNode;
+  bool walked = false;
+  trap_.step(loc::kInsertWalk, [&] {
+    // Only a tree that holds nodes can be full.
+    if (!restart && state_.nextNode > kMaxNodeNumber) {
+      throw RunTimeError(err::kOverflow, "the index is full");
+    }
+    parent = leafAbove(change, key, parentNode);
+    walked = true;
+  });
+  if (!walked) return std::nullopt;  // a skipped walk writes nothing
+
+  // The record the new entry will fill holds nothing yet, or the index has
+  // lost count of an entry there (a root zeroed, an index cut short), and
+  // the entry would be written over it.
+  bool free = false;
+  trap_.step(loc::kInsertWalk, [&] {
+    requireFreeEntryRecord(number);
+    free = true;
+  });
+  if (!free) return std::nullopt;
 
   // Stored when the record holds the entry, the node its key, the control
   // record counts it and the parent links it: all, or none.
-  const auto root = static_cast<std::int16_t>(restart ? number : state_.rootNode);
-  const auto used = static_cast<std::int16_t>(number);
-  const auto active = static_cast<std::int16_t>((restart ? 0 : state_.activeCount) + 1);
+  const ControlValues counts{static_cast<std::int16_t>(restart ? number : state_.rootNode),
+                             static_cast<std::int16_t>(number),
+                             static_cast<std::int16_t>((restart ? 0 : state_.activeCount) + 1)};
+  if (files_.entryFile() != nullptr && !entryRecord.empty()) {
+    change.write(JournalFile::Entry, number, std::string(entryRecord), entryLocation);
+  }
   IndexNode fresh;
   fresh.key = key;
-  std::vector<JournalWrite> writes;
-  if (withEntry) {
-    writes.push_back({JournalFile::Entry, number, std::string(entryRecord), entryLocation});
-  }
-  writes.push_back({JournalFile::Index, number, encodeIndexNode(fresh), loc::kInsertWriteNode});
-  writes.push_back(
-      {JournalFile::Control, 1, controlImage({root, used, active}), loc::kSaveControlRecord});
+  writeNode(change, number, fresh, loc::kInsertWriteNode);
+  writeCounts(change, counts);
   if (parent != 0) {
     const bool right = compareKeys(key, parentNode.key) >= 0;
     (right ? parentNode.right : parentNode.left) = static_cast<std::int16_t>(number);
-    writes.push_back({JournalFile::Index, parent, encodeIndexNode(parentNode), loc::kInsertWalk});
+    writeNode(change, parent, parentNode, loc::kInsertWalk);
   }
-  return commitNewNodes(std::move(writes), {root, used, active});
+  return counts;
 }
 
-bool KeyIndex::commitNewNodes(std::vector<JournalWrite> writes, const ControlValues& counts,
-                              const std::vector<RecordRun>& runs) {
-  if (commit(std::move(writes), runs) == Commit::NotWritten) return false;
+std::int32_t KeyIndex::leafAbove(const JournaledChange& change, const std::string& key,
+                                 IndexNode& parent) {
+  std::int32_t current = state_.rootNode;
+  checkLink(current);
+  WalkLimit limit(state_.nodesUsed);
+  while (current != 0) {
+    limit.step();
+    readNode(change, current, true, node_);
+    // Equal keys go right, so they stay in insertion order.
+    const std::int16_t link = compareKeys(key, node_.key) >= 0 ? node_.right : node_.left;
+    if (link == 0) {
+      parent = node_;
+      return current;
+    }
+    checkLink(link);
+    current = link;
+  }
+  return 0;
+}
+
+bool KeyIndex::commitNewNodes(JournaledChange& change, const ControlValues& counts) {
+  if (!change.commit()) return false;
   state_.rootNode = counts.rootNode;
   state_.currentNode = counts.nodesUsed;
   state_.activeCount = counts.activeCount;
@@ -121,7 +146,7 @@ void KeyIndex::findKey() {
 void KeyIndex::findKeyFrom() {
   const std::string key = padded(state_.searchKey, kKeyLength);
   state_.keyFound = false;
-  if (!settled()) return;  // nothing is found in a tree half changed
+  if (!journal_.settled()) return;  // nothing is found in a tree half changed
   trap_.step(loc::kFindReadNode, [&] {
     state_.keyFound = false;
     WalkLimit limit(state_.nodesUsed);
@@ -146,132 +171,115 @@ void KeyIndex::findKeyFrom() {
 }
 
 bool KeyIndex::deleteKey(int entryLocation) {
-  return removeKey(entryLocation) == Removal::Removed;
+  if (!journal_.settled()) return false;
+  JournaledChange change(journal_);
+  ControlValues counts;
+  if (removeKey(change, entryLocation, counts) != Removal::Removed || !change.commit()) {
+    return false;
+  }
+  state_.rootNode = counts.rootNode;
+  state_.activeCount = counts.activeCount;
+  return true;
 }
 
-KeyIndex::Removal KeyIndex::removeKey(int entryLocation) {
-  if (!settled()) return Removal::NotWritten;
+KeyIndex::Removal KeyIndex::removeKey(JournaledChange& change, int entryLocation,
+                                      ControlValues& counts) {
   const std::string key = padded(state_.searchKey, kKeyLength);
-  const std::int32_t target = state_.currentNode;
   bool emptyTree = false;
   bool walked = false;
-  bool found = false;
-  std::int32_t parent = 0;  // 0 while the target is the root
-  IndexNode parentNode;
-  bool fromLeft = false;  // the side taken from the parent
-  IndexNode targetNode;
-
-  // The nodes above the target: a link from below back to one of them is a
-  // circle, which the relinking would close for good.
-  std::vector<std::int32_t> path;
-  const auto onPath = [&](std::int32_t n) {
-    return n == target || std::find(path.begin(), path.end(), n) != path.end();
-  };
+  TargetPath path;
   trap_.step(loc::kDeleteWalk, [&] {
-    // The control file, not memory, says where the tree is; nodes come from
-    // the file too.
-    loadControlRecord();
-    if (state_.rootNode == 0) {
-      emptyTree = true;
-      return;
-    }
-    parent = 0;
-    path.clear();
-    std::int32_t n = state_.rootNode;
-    WalkLimit limit(state_.nodesUsed);
-    for (;;) {
-      checkLink(n);
-      limit.step();
-      readNode(n, false, node_);
-      const int order = compareKeys(key, node_.key);
-      if (order == 0 && n == target) {
-        checkLink(node_.left);
-        checkLink(node_.right);
-        if (onPath(node_.left) || onPath(node_.right)) {
-          throw RunTimeError(err::kInternal, "index links run in a circle");
-        }
-        targetNode = node_;
-        found = true;
-        walked = true;
-        return;
-      }
-      // Equal keys of other nodes lie to the right, like greater ones.
-      const bool left = order < 0;
-      const std::int16_t child = left ? node_.left : node_.right;
-      if (child == 0) {  // not on the search path
-        walked = true;
-        return;
-      }
-      parent = n;
-      parentNode = node_;
-      fromLeft = left;
-      path.push_back(n);
-      n = child;
-    }
+    // The control record, not memory, says where the tree is, and nodes come
+    // from the file, not the cache: each as the change leaves it.
+    loadControlRecord(&change);
+    emptyTree = state_.rootNode == 0;
+    if (emptyTree) return;
+    path = walkToTarget(change, key, state_.currentNode);
+    walked = true;
   });
   if (emptyTree) {
     close();
     throw ProgramEnd{};
   }
   if (!walked) return Removal::NotWritten;
-  if (!found) return Removal::NotOnPath;
+  if (!path.found) return Removal::NotOnPath;
 
   // The subtree that takes the target's place. With two children the right
   // one moves up and the left one hangs under its leftmost node.
-  std::vector<JournalWrite> writes;
-  const std::int16_t leftChild = targetNode.left;
-  const std::int16_t rightChild = targetNode.right;
-  const std::int16_t replacement = rightChild == 0 ? leftChild : rightChild;
+  const std::int16_t leftChild = path.node.left;
+  const std::int16_t rightChild = path.node.right;
   if (leftChild != 0 && rightChild != 0) {
-    std::int32_t leftmost = rightChild;
+    std::int32_t leftmost = 0;
     IndexNode leftmostNode;
-    bool reached = false;
-    trap_.step(loc::kDeleteReadNode, [&] {
-      leftmost = rightChild;
-      WalkLimit limit(state_.nodesUsed);
-      for (;;) {
-        limit.step();
-        readNode(leftmost, false, leftmostNode);
-        if (leftmostNode.left == 0) break;
-        checkLink(leftmostNode.left);
-        if (onPath(leftmostNode.left)) {
-          throw RunTimeError(err::kInternal, "index links run in a circle");
-        }
-        leftmost = leftmostNode.left;
-      }
-      reached = true;
-    });
-    if (!reached) return Removal::NotWritten;  // nothing has been written yet
+    trap_.step(loc::kDeleteReadNode,
+               [&] { leftmost = leftmostFrom(change, rightChild, path, leftmostNode); });
+    if (leftmost == 0) return Removal::NotWritten;  // nothing has been written yet
     leftmostNode.left = leftChild;
-    writes.push_back(
-        {JournalFile::Index, leftmost, encodeIndexNode(leftmostNode), loc::kDeleteWriteNode});
+    writeNode(change, leftmost, leftmostNode, loc::kDeleteWriteNode);
   }
-
-  std::int16_t root = state_.rootNode;
-  if (parent == 0) {
-    root = replacement;
+  const std::int16_t replacement = rightChild == 0 ? leftChild : rightChild;
+  counts = {state_.rootNode, state_.nodesUsed, static_cast<std::int16_t>(state_.activeCount - 1)};
+  if (path.parent == 0) {
+    counts.rootNode = replacement;
   } else {
-    (fromLeft ? parentNode.left : parentNode.right) = replacement;
-    writes.push_back(
-        {JournalFile::Index, parent, encodeIndexNode(parentNode), loc::kDeleteWriteNode});
+    (path.fromLeft ? path.parentNode.left : path.parentNode.right) = replacement;
+    writeNode(change, path.parent, path.parentNode, loc::kDeleteWriteNode);
   }
   // The node stays in the file, marked deleted, with its links and key. It
   // is neither the parent nor the leftmost node, so the walk's copy is what
-  // the file holds.
-  targetNode.status = kNodeDeleted;
-  writes.push_back(
-      {JournalFile::Index, target, encodeIndexNode(targetNode), loc::kDeleteWriteNode});
-  const auto active = static_cast<std::int16_t>(state_.activeCount - 1);
-  writes.push_back({JournalFile::Control, 1, controlImage({root, state_.nodesUsed, active}),
-                    loc::kSaveControlRecord});
-  if (entryFile_ != nullptr) {
-    writes.push_back({JournalFile::Entry, target, std::string(), entryLocation});
+  // the change leaves there.
+  path.node.status = kNodeDeleted;
+  writeNode(change, path.target, path.node, loc::kDeleteWriteNode);
+  writeCounts(change, counts);
+  if (files_.entryFile() != nullptr) {
+    change.write(JournalFile::Entry, path.target, std::string(), entryLocation);
   }
-  if (commit(std::move(writes)) == Commit::NotWritten) return Removal::NotWritten;
-
-  state_.rootNode = root;
-  state_.activeCount = active;
   return Removal::Removed;
+}
+
+KeyIndex::TargetPath KeyIndex::walkToTarget(const JournaledChange& change, const std::string& key,
+                                            std::int32_t target) {
+  TargetPath path;
+  path.target = target;
+  std::int32_t n = state_.rootNode;
+  WalkLimit limit(state_.nodesUsed);
+  for (;;) {
+    checkLink(n);
+    limit.step();
+    readNode(change, n, false, node_);
+    const int order = compareKeys(key, node_.key);
+    if (order == 0 && n == target) {
+      checkLink(node_.left);
+      checkLink(node_.right);
+      if (path.onPath(node_.left) || path.onPath(node_.right)) linksInACircle();
+      path.node = node_;
+      path.found = true;
+      return path;
+    }
+    // Equal keys of other nodes lie to the right, like greater ones.
+    const bool left = order < 0;
+    const std::int16_t child = left ? node_.left : node_.right;
+    if (child == 0) return path;  // not on the search path
+    path.parent = n;
+    path.parentNode = node_;
+    path.fromLeft = left;
+    path.above.push_back(n);
+    n = child;
+  }
+}
+
+std::int32_t KeyIndex::leftmostFrom(const JournaledChange& change, std::int32_t from,
+                                    const TargetPath& path, IndexNode& node) {
+  std::int32_t leftmost = from;
+  WalkLimit limit(state_.nodesUsed);
+  for (;;) {
+    limit.step();
+    readNode(change, leftmost, false, node);
+    if (node.left == 0) return leftmost;
+    checkLink(node.left);
+    if (path.onPath(node.left)) linksInACircle();
+    leftmost = node.left;
+  }
 }
 
 }  // namespace vocabolo

@@ -10,7 +10,7 @@ namespace vocabolo {
 
 std::vector<std::int16_t> KeyIndex::nodesInKeyOrder() {
   std::vector<std::int16_t> order;
-  if (!settled()) return order;  // nothing is listed from a tree half changed
+  if (!journal_.settled()) return order;  // nothing is listed from a tree half changed
   trap_.step(loc::kFindReadNode, [&] {
     order.clear();
     // The nodes whose left subtree is being listed, with their right links;
