@@ -45,7 +45,7 @@ class Trap {
   // undone, and the caller goes on with what follows the step, in the state
   // the failure left. Without a handler the failure goes on to the caller.
   template <class Body>
-  bool step(int location, Body&& body) {
+  [[nodiscard]] bool step(int location, Body&& body) {
     for (;;) {
       try {
         body();
