@@ -20,6 +20,7 @@
 #include <numeric>
 #include <string_view>
 
+#include "platform/coding.h"
 #include "platform/text_order.h"
 
 #include <cstdio>
@@ -172,8 +173,8 @@ void checkAgreement(const Job& job) {
   }
   std::size_t i = 0;
   for (int position : expected) {
-    const int listed =
-        static_cast<unsigned char>(list.at(i)) | static_cast<unsigned char>(list.at(i + 1)) << 8;
+    if (i + vocabolo::kUint16Bytes > list.size()) throw std::runtime_error("zsort's list is short");
+    const int listed = vocabolo::decodeUint16(list.data() + i);
     if (position != listed)
       throw std::runtime_error("zsort and sort disagree at line " + std::to_string(i / 2 + 1));
     i += 2;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/coding.h"
+#include "platform/text_trim.h"
 #include "store/write_journal.h"
 
 namespace vocabolo {
@@ -19,16 +21,14 @@ constexpr int kMostRecords = 32767;  // of an entry file, and nodes of an index
 constexpr int kBlockRecords = 256;   // entry records read at a time
 
 int int16At(std::string_view bytes, std::size_t at) {
-  if (at + 2 > bytes.size()) return 0;
-  return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) |
-                                   static_cast<unsigned char>(bytes[at + 1]) << 8);
+  if (at + kUint16Bytes > bytes.size()) return 0;
+  return decodeInt16(bytes.data() + at);
 }
 
 // A key for a sentence: its text without the trailing blanks, in quotes.
 std::string quoted(std::string_view key) {
-  while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
   std::string text = "\"";
-  for (char c : key) text += (static_cast<unsigned char>(c) < 32) ? '?' : c;
+  for (char c : withoutTrailingBlanks(key)) text += (static_cast<unsigned char>(c) < 32) ? '?' : c;
   return text + "\"";
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/text_console.h"
+#include "platform/cp437.h"
 #include "platform/unicode_compose.h"
 
 namespace vocabolo {
@@ -244,7 +245,7 @@ void TerminalKeyDecoder::takeByte(std::uint8_t byte, std::vector<std::string>& k
       withAlt(byte, keys);
       return;
     case State::AltCharacter:
-      if ((byte & 0xC0) != 0x80) {
+      if (!utf8_.continues(byte)) {
         cut(byte, keys);
         return;
       }

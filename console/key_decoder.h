@@ -31,8 +31,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "platform/cp437_stand_in.h"
+#include "platform/utf8.h"
 
 namespace vocabolo {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/coding.h"
 #include "platform/run_time_error.h"
 
 namespace vocabolo {
@@ -11,15 +12,17 @@ namespace {
 constexpr std::size_t kSegmentAt = 1;
 constexpr std::size_t kOffsetAt = 3;
 constexpr std::size_t kLengthAt = 5;
-static_assert(kLengthAt + 2 == kScreenImageHeaderBytes);
+static_assert(kOffsetAt == kSegmentAt + kUint16Bytes);
+static_assert(kLengthAt == kOffsetAt + kUint16Bytes);
+static_assert(kLengthAt + kUint16Bytes == kScreenImageHeaderBytes);
 
-void putWord(std::string& out, int value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>((value >> 8) & 0xFF);
+// The numbers of the header are 16 bits; a larger one keeps its low bits.
+void appendWord(std::string& out, int value) {
+  appendUint16(out, static_cast<std::uint16_t>(value));
 }
 
 int wordAt(std::string_view file, std::size_t at) {
-  return static_cast<std::uint8_t>(file[at]) | (static_cast<std::uint8_t>(file[at + 1]) << 8);
+  return decodeUint16(file.data() + at);
 }
 
 }  // namespace
@@ -31,9 +34,9 @@ std::string encodeScreenImage(const ScreenImage& image) {
   std::string out;
   out.reserve(kScreenImageHeaderBytes + image.bytes.size());
   out += static_cast<char>(kScreenImageSignature);
-  putWord(out, image.segment);
-  putWord(out, image.offset);
-  putWord(out, static_cast<int>(image.bytes.size()));
+  appendWord(out, image.segment);
+  appendWord(out, image.offset);
+  appendWord(out, static_cast<int>(image.bytes.size()));
   out += image.bytes;
   return out;
 }

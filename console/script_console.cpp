@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/cp437_stand_in.h"
+#include "platform/utf8.h"
 
 namespace vocabolo {
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "console/console_backend.h"
+#include "console/palette.h"
 #include "console/printer_charset.h"
 #include "console/printer_port.h"
 #include "console/screen.h"
@@ -66,6 +67,10 @@ class TextConsole {
   // A value out of range is RunTimeError 5, as for locate.
   void setColor(std::optional<int> foreground, std::optional<int> background = std::nullopt,
                 std::optional<int> border = std::nullopt);
+  // The colours of a screen's part by name (console/palette.h).
+  void setColor(const ColorPair& colors) {
+    setColor(colors.foreground, colors.background, colors.border);
+  }
   int foreground() const { return foreground_; }
   int background() const { return background_; }
   std::uint8_t currentAttribute() const { return attributeOf(foreground_, background_); }

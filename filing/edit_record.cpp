@@ -18,7 +18,7 @@ Place FilingProgram::editRecord() {
     const int column = fieldTextColumn(field);
     console_.locate(row, column);
     editorState_.fieldWidth = field.width;
-    console_.setColor(fieldColour(k), 0);
+    console_.setColor(fieldColors(k));
     editorState_.helpContext = k;
     editorState_.fieldText = recordBuffer_.takeField(k);
     fieldEditor_.reviseField(field.type == FieldType::Numeric ? Typing::Ascii : Typing::Text);
@@ -38,11 +38,11 @@ Place FilingProgram::editRecord() {
     std::string& value = state_.fieldValues[static_cast<std::size_t>(k)];
     if (!result.empty()) value = result;
     value = padded(value, field.width);
-    console_.setColor(fieldColour(k), 0);
+    console_.setColor(fieldColors(k));
     console_.locate(row, column);
     console_.writeText(value);
     if (k == 1) indexState_.searchKey = padded(value, kKeyLength);
-    console_.setColor(14, 0);
+    console_.setColor(kInputField);
     ++k;
   }
   for (int i = 1; i <= table_.fieldCount(); ++i) {

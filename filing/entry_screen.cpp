@@ -25,7 +25,7 @@ std::string threeTimes(const std::string& box) { return box + box + box; }
 
 struct ScreenLine {
   int row;
-  int background;
+  ColorPair colors;
   std::string text;
 };
 
@@ -36,22 +36,22 @@ std::vector<ScreenLine> entryScreenLines() {
   const std::string singleSide = framed(kSingleVertical, ' ', 70, kSingleVertical);
   const std::string singleBottom = framed(kSingleBottomLeft, singleLine, 70, kSingleBottomRight);
   std::vector<ScreenLine> lines = {
-      {1, 1, " DATE:                 ENGLISH - ITALIAN - ENGLISH"},
-      {2, 1, "                               VOCABOLARI"},
-      {3, 1, ""},
-      {4, 1, "        ENGLISH                 ITALIAN               SOUNDS LIKE"},
-      {5, 0, threeTimes(framed(kDoubleTopLeft, doubleLine, 22, kDoubleTopRight))},
-      {6, 0, threeTimes(framed(kDoubleVertical, ' ', 22, kDoubleVertical))},
-      {7, 0, threeTimes(framed(kDoubleBottomLeft, doubleLine, 22, kDoubleBottomRight))},
-      {8, 1, "                      AS USED IN ENGLISH PHRASES"},
-      {13, 1, "                       AS USED IN ITALIAN PHRASES"},
-      {18, 1, "                              SOUNDS LIKE"},
+      {1, kFilingScreen, " DATE:                 ENGLISH - ITALIAN - ENGLISH"},
+      {2, kFilingScreen, "                               VOCABOLARI"},
+      {3, kFilingScreen, ""},
+      {4, kFilingScreen, "        ENGLISH                 ITALIAN               SOUNDS LIKE"},
+      {5, kInputField, threeTimes(framed(kDoubleTopLeft, doubleLine, 22, kDoubleTopRight))},
+      {6, kInputField, threeTimes(framed(kDoubleVertical, ' ', 22, kDoubleVertical))},
+      {7, kInputField, threeTimes(framed(kDoubleBottomLeft, doubleLine, 22, kDoubleBottomRight))},
+      {8, kFilingScreen, "                      AS USED IN ENGLISH PHRASES"},
+      {13, kFilingScreen, "                       AS USED IN ITALIAN PHRASES"},
+      {18, kFilingScreen, "                              SOUNDS LIKE"},
   };
   for (int top : {9, 14, 19}) {
-    lines.push_back({top, 0, singleTop});
-    lines.push_back({top + 1, 0, singleSide});
-    lines.push_back({top + 2, 0, singleSide});
-    lines.push_back({top + 3, 0, singleBottom});
+    lines.push_back({top, kInputField, singleTop});
+    lines.push_back({top + 1, kInputField, singleSide});
+    lines.push_back({top + 2, kInputField, singleSide});
+    lines.push_back({top + 3, kInputField, singleBottom});
   }
   return lines;
 }
@@ -60,10 +60,10 @@ std::vector<ScreenLine> entryScreenLines() {
 
 void FilingProgram::drawEntryScreen() {
   static const std::vector<ScreenLine> kLines = entryScreenLines();
-  console_.setColor(14, 1);
+  console_.setColor(kFilingScreen);
   console_.clearScreen();
   for (const ScreenLine& line : kLines) {
-    console_.setColor(14, line.background);
+    console_.setColor(line.colors);
     console_.locate(line.row, 4);
     console_.writeLine(line.text);
     if (line.row == 1) {
@@ -71,7 +71,7 @@ void FilingProgram::drawEntryScreen() {
       console_.writeLine(state_.dateText);
     }
   }
-  console_.setColor(14, 1);
+  console_.setColor(kFilingScreen);
 }
 
 void FilingProgram::clearEntry() {
@@ -80,7 +80,7 @@ void FilingProgram::clearEntry() {
     state_.fieldValues[static_cast<std::size_t>(i)].clear();
   }
   recordBuffer_.clearToBlanks();
-  console_.setColor(14, 1);
+  console_.setColor(kFilingScreen);
   console_.locate(1, 62);
   console_.writeUsing("##,###", {indexState_.activeCount});
   console_.writeText(" WORDS");

@@ -38,7 +38,7 @@ TechnicalInfo FilingProgram::technicalInfo() const {
 Place FilingProgram::titleScreen() {
   env_.trap.install(titleHandler_);
   console_.clearScreen();
-  env_.trap.step(loc::kTitleScreen, [&] {
+  env_.trap.attempt(loc::kTitleScreen, [&] {
     console_.loadScreenImage(findDataFile(env_.files, env_.places, kTitleScreenFile));
   });
   for (int i = 0; i < kTitlePauseSteps; ++i) {
@@ -56,7 +56,7 @@ void FilingProgram::closeFiles() {
 
 Place FilingProgram::restartFilingProgram() {
   console_.hideKeyLabels();
-  console_.setColor(14, 1);
+  console_.setColor(kFilingScreen);
   console_.clearScreen();
   state_ = FilingState{};
   editorState_ = EditorState{};
@@ -65,7 +65,7 @@ Place FilingProgram::restartFilingProgram() {
   state_.dateText = formatDateText(env_.clock.today());
   table_ = FieldTable(kVocabularyFields);
   recordBuffer_ = RecordBuffer(table_);
-  env_.trap.step(loc::kStartUp, [&] {
+  env_.trap.attempt(loc::kStartUp, [&] {
     // Files that cannot be opened are refused before a missing one is made.
     checkBeforeOpening(env_.files);
     entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
@@ -78,17 +78,17 @@ Place FilingProgram::restartFilingProgram() {
 }
 
 void FilingProgram::programEnd() {
-  console_.setColor(7, 0, 0);
+  console_.setColor(kPlainScreen);
   console_.clearScreen();
   closeFiles();
 }
 
 void FilingProgram::readEntry(int location, std::int32_t record) {
-  env_.trap.step(location, [&] { entryFile_->read(record, recordBuffer_.bytes()); });
+  env_.trap.attempt(location, [&] { entryFile_->read(record, recordBuffer_.bytes()); });
 }
 
 void FilingProgram::writeEntry(int location, std::int32_t record) {
-  env_.trap.step(location, [&] { entryFile_->write(record, recordBuffer_.bytes()); });
+  env_.trap.attempt(location, [&] { entryFile_->write(record, recordBuffer_.bytes()); });
 }
 
 }  // namespace vocabolo

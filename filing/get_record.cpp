@@ -32,7 +32,7 @@ Place FilingProgram::getRecord() {
     showRecord();
     ++state_.matchNumber;
     console_.locate(24, 1);
-    console_.setColor(14, 1);
+    console_.setColor(kFilingScreen);
     console_.writeText("    This record is match number");
     console_.writeNumber(state_.matchNumber);
     console_.writeText("...");
@@ -55,7 +55,7 @@ Place FilingProgram::getRecord() {
 }
 
 Place FilingProgram::notFound() {
-  console_.setColor(14, 1);
+  console_.setColor(kFilingScreen);
   console_.writeText(clearPromptLine());
   console_.writeText(state_.lookupState == LookupState::First
                          ? "     --- Record Not Found ---"
@@ -73,11 +73,11 @@ void FilingProgram::showRecord() {
   state_.fetchedKey = indexState_.searchKey;
   for (int i = 1; i <= table_.fieldCount(); ++i) {
     const FieldDef& field = table_.field(i);
-    console_.setColor(fieldColour(i), 0);
+    console_.setColor(fieldColors(i));
     console_.locate(fieldTextRow(field), fieldTextColumn(field));
     console_.writeText(padded(state_.fieldValues[static_cast<std::size_t>(i)], field.width));
   }
-  console_.setColor(14, 0);
+  console_.setColor(kInputField);
 }
 
 Place FilingProgram::deleteRecord() {

@@ -24,7 +24,7 @@ std::string FilingProgram::readAnswer(int helpContext) {
 
 Place FilingProgram::mainMenu() {
   for (;;) {
-    console_.setColor(14, 1);
+    console_.setColor(kFilingScreen);
     console_.writeText(clearPromptLine());
     console_.writeText(
         "    <A>dd,<G>et Record,<S>earch,<P>rint,<Q>uiz Screen or <E>nd Program: ");
@@ -33,7 +33,7 @@ Place FilingProgram::mainMenu() {
     if (isAnswer(answer, 'G')) {
       state_.recordMode = RecordMode::Fetched;
       state_.matchNumber = 0;
-      console_.setColor(15, 0);
+      console_.setColor(kEntryField);
       return Place::Get;
     }
     if (isAnswer(answer, 'S')) return Place::Search;

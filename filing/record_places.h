@@ -3,11 +3,15 @@
 // on black, in bright white or (the Italian texts) light green.
 #pragma once
 
+#include "console/palette.h"
 #include "store/field_table.h"
 
 namespace vocabolo {
 
-inline int fieldColour(int field) { return field == 2 || field == 6 || field == 7 ? 10 : 15; }
+// The Italian word and the two lines of Italian phrases stand apart.
+inline const ColorPair& fieldColors(int field) {
+  return field == 2 || field == 6 || field == 7 ? kItalianField : kEntryField;
+}
 inline int fieldTextRow(const FieldDef& field) { return field.row + 1; }
 inline int fieldTextColumn(const FieldDef& field) { return field.column + 1; }
 

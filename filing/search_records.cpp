@@ -89,7 +89,7 @@ bool FilingProgram::chooseField(SearchChoice& choice) {
   console_.writeText(clearPromptLine());
   console_.writeText("    When in the field you want to search, type the search string.");
   editorState_.helpContext = kFieldWalkHelpPage;
-  console_.setColor(15, 0);
+  console_.setColor(kEntryField);
   for (int field = 1; choice.field == 0;) {
     if (field > table_.fieldCount()) return false;
     const FieldDef& def = table_.field(field);
@@ -156,11 +156,11 @@ long FilingProgram::hitIn(const SearchChoice& choice, double typedNumber) const 
 Place FilingProgram::scanForMatches(const SearchChoice& choice) {
   long matchCount = 0;
   std::int64_t recordCount = 0;
-  env_.trap.step(loc::kSearchFileLength,
-                 [&] { recordCount = entryFile_->recordCountRounded(); });
+  env_.trap.attempt(loc::kSearchFileLength,
+                    [&] { recordCount = entryFile_->recordCountRounded(); });
   const double typedNumber = leadingNumber(choice.text);
   for (std::int64_t n = 1; n <= recordCount; ++n) {
-    env_.trap.step(loc::kSearchReadEntry, [&] { entryFile_->read(n, recordBuffer_.bytes()); });
+    env_.trap.attempt(loc::kSearchReadEntry, [&] { entryFile_->read(n, recordBuffer_.bytes()); });
     if (choice.kind == SearchKind::RetrieveAll) {
       ++matchCount;
     } else {
@@ -173,7 +173,7 @@ Place FilingProgram::scanForMatches(const SearchChoice& choice) {
       continue;
     }
     showRecord();
-    console_.setColor(14, 1);
+    console_.setColor(kFilingScreen);
     console_.writeText(clearPromptLine());
     console_.writeLine("    <S> to stop search or any other key for more...");
     console_.writeText("    This record is match number");

@@ -12,7 +12,7 @@ Outcome TitleScreenHandler::handle(const RunTimeError& error, int) {
   console_.clearScreen();
   console_.locate(12, 20);
   lineInput(console_, "THE FILE USR.SCR IS MISSING, PRESS ENTER ");
-  console_.setColor(7, 0, 0);
+  console_.setColor(kPlainScreen);
   console_.clearScreen();
   throw ProgramEnd{0, "THE FILE USR.SCR IS MISSING\n" + lastWordsDetail(error)};
 }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/coding.h"
 #include "store/data_files.h"
 #include "store/write_journal.h"
 
@@ -41,8 +42,7 @@ DictionaryFiles fuzzedDictionaryFiles(FuzzInput& input) {
     std::string journal = input.section(kMaxJournalBytes);
     if (there & (kJournalSealed | kJournalSealedPutBack)) {
       journal.insert(0, there & kJournalSealedPutBack ? kJournalSignature : kRedoJournalSignature);
-      const std::uint32_t sum = crc32(journal);
-      for (int shift = 0; shift < 32; shift += 8) journal += static_cast<char>(sum >> shift & 0xFF);
+      appendUint32(journal, crc32(journal));
     }
     files.journal = std::move(journal);
   }

@@ -6,6 +6,7 @@
 #include "console/control_codes.h"
 #include "console/key_decoder.h"
 #include "console/text_console.h"
+#include "platform/utf8.h"
 
 namespace vocabolo::fuzz {
 
@@ -27,17 +28,14 @@ constexpr double kTypingPause = 0.02;
 // codes the handlers end on, skip or pass to the general message.
 constexpr int kFailureCodes[] = {61, 71, 57, 53, 70, 75, 25, 11, 6, 7, 51, 64, 67, 76, 5, 62};
 
-// A UTF-8 character from its lead byte and the continuation bytes that follow;
-// 0 when it is not one.
+// The character that `lead` begins and the bytes after it finish, decoded
+// as the terminal's keys are; 0 when they are not UTF-8 (the byte that
+// shows it is taken with them).
 char32_t utf8Character(std::uint8_t lead, FuzzInput& input) {
-  const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-  char32_t value = lead & (lead >= 0xF0 ? 0x07 : lead >= 0xE0 ? 0x0F : 0x1F);
-  for (int i = 0; i < more; ++i) {
-    const std::uint8_t next = input.byte();
-    if ((next & 0xC0) != 0x80) return 0;
-    value = value << 6 | (next & 0x3F);
-  }
-  return value;
+  Utf8Decoder decoder;
+  Utf8Decoder::Step step = decoder.step(lead);
+  while (step == Utf8Decoder::Step::Unfinished && !input.empty()) step = decoder.step(input.byte());
+  return step == Utf8Decoder::Step::Character ? decoder.character() : 0;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzzed_files.h"
 #include "fuzz/harnesses.h"
+#include "platform/coding.h"
 #include "platform/text_order.h"
 #include "store/data_files.h"
 #include "tests/support/temp_dir.h"
@@ -64,9 +65,7 @@ Finding checkSortedList(const SortJob& job, const std::string& entries) {
   std::vector<bool> seen(count + 1, false);
   std::size_t previous = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const auto position = static_cast<std::size_t>(
-        static_cast<std::int16_t>(static_cast<unsigned char>(list[2 * i]) |
-                                  static_cast<unsigned char>(list[2 * i + 1]) << 8));
+    const auto position = static_cast<std::size_t>(decodeInt16(list.data() + 2 * i));
     if (position < 1 || position > count || seen[position]) {
       return "the sorted list holds position " + std::to_string(position) + " wrongly";
     }

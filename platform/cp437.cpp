@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/utf8.h"
+
 namespace vocabolo {
 
 namespace {
@@ -76,110 +78,10 @@ bool isTypableCp437(std::uint8_t code) {
          (code >= 224 && code <= 253);
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::string cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (char byte : bytes) appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(byte)));
-  return out;
-}
-
-void Utf8Decoder::take(std::uint8_t byte, std::u32string& out) {
-  if (needed_ > 0) {
-    if ((byte & 0xC0) == 0x80) {
-      value_ = value_ << 6 | (byte & 0x3Fu);
-      if (--needed_ == 0) {
-        const bool surrogate = value_ >= 0xD800 && value_ <= 0xDFFF;
-        out +=
-            value_ >= least_ && value_ <= 0x10FFFF && !surrogate ? value_ : kReplacementCharacter;
-      }
-      return;
-    }
-    // The character is cut off; the byte begins what comes next.
-    needed_ = 0;
-    out += kReplacementCharacter;
-  }
-  if (byte < 0x80) {
-    out += static_cast<char32_t>(byte);
-  } else if ((byte & 0xE0) == 0xC0) {
-    value_ = byte & 0x1Fu;
-    least_ = 0x80;
-    needed_ = 1;
-  } else if ((byte & 0xF0) == 0xE0) {
-    value_ = byte & 0x0Fu;
-    least_ = 0x800;
-    needed_ = 2;
-  } else if ((byte & 0xF8) == 0xF0) {
-    value_ = byte & 0x07u;
-    least_ = 0x10000;
-    needed_ = 3;
-  } else {
-    out += kReplacementCharacter;  // a continuation byte alone, or no UTF-8 lead at all
-  }
-}
-
-void Utf8Decoder::finish(std::u32string& out) {
-  if (needed_ > 0) out += kReplacementCharacter;
-  needed_ = 0;
-}
-
-Utf8Character decodeUtf8At(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return {lead, 1, true};
-  std::size_t length = 0;
-  char32_t character = 0;
-  char32_t smallest = 0;  // below this the form is overlong
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    character = lead & 0x1Fu;
-    smallest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    character = lead & 0x0Fu;
-    smallest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    character = lead & 0x07u;
-    smallest = 0x10000;
-  } else {
-    return {};  // a continuation byte, or a lead that no character has
-  }
-  if (at + length > text.size()) return {};
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0u) != 0x80u) return {};
-    character = character << 6 | (byte(i) & 0x3Fu);
-  }
-  if (character < smallest || character > 0x10FFFF ||
-      (character >= 0xD800 && character <= 0xDFFF)) {
-    return {};
-  }
-  return {character, length, true};
-}
-
-std::u32string decodeUtf8(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  Utf8Decoder decoder;
-  for (char byte : text) decoder.take(static_cast<std::uint8_t>(byte), out);
-  decoder.finish(out);
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_trim.h"
 #include "program/place.h"
 #include "screen/console_texts.h"
 
@@ -92,9 +93,7 @@ bool isOutOfMemory(int code) {
 
 // What the user saw, for the program's last words on standard error.
 std::string rowWithoutTrailingBlanks(const TextConsole& console, int row) {
-  std::string text = console.screen().rowText(row);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-  return text;
+  return std::string(withoutTrailingBlankCells(console.screen().rowText(row)));
 }
 
 }  // namespace
@@ -112,7 +111,7 @@ void ProgramErrorHandler::alarm() {
     console_.tone(1000, 1);
     console_.tone(25000, 1);  // above hearing: a pause
   }
-  console_.setColor(14, 4);
+  console_.setColor(kErrorMessage);
   console_.writeText(clearPromptLine());
 }
 
@@ -132,12 +131,12 @@ Outcome ProgramErrorHandler::printerQuestion() {
     if (key == "A" || key == "a") {
       console_.writeText("Operation aborted.");
       if (kind_ == HandlerKind::Filing) return Outcome::Skip;
-      console_.setColor(14, 0);
+      console_.setColor(kInputField);
       throw Jump{Place::ReportMenu};
     }
     if (key == "R" || key == "r") {
       console_.writeText("Retrying...");
-      if (kind_ == HandlerKind::Report) console_.setColor(14, 0);
+      if (kind_ == HandlerKind::Report) console_.setColor(kInputField);
       return Outcome::Retry;
     }
   }
@@ -184,7 +183,7 @@ Outcome ProgramErrorHandler::handle(const RunTimeError& error, int location) {
   }
   if (row.then == Then::RetryAfterKey) {
     console_.waitKey();  // the text says ENTER, but any key goes on
-    if (kind_ == HandlerKind::Report) console_.setColor(14, 0);
+    if (kind_ == HandlerKind::Report) console_.setColor(kInputField);
     return Outcome::Retry;
   }
   end(error);

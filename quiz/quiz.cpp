@@ -33,7 +33,7 @@ Place Quiz::runQuiz(QuizDirection direction) {
   wrongCount_ = 0;
   drawQuizScreen(direction);
   for (;;) {
-    console_.setColor(kWhite, kRed);
+    console_.setColor(kQuizScreen);
     console_.locate(kMenuRow, kMenuColumn);
     console_.writeText(kMenuLine);
     switch (readMenuChoice()) {
@@ -103,7 +103,7 @@ void Quiz::randomWord() {
 void Quiz::userWord() {
   closeAllFiles();
   clearResult();
-  console_.setColor(kYellow, kBlack);
+  console_.setColor(kInputField);
   console_.locate(kWordRow, kQuestionColumn);
   const std::string word = lineInput(console_);
   showScanning();
@@ -123,7 +123,7 @@ std::optional<std::int64_t> Quiz::findUserWord(const std::string& word, QuizDire
 
 void Quiz::askQuestion() {
   const DirectionTexts& texts = directionTexts(direction_);
-  console_.setColor(kYellow, kBlack);
+  console_.setColor(kInputField);
   console_.locate(kWordRow, kQuestionColumn);
   console_.writeText(entry_.takeField(texts.questionField));
   console_.locate(kWordRow, kAnswerColumn);

@@ -67,7 +67,8 @@ class Quiz {
 
   // Every file the program holds open: the filing program's and the quiz's.
   void closeAllFiles();
-  void openEntryFile();
+  // False when the handler skipped the open: no file to read.
+  [[nodiscard]] bool openEntryFile();
   // Opens the entry file and reads it in file order, passing over blanked
   // records, until `wanted` accepts the entry in the buffer; `wanted` is given
   // how many entries (this one included) were not blanked. Returns the

@@ -14,23 +14,22 @@ void Quiz::closeAllFiles() {
   entryFile_.reset();
 }
 
-void Quiz::openEntryFile() {
+bool Quiz::openEntryFile() {
   entryFile_.reset();
-  env_.trap.step(loc::kQuizOpenEntryFile, [&] {
+  return env_.trap.step(loc::kQuizOpenEntryFile, [&] {
     entryFile_ = std::make_unique<RecordFile>(env_.files.openForReading(kEntryFileName),
                                               table_.recordLength());
   });
 }
 
 std::optional<std::int64_t> Quiz::scanEntries(const std::function<bool(std::int64_t)>& wanted) {
-  openEntryFile();
-  if (!entryFile_) return std::nullopt;  // the handler skipped the open: nothing to read
+  if (!openEntryFile()) return std::nullopt;  // the handler skipped it: nothing to read
   std::int64_t records = 0;
-  env_.trap.step(loc::kQuizFileLength, [&] { records = entryFile_->recordCountRounded(); });
+  env_.trap.attempt(loc::kQuizFileLength, [&] { records = entryFile_->recordCountRounded(); });
   std::int64_t liveEntries = 0;
   for (std::int64_t n = 1; n <= records; ++n) {
     entry_.blank();  // a read the handler skips counts as a blanked record
-    env_.trap.step(loc::kQuizReadEntry, [&] { entryFile_->read(n, entry_.bytes()); });
+    env_.trap.attempt(loc::kQuizReadEntry, [&] { entryFile_->read(n, entry_.bytes()); });
     if (isBlanked(entry_.bytes())) continue;
     ++liveEntries;
     if (wanted(liveEntries)) return n;
@@ -40,7 +39,7 @@ std::optional<std::int64_t> Quiz::scanEntries(const std::function<bool(std::int6
 
 void Quiz::countOne(std::int16_t& count, int location) {
   // The counts are 16-bit: one answer past 32,767 is a numeric overflow.
-  env_.trap.step(location, [&] {
+  env_.trap.attempt(location, [&] {
     if (count == std::numeric_limits<std::int16_t>::max()) throw RunTimeError(err::kOverflow);
     ++count;
   });

@@ -1,14 +1,7 @@
-// Where the quiz screen puts things, and in which colours (palette numbers;
-// a foreground plus 16 blinks).
+// Where the quiz screen puts things (its colours are in console/palette.h).
 #pragma once
 
 namespace vocabolo::quiz_layout {
-
-inline constexpr int kWhite = 15;
-inline constexpr int kYellow = 14;
-inline constexpr int kBlinkingYellow = 30;
-inline constexpr int kRed = 4;
-inline constexpr int kBlack = 0;
 
 // The texts between the boxes and inside them are on row 9.
 inline constexpr int kWordRow = 9;

@@ -81,7 +81,7 @@ std::string boxRow(unsigned char left, unsigned char fill, unsigned char right) 
 void Quiz::drawQuizScreen(QuizDirection direction) {
   const std::vector<ScreenText> texts =
       screenTexts(directionTexts(direction), filing_.dateText(), filing_.activeCount());
-  console_.setColor(kWhite, kRed);
+  console_.setColor(kQuizScreen);
   console_.clearScreen();
   for (const ScreenLine& line : kLines) {
     console_.locate(line.row, kLineColumn);
@@ -91,7 +91,7 @@ void Quiz::drawQuizScreen(QuizDirection direction) {
   const std::string rows[] = {boxRow(kTopLeft, kHorizontal, kTopRight),
                               boxRow(kVertical, ' ', kVertical),
                               boxRow(kBottomLeft, kHorizontal, kBottomRight)};
-  console_.setColor(kYellow, kBlack);
+  console_.setColor(kInputField);
   for (int column : {kQuestionBoxColumn, kAnswerBoxColumn}) {
     for (int i = 0; i < 3; ++i) {
       console_.locate(kBoxTop + i, column);
@@ -101,7 +101,7 @@ void Quiz::drawQuizScreen(QuizDirection direction) {
 }
 
 void Quiz::showScanning() {
-  console_.setColor(kBlinkingYellow, kRed);
+  console_.setColor(kQuizNotice);
   console_.locate(kWordRow, kScanningColumn);
   console_.writeText(kScanning);
   // The screen is otherwise shown only when the keyboard is polled; the
@@ -110,20 +110,20 @@ void Quiz::showScanning() {
 }
 
 void Quiz::hideScanning() {
-  console_.setColor(kYellow, kRed);
+  console_.setColor(kQuizValue);
   console_.locate(kWordRow, kScanningColumn);
   console_.writeText(std::string(kScanningWidth, ' '));
 }
 
 void Quiz::clearResult() {
   const std::string valueBlanks(kValueBlanks, ' ');
-  console_.setColor(kYellow, kRed);
+  console_.setColor(kQuizValue);
   console_.locate(kShouldBeRow, kValueColumn);
   console_.writeText(valueBlanks);
   console_.locate(kSoundsLikeRow, kValueColumn);
   console_.writeText(valueBlanks);
   const std::string boxBlanks(kBoxBlanks, ' ');
-  console_.setColor(kYellow, kBlack);
+  console_.setColor(kInputField);
   console_.locate(kWordRow, kQuestionColumn);
   console_.writeText(boxBlanks);
   console_.locate(kWordRow, kAnswerColumn);
@@ -132,7 +132,7 @@ void Quiz::clearResult() {
 
 void Quiz::notListed() {
   console_.beep();
-  console_.setColor(kBlinkingYellow, kBlack);
+  console_.setColor(kQuizBoxNotice);
   console_.locate(kWordRow, kQuestionColumn);
   console_.writeText(kNotListed);
   hideScanning();
@@ -142,19 +142,19 @@ void Quiz::showResult(bool right) {
   const DirectionTexts& texts = directionTexts(direction_);
   if (right) {
     countOne(rightCount_, loc::kQuizCountRight);
-    console_.setColor(kYellow, kRed);
+    console_.setColor(kQuizValue);
     console_.tone(900, 10);
     console_.tone(700, 10);
     console_.locate(kRightRow, kValueColumn);
     console_.writeNumber(rightCount_);
     console_.writeLine();
-    console_.setColor(kBlinkingYellow);
+    console_.setColor(kQuizNotice);
     console_.locate(kShouldBeRow, kValueColumn);
     console_.writeText(kCorrect);
-    console_.setColor(kYellow, kRed);
+    console_.setColor(kQuizValue);
   } else {
     countOne(wrongCount_, loc::kQuizCountWrong);
-    console_.setColor(kYellow, kRed);
+    console_.setColor(kQuizValue);
     console_.tone(70, 10);
     console_.locate(kWrongRow, kValueColumn);
     console_.writeNumber(wrongCount_);

@@ -38,7 +38,7 @@ bool ReportProgram::matchesSelection() const {
 Place ReportProgram::scanEntryFile() {
   reportPrompt(kStopPrompt);
   std::int64_t recordCount = 0;
-  env_.trap.step(loc::kReportScanLength, [&] { recordCount = entryFile_->recordCountWhole(); });
+  env_.trap.attempt(loc::kReportScanLength, [&] { recordCount = entryFile_->recordCountWhole(); });
   const auto stopped = [&] {
     if (console_.inkey().empty()) return false;
     finishPrintout(loc::kEndReportJob);

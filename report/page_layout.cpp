@@ -25,7 +25,7 @@ constexpr std::size_t kPrinterBatchBytes = 64 * 1024;
 }  // namespace
 
 void ReportProgram::sendToPrinter(int location) {
-  env_.trap.step(location, [&] { console_.flushPrinter(); });
+  env_.trap.attempt(location, [&] { console_.flushPrinter(); });
 }
 
 void ReportProgram::printEntry() {
@@ -72,7 +72,7 @@ void ReportProgram::printPageHeader() {
 
 void ReportProgram::finishPrintout(int location) {
   // A print command prints the job when it is finished.
-  if (state_.pageNumber > 0) env_.trap.step(location, [&] { console_.finishPrintJob(); });
+  if (state_.pageNumber > 0) env_.trap.attempt(location, [&] { console_.finishPrintJob(); });
 }
 
 void ReportProgram::endReport() {

@@ -34,9 +34,9 @@ Place ReportProgram::getByKey() {
   state_.linesLeft = 0;
   // A key typed right after the menu answer calls the Get off.
   if (!console_.inkey().empty()) return Place::ReportScreen;
-  console_.setColor(14, 4);
+  console_.setColor(kReportScreen);
   reportPrompt("     Enter the key to get...");
-  console_.setColor(14, 0);
+  console_.setColor(kInputField);
   console_.writeText(cursorTo(5, 5) + std::string(kKeyLength, '.') + cursorTo(5, 5));
   const std::string answer = reportInput(kKeyLength, kGetKeyHelpPage, Typing::Text);
   if (answer.empty()) return Place::ReportMenu;
@@ -92,7 +92,7 @@ Place ReportProgram::walkFields() {
 
   std::string answer;
   for (;;) {
-    console_.setColor(14, 0);
+    console_.setColor(kInputField);
     ++state_.searchField;
     if (state_.searchField > table_.fieldCount()) return Place::ReportMenu;
     if (!table_.isStored(state_.searchField)) continue;

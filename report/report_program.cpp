@@ -29,7 +29,7 @@ ReportProgram::~ReportProgram() = default;
 
 Place ReportProgram::enterReport() {
   console_.hideKeyLabels();
-  console_.setColor(14, 4);
+  console_.setColor(kReportScreen);
   console_.clearScreen();
 
   // Nothing of the filing program, nor of an earlier visit, is kept.
@@ -54,7 +54,7 @@ Place ReportProgram::openReportFiles() {
 }
 
 void ReportProgram::openEntryFileAndIndex() {
-  env_.trap.step(loc::kReportOpenEntryFile, [&] {
+  env_.trap.attempt(loc::kReportOpenEntryFile, [&] {
     entryFile_.reset();
     // Files that cannot be opened are refused before a missing one is made.
     checkBeforeOpening(env_.files);

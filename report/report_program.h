@@ -127,7 +127,7 @@ class ReportProgram {
   // perhaps waits on the user, or ends the program).
   template <class Body>
   void printoutStep(int location, Body&& body) {
-    env_.trap.step(location, [&] {
+    env_.trap.attempt(location, [&] {
       try {
         body();
       } catch (const RunTimeError&) {

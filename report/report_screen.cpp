@@ -26,33 +26,34 @@ std::string threeBoxes(unsigned char left, unsigned char middle, unsigned char r
 struct ScreenRow {
   int row;
   int column;
-  int foreground;
-  int background;
+  ColorPair colors;
   std::string text;
 };
 
 // Rows 5 to 22 are written one after the other, each with a line end.
 const std::vector<ScreenRow>& lowerRows() {
   static const std::vector<ScreenRow> rows = {
-      {5, 4, 14, 0, threeBoxes(kTopLeft, kHorizontal, kTopRight)},
-      {6, 4, 14, 0, threeBoxes(kVertical, ' ', kVertical)},
-      {7, 4, 14, 0, threeBoxes(kBottomLeft, kHorizontal, kBottomRight)},
-      {8, 1, 14, 4, std::string(51, ' ')},
-      {9, 1, 15, 4, "    INSTRUCTIONS: "},
-      {10, 1, 15, 4, "    ------------  "},
-      {11, 1, 15, 4, "   "},
-      {12, 1, 15, 4, "   "},
-      {13, 1, 15, 4, "    You may print a complete dictionary of all the words in the Data File."},
-      {14, 1, 15, 4, "   "},
-      {15, 1, 15, 4, "    The dictionary may be sorted and printed in any order you like."},
-      {16, 1, 15, 4, "   "},
-      {17, 1, 15, 4,
+      {5, 4, kInputField, threeBoxes(kTopLeft, kHorizontal, kTopRight)},
+      {6, 4, kInputField, threeBoxes(kVertical, ' ', kVertical)},
+      {7, 4, kInputField, threeBoxes(kBottomLeft, kHorizontal, kBottomRight)},
+      {8, 1, kReportScreen, std::string(51, ' ')},
+      {9, 1, kReportInstructions, "    INSTRUCTIONS: "},
+      {10, 1, kReportInstructions, "    ------------  "},
+      {11, 1, kReportInstructions, "   "},
+      {12, 1, kReportInstructions, "   "},
+      {13, 1, kReportInstructions,
+       "    You may print a complete dictionary of all the words in the Data File."},
+      {14, 1, kReportInstructions, "   "},
+      {15, 1, kReportInstructions,
+       "    The dictionary may be sorted and printed in any order you like."},
+      {16, 1, kReportInstructions, "   "},
+      {17, 1, kReportInstructions,
        "    Before printing, make sure the top of the print head is at the tear line."},
-      {18, 1, 15, 4, ""},
-      {19, 1, 15, 4, "    The dictionary will be printed at 55 lines per page."},
-      {20, 1, 14, 4, "   "},
-      {21, 1, 14, 4, "   "},
-      {22, 1, 14, 4, "   "},
+      {18, 1, kReportInstructions, ""},
+      {19, 1, kReportInstructions, "    The dictionary will be printed at 55 lines per page."},
+      {20, 1, kReportScreen, "   "},
+      {21, 1, kReportScreen, "   "},
+      {22, 1, kReportScreen, "   "},
   };
   return rows;
 }
@@ -60,7 +61,7 @@ const std::vector<ScreenRow>& lowerRows() {
 }  // namespace
 
 Place ReportProgram::drawReportScreen() {
-  console_.setColor(14, 4);
+  console_.setColor(kReportScreen);
   console_.clearScreen();
   console_.locate(1, 4);
   console_.writeText(" DATE:                 ENGLISH - ITALIAN - ENGLISH");
@@ -73,7 +74,7 @@ Place ReportProgram::drawReportScreen() {
   console_.locate(4, 4);
   console_.writeText("        ENGLISH                 ITALIAN               SOUNDS LIKE");
   for (const ScreenRow& row : lowerRows()) {
-    console_.setColor(row.foreground, row.background);
+    console_.setColor(row.colors);
     console_.locate(row.row, row.column);
     console_.writeLine(row.text);
   }
@@ -89,12 +90,12 @@ Place ReportProgram::reportMenu() {
     state_.getMode = false;
     std::string answer;
     for (;;) {
-      console_.setColor(14, 4);
+      console_.setColor(kReportScreen);
       console_.locate(1, 62);
       console_.writeUsing("##,###", {indexState_.activeCount});
       console_.writeText(" Words");
       console_.locate(1, 1);
-      console_.setColor(14, 4);
+      console_.setColor(kReportScreen);
       reportPrompt("    <G>et Record, <S>earch, Sort, Select, <D>ata Entry Screen or <E>nd: ");
       answer = reportInput(1, kMenuHelpPage);
       if (isAnswer(answer, 'G') || isAnswer(answer, 'E') || isAnswer(answer, 'D') ||
@@ -103,11 +104,11 @@ Place ReportProgram::reportMenu() {
     }
     if (isAnswer(answer, 'G')) {
       state_.getMode = true;
-      console_.setColor(14, 0);
+      console_.setColor(kInputField);
       return getByKey();
     }
     if (isAnswer(answer, 'E')) {
-      console_.setColor(7, 0, 0);
+      console_.setColor(kPlainScreen);
       console_.clearScreen();
       closeReportFiles();
       return Place::End;

@@ -44,7 +44,7 @@ class HandlerRestore {
 Place ReportProgram::offerSort() {
   if (indexState_.activeCount == 0 || !sortProgramThere()) return scanEntryFile();
   for (;;) {
-    console_.setColor(14, 4);
+    console_.setColor(kReportScreen);
     reportPrompt("    Do you want your Report in sorted order (Y/N)? ");
     const std::string answer = reportInput(1, kSortQuestionHelpPage);
     if (isAnswer(answer, 'N')) return scanEntryFile();
@@ -66,7 +66,7 @@ Place ReportProgram::offerSort() {
       const bool inTable = state_.searchField >= 1 && state_.searchField <= table_.fieldCount();
       const int row = inTable ? table_.field(state_.searchField).row : 0;
       const int column = inTable ? table_.field(state_.searchField).column : 0;
-      console_.setColor(14, 4);
+      console_.setColor(kReportScreen);
       console_.writeLine(cursorTo(row, column) + state_.searchText);
     }
     writeSortJob(field);
@@ -81,7 +81,7 @@ bool ReportProgram::sortProgramThere() {
   sortProgram_.reset();
   env_.trap.install(sortCheck_);
   const HandlerRestore restore(env_.trap, handler_);
-  env_.trap.step(loc::kSortCheck, [&] {
+  env_.trap.attempt(loc::kSortCheck, [&] {
     if (env_.programs != nullptr) sortProgram_ = env_.programs->findCompanion(kSortProgramName);
     // A program that is not beside vocabolo is a file that is not found.
     if (!sortProgram_) throw RunTimeError(err::kFileNotFound, "zsort is not beside vocabolo");
@@ -90,7 +90,7 @@ bool ReportProgram::sortProgramThere() {
 }
 
 int ReportProgram::askSortField() {
-  console_.setColor(14, 0);
+  console_.setColor(kInputField);
   for (int i = 1; i <= std::min(kSortableFields, table_.fieldCount()); ++i) {
     if (!table_.isStored(i)) continue;
     const FieldDef& field = table_.field(i);
@@ -100,7 +100,7 @@ int ReportProgram::askSortField() {
   // zsort reads the entry file while the report holds nothing open.
   closeReportFiles();
   for (;;) {
-    console_.setColor(14, 4);
+    console_.setColor(kReportScreen);
     reportPrompt("    What Field do you want to Sort on? (1, 2 or 3): ");
     // Read as a number from its start: " 2", "2." and "2x" are 2, "x" is 0.
     const double value = leadingNumber(reportInput(kSortFieldAnswerWidth, kSortFieldHelpPage));
@@ -119,12 +119,12 @@ void ReportProgram::writeSortJob(int field) {
   std::string job;
   for (const std::string& line : lines) job.append(line).append(kSortJobLineEnd);
   // Written whole at every try, so a retried step leaves no half job.
-  env_.trap.step(loc::kWriteSortJob, [&] { writeWholeFile(env_.files, kSortJobName, job); });
+  env_.trap.attempt(loc::kWriteSortJob, [&] { writeWholeFile(env_.files, kSortJobName, job); });
 }
 
 void ReportProgram::runSortProgram() {
   console_.present();  // the loading notice stays up while zsort runs
-  env_.trap.step(loc::kRunSortProgram, [&] {
+  env_.trap.attempt(loc::kRunSortProgram, [&] {
     if (env_.programs == nullptr || !sortProgram_) {
       throw RunTimeError(err::kArgumentRange, "zsort cannot be started");
     }

@@ -40,7 +40,7 @@ const std::string kScanningPrompt =
 
 Place ReportProgram::printSortedList() {
   std::uint64_t listBytes = 0;
-  env_.trap.step(loc::kSortedListOpen, [&] {
+  env_.trap.attempt(loc::kSortedListOpen, [&] {
     sortedList_.reset();
     listBytes = 0;
     // The list is only read: one that zsort did not leave is empty, and
@@ -52,7 +52,7 @@ Place ReportProgram::printSortedList() {
   });
   // zsort wrote nothing (or failed): nothing to print.
   if (listBytes == 0 || sortedList_ == nullptr) return restartReport();
-  env_.trap.step(loc::kSortedOpenEntryFile, [&] {
+  env_.trap.attempt(loc::kSortedOpenEntryFile, [&] {
     entryFile_.reset();
     entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
                                               table_.recordLength());
@@ -89,7 +89,7 @@ Place ReportProgram::printSortedList() {
 void ReportProgram::gatherListedEntries() {
   listed_ = ListedEntries{};
   std::int64_t records = 0;
-  env_.trap.step(loc::kSortedReadEntry, [&] { records = entryFile_->recordCountWhole(); });
+  env_.trap.attempt(loc::kSortedReadEntry, [&] { records = entryFile_->recordCountWhole(); });
   // A listed position has 16 bits: the records past it are never listed.
   records = std::min<std::int64_t>(records, kMaxNodeNumber);
   std::size_t width = 0;
@@ -128,7 +128,7 @@ void ReportProgram::fetchListedAhead(std::int64_t position, std::int64_t count) 
 
 ReportProgram::PassEnd ReportProgram::printSortedPass() {
   std::int64_t count = 0;
-  env_.trap.step(loc::kSortedListOpen, [&] { count = sortedList_->recordCountRounded(); });
+  env_.trap.attempt(loc::kSortedListOpen, [&] { count = sortedList_->recordCountRounded(); });
   const bool forward = state_.printDirection > 0;
   std::int64_t position = forward ? 0 : count + 1;
   const std::int64_t endMark = forward ? count + 1 : 0;
@@ -193,7 +193,7 @@ ReportProgram::PassEnd ReportProgram::printSortedPass() {
 
 Place ReportProgram::restartReport() {
   closeReportFiles();
-  env_.trap.step(loc::kSortedListDelete, [&] {
+  env_.trap.attempt(loc::kSortedListDelete, [&] {
     if (env_.files.exists(kSortedListName)) env_.files.remove(kSortedListName);
   });
   env_.trap.install(handler_);
@@ -205,7 +205,7 @@ void ReportProgram::restoreStartArrangement() {
   // The start-up arrangement: the entry file and the index open, no list.
   if (entryFile_ != nullptr && index_.isOpen() && sortedList_ == nullptr) return;
   closeReportFiles();
-  env_.trap.step(loc::kSortedListDelete, [&] {
+  env_.trap.attempt(loc::kSortedListDelete, [&] {
     if (env_.files.exists(kSortedListName)) env_.files.remove(kSortedListName);
   });
   state_.selectionMode = selection::kAnywhere;

@@ -29,14 +29,13 @@ HelpWindows::HelpWindows(TextConsole& console, FileSystem& files, Trap& trap)
 
 void HelpWindows::saveUnder(int location, int offset, int length) {
   // Only colour text screens exist here, so the image is always from 0xB800.
-  trap_.step(location, [&] {
-    console_.saveScreenImage(kScreenSaveFile, offset, length, kColorSegment);
-  });
+  trap_.attempt(location,
+                [&] { console_.saveScreenImage(kScreenSaveFile, offset, length, kColorSegment); });
 }
 
 void HelpWindows::restoreUnder(int location, int offset) {
-  trap_.step(location, [&] { console_.loadScreenImage(kScreenSaveFile, offset); });
-  trap_.step(location, [&] { files_.remove(kScreenSaveFile); });
+  trap_.attempt(location, [&] { console_.loadScreenImage(kScreenSaveFile, offset); });
+  trap_.attempt(location, [&] { files_.remove(kScreenSaveFile); });
 }
 
 void HelpWindows::waitForAnyKey() {
@@ -50,7 +49,7 @@ void HelpWindows::showHelp(int page) {
   const int column = console_.cursorColumn();
   const FilingHelpBlock& block = findFilingHelp(page);
 
-  console_.setColor(15, 1);
+  console_.setColor(kHelpFrame);
   console_.locate(10, 15);
   console_.writeText(bordered(kLeftHalf, repeated(kUpperHalf, 52), kRightHalf));
   for (int r = 11; r <= 14; ++r) {
@@ -60,12 +59,12 @@ void HelpWindows::showHelp(int page) {
   console_.locate(15, 15);
   console_.writeText(bordered(kLeftHalf, repeated(kLowerHalf, 52), kRightHalf));
 
-  console_.setColor(14, 1);
+  console_.setColor(kHelpText);
   for (std::size_t i = 0; i < block.lines.size(); ++i) {
     console_.locate(10 + static_cast<int>(i) + 1, 17);
     console_.writeText(block.lines[i]);
   }
-  console_.setColor(15, 1);
+  console_.setColor(kHelpFrame);
   console_.locate(14, 17, 0);
   console_.writeText("         (press any key to continue...)            ");
   if (page == kTechnicalInfoPage) fillTechnicalInfo();
@@ -73,7 +72,7 @@ void HelpWindows::showHelp(int page) {
   waitForAnyKey();
   restoreUnder(loc::kHelpRestoreScreen, kFilingSaveOffset);
   console_.locate(row, column, 1);
-  console_.setColor(14, 0);
+  console_.setColor(kInputField);
 }
 
 void HelpWindows::fillTechnicalInfo() {
@@ -101,7 +100,7 @@ void HelpWindows::showReportHelp(int& helpContext) {
   const ReportHelpBlock& page = findReportHelp(helpContext);
   const std::string title = helpContext == kNoReportHelpPage ? "NO HELP FOUND" : page.title;
 
-  console_.setColor(14, 1);
+  console_.setColor(kHelpText);
   const int lineCount = static_cast<int>(page.lines.size());
   const int top = 11 - lineCount / 2;  // the first text row
   console_.locate(top - 1, 13);
@@ -116,9 +115,9 @@ void HelpWindows::showReportHelp(int& helpContext) {
   }
   console_.locate(top + lineCount, 13);
   console_.writeText(std::string(1, static_cast<char>(kDoubleVertical)));
-  console_.setColor(15, 1);
+  console_.setColor(kHelpFrame);
   console_.writeText("           (press any key to continue...)             ");
-  console_.setColor(14, 1);
+  console_.setColor(kHelpText);
   console_.writeText(std::string(1, static_cast<char>(kDoubleVertical)));
   console_.locate(top + lineCount + 1, 13);
   console_.writeText(bordered(kDoubleBottomLeft, repeated(kDoubleHorizontal, 54), kDoubleBottomRight));
@@ -126,7 +125,7 @@ void HelpWindows::showReportHelp(int& helpContext) {
   waitForAnyKey();
   restoreUnder(loc::kReportHelpRestoreScreen, kReportSaveOffset);
   console_.locate(row, column, 1);
-  console_.setColor(14, 0);
+  console_.setColor(kInputField);
 }
 
 }  // namespace vocabolo

@@ -1,19 +1,22 @@
 #include "store/control_record.h"
 
+#include <stdexcept>
+
+#include "platform/coding.h"
+
 namespace vocabolo {
 
 std::int16_t readInt16(std::string_view bytes, std::size_t offset) {
-  auto byteAt = [&](std::size_t i) -> unsigned {
-    return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u;
-  };
-  const unsigned value = byteAt(offset) | (byteAt(offset + 1) << 8);
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+  char number[kUint16Bytes] = {};
+  for (std::size_t i = 0; i < kUint16Bytes && offset + i < bytes.size(); ++i) {
+    number[i] = bytes[offset + i];
+  }
+  return decodeInt16(number);
 }
 
 void writeInt16(std::string& bytes, std::size_t offset, std::int16_t value) {
-  const auto bits = static_cast<std::uint16_t>(value);
-  bytes.at(offset) = static_cast<char>(bits & 0xFF);
-  bytes.at(offset + 1) = static_cast<char>(bits >> 8);
+  if (offset + kUint16Bytes > bytes.size()) throw std::out_of_range("a number past the record");
+  encodeInt16(bytes.data() + offset, value);
 }
 
 ControlValues decodeControlRecord(std::string_view record) {

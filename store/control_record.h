@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/coding.h"
+
 namespace vocabolo {
 
 inline constexpr int kControlRecordLength = 56;
@@ -16,6 +18,9 @@ inline constexpr int kControlRootOffset = 0;
 inline constexpr int kControlNodesUsedOffset = 2;
 inline constexpr int kControlActiveCountOffset = 4;
 inline constexpr int kControlReservedOffset = 6;
+static_assert(kControlNodesUsedOffset == kControlRootOffset + kUint16Bytes);
+static_assert(kControlActiveCountOffset == kControlNodesUsedOffset + kUint16Bytes);
+static_assert(kControlReservedOffset == kControlActiveCountOffset + kUint16Bytes);
 static_assert(kControlReservedOffset + 50 == kControlRecordLength);
 
 struct ControlValues {
@@ -31,8 +36,8 @@ ControlValues decodeControlRecord(std::string_view record);
 // 56 bytes long (zero bytes added); the reserved bytes stay as they stand.
 void encodeControlRecord(const ControlValues& values, std::string& record);
 
-// Little-endian 16-bit two's complement, the encoding of every number on
-// disk. Reading beyond the end of `bytes` gives zero bytes.
+// The 16-bit number at `offset` of a record (platform/coding.h). Reading
+// beyond the end of `bytes` gives zero bytes, as for a record cut short.
 std::int16_t readInt16(std::string_view bytes, std::size_t offset);
 // `bytes` must hold offset + 2 bytes.
 void writeInt16(std::string& bytes, std::size_t offset, std::int16_t value);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/coding.h"
 #include "store/field_table.h"
 
 namespace vocabolo {
@@ -19,6 +20,8 @@ inline constexpr int kNodeLeftOffset = 0;
 inline constexpr int kNodeRightOffset = 2;
 inline constexpr int kNodeKeyOffset = 4;
 inline constexpr int kNodeStatusOffset = kNodeKeyOffset + kKeyLength;
+static_assert(kNodeRightOffset == kNodeLeftOffset + kUint16Bytes);
+static_assert(kNodeKeyOffset == kNodeRightOffset + kUint16Bytes);
 static_assert(kNodeLength == 25);
 static_assert(kNodeStatusOffset + 1 == kNodeLength);
 

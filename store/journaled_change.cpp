@@ -134,39 +134,32 @@ bool ChangeJournal::makeNow(const JournaledChange& change) {
   FileSystem& fileSystem = files_.fileSystem();
   // Readers wait while the change is made, and it waits for them.
   ChangeHold hold(lock_);
-  bool journaled = false;
-  trap_.step(loc::kWriteJournal, [&] {
+  const bool journaled = trap_.step(loc::kWriteJournal, [&] {
     hold.take();
     writeJournal(change);
-    journaled = true;
   });
   if (!journaled) {
     // Nothing else is written. Should the journal stay, whole or not, putting
     // it back changes nothing.
-    trap_.step(loc::kClearJournal, [&] {
+    trap_.attempt(loc::kClearJournal, [&] {
       if (fileSystem.exists(kJournalFileName)) fileSystem.remove(kJournalFileName);
     });
     left_ = fileSystem.exists(kJournalFileName);
     return false;
   }
   left_ = true;
-  bool made = makeWrites(change);
-  if (made) {
-    made = false;
-    trap_.step(loc::kClearJournal, [&] {
-      // The change's records on the disk before the journal that would put
-      // them back goes: from then on the change is made.
-      files_.sync();
-      fileSystem.remove(kJournalFileName);
-      made = true;
-    });
-  }
+  const bool made = makeWrites(change) && trap_.step(loc::kClearJournal, [&] {
+    // The change's records on the disk before the journal that would put
+    // them back goes: from then on the change is made.
+    files_.sync();
+    fileSystem.remove(kJournalFileName);
+  });
   if (!made) {
     putBack();
     return false;
   }
   left_ = false;
-  trap_.step(loc::kClearJournal, [&] {
+  trap_.attempt(loc::kClearJournal, [&] {
     // The journal's removal on the disk too: brought back by a power cut, it
     // would put back a change that the user saw made.
     fileSystem.syncDirectory();
@@ -230,23 +223,20 @@ void ChangeJournal::writeJournal(const JournaledChange& change) {
 
 bool ChangeJournal::makeWrites(const JournaledChange& change) {
   for (const JournaledChange::Run& run : change.runs_) {
-    bool made = false;
-    trap_.step(run.location, [&] {
+    const bool made = trap_.step(run.location, [&] {
       if (run.file == JournalFile::Entry) {
         // The new entries' disk space taken at once: a full disk refuses
         // them here, before a single one is written.
         files_.reserveEntries(run.first - 1 + recordsIn(run.records, run.file));
       }
       files_.write(run.file, run.first, run.records);
-      made = true;
     });
     if (!made) return false;
   }
   const std::vector<JournalWrite>& writes = change.writes_;
   for (std::size_t i = 0; i < writes.size();) {
     std::size_t next = i;
-    trap_.step(writes[i].location, [&] { next = applyRun(writes, i, false); });
-    if (next == i) return false;
+    if (!trap_.step(writes[i].location, [&] { next = applyRun(writes, i, false); })) return false;
     i = next;
   }
   return true;
@@ -255,15 +245,13 @@ bool ChangeJournal::makeWrites(const JournaledChange& change) {
 bool ChangeJournal::putBack() {
   FileSystem& fileSystem = files_.fileSystem();
   ChangeHold hold(lock_);
-  bool done = false;
-  trap_.step(loc::kClearJournal, [&] {
+  const bool done = trap_.step(loc::kClearJournal, [&] {
     hold.take();
     if (fileSystem.exists(kJournalFileName)) {
       // A journal that is not whole went with a change that wrote nothing else.
       if (const std::optional<Journal> journal = journalOnDisk(fileSystem)) undo(*journal);
       fileSystem.remove(kJournalFileName);
     }
-    done = true;
   });
   left_ = !done;
   return done;

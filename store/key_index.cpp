@@ -44,7 +44,7 @@ KeyIndex::KeyIndex(FileSystem& files, Trap& trap, IndexState& state, int nodeCac
 KeyIndex::~KeyIndex() = default;
 
 void KeyIndex::openIndex(ControlFileUse use) {
-  trap_.step(loc::kOpenIndex, [&] {
+  trap_.attempt(loc::kOpenIndex, [&] {
     closeIndexFiles();
     state_.rootNode = 0;
     state_.nodesUsed = 0;
@@ -63,7 +63,7 @@ void KeyIndex::openIndex(ControlFileUse use) {
 }
 
 void KeyIndex::reloadControlRecord() {
-  trap_.step(loc::kOpenIndex, [&] { loadControlRecord(); });
+  trap_.attempt(loc::kOpenIndex, [&] { loadControlRecord(); });
 }
 
 void KeyIndex::loadControlRecord(const JournaledChange* change) {
@@ -98,7 +98,7 @@ void KeyIndex::saveControlRecord() {
   const std::string record =
       files_.controlImage({state_.rootNode, state_.nodesUsed, state_.activeCount});
   bool same = false;
-  trap_.step(loc::kSaveControlRecord, [&] {
+  trap_.attempt(loc::kSaveControlRecord, [&] {
     std::string now;
     files_.read(JournalFile::Control, 1, now);
     same = now == record;

@@ -182,11 +182,9 @@ bool KeyIndex::importEntries(std::string list) {
   tree.root = restart ? 0 : state_.rootNode;
   const std::int64_t wanted = std::int64_t(tree.kept) + std::int64_t(count);
   tree.last = static_cast<std::int32_t>(std::min<std::int64_t>(wanted, kMaxNodeNumber));
-  bool linked = false;
-  trap_.step(loc::kInsertWalk, [&] {
+  const bool linked = trap_.step(loc::kInsertWalk, [&] {
     if (wanted > kMaxNodeNumber) throw RunTimeError(err::kOverflow, "the index is full");
     linkImport(records, tree);
-    linked = true;
   });
   if (!linked) return false;  // nothing is written
 

@@ -67,26 +67,19 @@ std::optional<ControlValues> KeyIndex::addKey(JournaledChange& change, std::stri
   const std::int32_t number = restart ? 1 : state_.nextNode;
   std::int32_t parent = 0;  // 0: the new node is the root
   IndexNode parentNode;
-  bool walked = false;
-  trap_.step(loc::kInsertWalk, [&] {
+  const bool walked = trap_.step(loc::kInsertWalk, [&] {
     // Only a tree that holds nodes can be full.
     if (!restart && state_.nextNode > kMaxNodeNumber) {
       throw RunTimeError(err::kOverflow, "the index is full");
     }
     parent = leafAbove(change, key, parentNode);
-    walked = true;
   });
   if (!walked) return std::nullopt;  // a skipped walk writes nothing
 
   // The record the new entry will fill holds nothing yet, or the index has
   // lost count of an entry there (a root zeroed, an index cut short), and
   // the entry would be written over it.
-  bool free = false;
-  trap_.step(loc::kInsertWalk, [&] {
-    requireFreeEntryRecord(number);
-    free = true;
-  });
-  if (!free) return std::nullopt;
+  if (!trap_.step(loc::kInsertWalk, [&] { requireFreeEntryRecord(number); })) return std::nullopt;
 
   // Stored when the record holds the entry, the node its key, the control
   // record counts it and the parent links it: all, or none.
@@ -147,7 +140,8 @@ void KeyIndex::findKeyFrom() {
   const std::string key = padded(state_.searchKey, kKeyLength);
   state_.keyFound = false;
   if (!journal_.settled()) return;  // nothing is found in a tree half changed
-  trap_.step(loc::kFindReadNode, [&] {
+  // A skipped walk finds nothing, and leaves currentNode where it stopped.
+  trap_.attempt(loc::kFindReadNode, [&] {
     state_.keyFound = false;
     WalkLimit limit(state_.nodesUsed);
     while (state_.currentNode != 0) {
@@ -186,16 +180,13 @@ KeyIndex::Removal KeyIndex::removeKey(JournaledChange& change, int entryLocation
                                       ControlValues& counts) {
   const std::string key = padded(state_.searchKey, kKeyLength);
   bool emptyTree = false;
-  bool walked = false;
   TargetPath path;
-  trap_.step(loc::kDeleteWalk, [&] {
+  const bool walked = trap_.step(loc::kDeleteWalk, [&] {
     // The control record, not memory, says where the tree is, and nodes come
     // from the file, not the cache: each as the change leaves it.
     loadControlRecord(&change);
     emptyTree = state_.rootNode == 0;
-    if (emptyTree) return;
-    path = walkToTarget(change, key, state_.currentNode);
-    walked = true;
+    if (!emptyTree) path = walkToTarget(change, key, state_.currentNode);
   });
   if (emptyTree) {
     close();
@@ -211,9 +202,10 @@ KeyIndex::Removal KeyIndex::removeKey(JournaledChange& change, int entryLocation
   if (leftChild != 0 && rightChild != 0) {
     std::int32_t leftmost = 0;
     IndexNode leftmostNode;
-    trap_.step(loc::kDeleteReadNode,
-               [&] { leftmost = leftmostFrom(change, rightChild, path, leftmostNode); });
-    if (leftmost == 0) return Removal::NotWritten;  // nothing has been written yet
+    if (!trap_.step(loc::kDeleteReadNode,
+                    [&] { leftmost = leftmostFrom(change, rightChild, path, leftmostNode); })) {
+      return Removal::NotWritten;  // nothing has been written yet
+    }
     leftmostNode.left = leftChild;
     writeNode(change, leftmost, leftmostNode, loc::kDeleteWriteNode);
   }

@@ -11,7 +11,8 @@ namespace vocabolo {
 std::vector<std::int16_t> KeyIndex::nodesInKeyOrder() {
   std::vector<std::int16_t> order;
   if (!journal_.settled()) return order;  // nothing is listed from a tree half changed
-  trap_.step(loc::kFindReadNode, [&] {
+  // A skipped listing keeps the nodes it had reached.
+  trap_.attempt(loc::kFindReadNode, [&] {
     order.clear();
     // The nodes whose left subtree is being listed, with their right links;
     // a stack of its own, so that a list-shaped tree needs no deep recursion.

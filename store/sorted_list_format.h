@@ -11,11 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/coding.h"
 #include "store/control_record.h"
 
 namespace vocabolo {
 
-inline constexpr int kSortedListEntryBytes = 2;
+inline constexpr int kSortedListEntryBytes = kUint16Bytes;
 // The most records a list can hold, as its entries are 16-bit signed.
 inline constexpr int kMaxSortedRecords = 32767;
 

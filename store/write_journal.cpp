@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/coding.h"
 #include "platform/run_time_error.h"
 #include "store/control_record.h"
 #include "store/data_files.h"
@@ -54,29 +55,13 @@ CrcTables makeCrcTables() {
   return tables;
 }
 
-void putUint(std::string& out, std::uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-std::uint64_t uintAt(std::string_view bytes, std::size_t at, int count) {
-  std::uint64_t value = 0;
-  for (int i = count - 1; i >= 0; --i) {
-    value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-  }
-  return value;
-}
-
-std::uint32_t uint16At(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(uintAt(bytes, at, 2));
-}
-
 // Reads a record's header: its file, number and length must be of this program.
 bool readRecordHeader(std::string_view bytes, std::size_t at, JournalWrite& write) {
   const auto fileCode = static_cast<unsigned char>(bytes[at]);
   if (fileCode > static_cast<unsigned char>(JournalFile::Control)) return false;
   write.file = static_cast<JournalFile>(fileCode);
-  const std::uint32_t record = uint16At(bytes, at + 1);
-  const std::uint32_t length = uint16At(bytes, at + 3);
+  const std::uint32_t record = decodeUint16(bytes.data() + at + 1);
+  const std::uint32_t length = decodeUint16(bytes.data() + at + 3);
   if (record < 1 || record > 32767) return false;
   if (length != static_cast<std::uint32_t>(journalRecordLength(write.file))) return false;
   write.record = static_cast<std::int32_t>(record);
@@ -87,14 +72,14 @@ bool readRecordHeader(std::string_view bytes, std::size_t at, JournalWrite& writ
 std::optional<std::string_view> checkedBody(std::string_view bytes, std::size_t header) {
   if (bytes.size() < header + kChecksumLength) return std::nullopt;
   const std::size_t body = bytes.size() - kChecksumLength;
-  if (crc32(bytes.substr(0, body)) != uintAt(bytes, body, 4)) return std::nullopt;
+  if (crc32(bytes.substr(0, body)) != decodeUint32(bytes.data() + body)) return std::nullopt;
   return bytes.substr(0, body);
 }
 
 std::optional<Journal> decodeRedoJournal(std::string_view bytes) {
   const std::optional<std::string_view> body = checkedBody(bytes, kRedoHeaderLength);
   if (!body) return std::nullopt;
-  const std::uint32_t count = uint16At(bytes, kRedoJournalSignature.size());
+  const std::uint32_t count = decodeUint16(bytes.data() + kRedoJournalSignature.size());
   Journal journal;
   journal.ending = JournalEnding::MakeWrites;
   std::size_t at = kRedoHeaderLength;
@@ -125,9 +110,9 @@ std::optional<Journal> decodeUndoJournal(std::string_view bytes) {
   Journal journal;
   journal.ending = JournalEnding::PutBack;
   for (int f = 0; f < kJournalFiles; ++f) {
-    journal.oldLengths[std::size_t(f)] = uintAt(bytes, 8 + 8 * std::size_t(f), 8);
+    journal.oldLengths[std::size_t(f)] = decodeUint64(bytes.data() + 8 + 8 * std::size_t(f));
   }
-  const std::uint64_t count = uintAt(bytes, 32, 4);
+  const std::uint64_t count = decodeUint32(bytes.data() + 32);
   // Each record once: no change writes one twice.
   std::vector<std::vector<bool>> named(kJournalFiles, std::vector<bool>(32768, false));
   std::size_t at = kHeaderLength;
@@ -180,8 +165,7 @@ std::uint32_t crc32(std::string_view bytes, std::uint32_t before) {
   std::uint32_t c = before ^ 0xFFFFFFFFu;
   std::size_t at = 0;
   for (; at + 8 <= bytes.size(); at += 8) {
-    const std::uint32_t low =
-        c ^ (byteAt(at) | byteAt(at + 1) << 8 | byteAt(at + 2) << 16 | byteAt(at + 3) << 24);
+    const std::uint32_t low = c ^ decodeUint32(bytes.data() + at);
     c = kTables[7][low & 0xFF] ^ kTables[6][(low >> 8) & 0xFF] ^ kTables[5][(low >> 16) & 0xFF] ^
         kTables[4][low >> 24] ^ kTables[3][byteAt(at + 4)] ^ kTables[2][byteAt(at + 5)] ^
         kTables[1][byteAt(at + 6)] ^ kTables[0][byteAt(at + 7)];
@@ -231,8 +215,8 @@ JournalWriter::JournalWriter(Sink sink, const std::array<std::uint64_t, kJournal
     : sink_(std::move(sink)), expected_(records) {
   buffer_.reserve(kWriterPiece + 2 * 468 + 16);
   buffer_ = kJournalSignature;
-  for (const std::uint64_t length : oldLengths) putUint(buffer_, length, 8);
-  putUint(buffer_, records, 4);
+  for (const std::uint64_t length : oldLengths) appendUint64(buffer_, length);
+  appendUint32(buffer_, records);
 }
 
 void JournalWriter::put(std::string_view bytes) {
@@ -255,8 +239,8 @@ void JournalWriter::add(JournalFile file, std::int32_t record, std::string_view 
                         std::optional<std::string_view> bytes) {
   const auto length = static_cast<std::size_t>(journalRecordLength(file));
   buffer_ += static_cast<char>(file);
-  putUint(buffer_, static_cast<std::uint32_t>(record), 2);
-  putUint(buffer_, length, 2);
+  appendUint16(buffer_, static_cast<std::uint16_t>(record));
+  appendUint16(buffer_, static_cast<std::uint16_t>(length));
   const bool zero = allZero(old);
   put(std::string_view(zero ? &kOldZero : &kOldKept, 1));
   if (!zero) putRecord(old, length);
@@ -276,7 +260,7 @@ void JournalWriter::finish() {
                                            " records was given " + std::to_string(added_));
   }
   const std::uint32_t checksum = crc32(buffer_, crc_);
-  putUint(buffer_, checksum, 4);
+  appendUint32(buffer_, checksum);
   sink_(buffer_);
   buffer_.clear();
 }
@@ -296,7 +280,7 @@ std::string encodeJournal(const std::array<std::uint64_t, kJournalFiles>& oldLen
 
 std::string encodeRedoJournal(const std::vector<JournalWrite>& writes) {
   std::string out(kRedoJournalSignature);
-  putUint(out, static_cast<std::uint32_t>(writes.size()), 2);
+  appendUint16(out, static_cast<std::uint16_t>(writes.size()));
   const auto putRecord = [&out](std::string_view record, std::size_t length) {
     const std::size_t at = out.size();
     out += record.substr(0, length);
@@ -305,14 +289,14 @@ std::string encodeRedoJournal(const std::vector<JournalWrite>& writes) {
   for (const JournalWrite& write : writes) {
     const auto length = static_cast<std::size_t>(journalRecordLength(write.file));
     out += static_cast<char>(write.file);
-    putUint(out, static_cast<std::uint32_t>(write.record), 2);
-    putUint(out, length, 2);
+    appendUint16(out, static_cast<std::uint16_t>(write.record));
+    appendUint16(out, static_cast<std::uint16_t>(length));
     const bool zero = allZero(write.old);
     out += zero ? kOldZero : kOldKept;
     if (!zero) putRecord(write.old, length);
     putRecord(write.bytes, length);
   }
-  putUint(out, crc32(out), 4);
+  appendUint32(out, crc32(out));
   return out;
 }
 

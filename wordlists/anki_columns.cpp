@@ -4,17 +4,12 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/text_trim.h"
 #include "wordlists/html_text.h"
 
 namespace vocabolo {
 
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 std::string lowered(std::string_view text) {
   std::string out;
@@ -23,7 +18,7 @@ std::string lowered(std::string_view text) {
 }
 
 std::optional<std::size_t> columnNumber(std::string_view value) {
-  value = trimmed(value);
+  value = trimBlanksAndTabs(value);
   if (value.empty() || value.size() > 4) return std::nullopt;
   std::size_t number = 0;
   for (const char c : value) {
@@ -71,7 +66,7 @@ AnkiColumns AnkiColumns::fromHeader(const ListHeader& header, unsigned char sepa
         {value.line, "#" + std::string(headerKeyName(key)) + ": \"" + value.text + "\" " + what});
   };
   if (const auto& html = header[HeaderKey::Html]) {
-    const std::string value = lowered(trimmed(html->text));
+    const std::string value = lowered(trimBlanksAndTabs(html->text));
     if (value == "true" || value == "false") {
       columns.html_ = value == "true";
     } else {
@@ -91,20 +86,21 @@ AnkiColumns AnkiColumns::fromHeader(const ListHeader& header, unsigned char sepa
       fault(key, *value, "is not the number of a column");
     }
   }
-  if (const auto& tags = header[HeaderKey::Tags]; tags && !trimmed(tags->text).empty()) {
+  if (const auto& tags = header[HeaderKey::Tags]; tags && !trimBlanksAndTabs(tags->text).empty()) {
     columns.unheeded_.push_back("#tags: the notes' tags are not kept; an entry has none.");
   }
   if (const auto& matches = header[HeaderKey::IfMatches]) {
-    const std::string value = lowered(trimmed(matches->text));
+    const std::string value = lowered(trimBlanksAndTabs(matches->text));
     if (value == "update current" || value == "keep current") {
       columns.unheeded_.push_back(
-          "#if matches: " + std::string(trimmed(matches->text)) +
+          "#if matches: " + std::string(trimBlanksAndTabs(matches->text)) +
           ": vocabolo-import changes no entry that is there already; it adds every row, or "
           "with --skip-existing leaves out those whose English and Italian words are there.");
     }
   }
-  if (const auto& scope = header[HeaderKey::MatchScope]; scope && !trimmed(scope->text).empty()) {
-    columns.unheeded_.push_back("#match scope: " + std::string(trimmed(scope->text)) +
+  if (const auto& scope = header[HeaderKey::MatchScope];
+      scope && !trimBlanksAndTabs(scope->text).empty()) {
+    columns.unheeded_.push_back("#match scope: " + std::string(trimBlanksAndTabs(scope->text)) +
                                 ": an entry matches by its English and Italian words alone.");
   }
   if (const auto& labels = header[HeaderKey::Columns]) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "platform/utf8.h"
 #include "wordlists/anki_guid.h"
 #include "wordlists/anki_note.h"
 #include "wordlists/html_text.h"

@@ -8,7 +8,9 @@
 
 #include "platform/cp437.h"
 #include "platform/cp437_stand_in.h"
+#include "platform/text_trim.h"
 #include "platform/unicode_compose.h"
+#include "platform/utf8.h"
 #include "store/record_buffer.h"
 
 namespace vocabolo {
@@ -258,7 +260,8 @@ bool EntryRows::convert(std::string_view cell, std::string& out, std::string& wh
       ++at;
       continue;
     }
-    // Accented letters take two bytes, looked up at once.
+    // Accented letters take two bytes, looked up at once: a lead C2-DF and
+    // any byte 80-BF are a character, as decodeUtf8At finds them.
     const auto lead = static_cast<unsigned char>(byte);
     if (lead >= 0xC2 && lead <= 0xDF && at + 1 < cell.size()) {
       const auto follower = static_cast<unsigned char>(cell[at + 1]);
@@ -301,8 +304,8 @@ bool EntryRows::convert(std::string_view cell, std::string& out, std::string& wh
     }
     at += next.length;
   }
-  while (put > out.data() && put[-1] == ' ') --put;
-  out.resize(static_cast<std::size_t>(put - out.data()));
+  out.resize(
+      withoutTrailingBlanks({out.data(), static_cast<std::size_t>(put - out.data())}).size());
   return true;
 }
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace vocabolo {
 

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/text_trim.h"
+
 namespace vocabolo {
 
 namespace {
@@ -9,16 +11,6 @@ namespace {
 constexpr std::array<std::string_view, kHeaderKeyCount> kKeyNames = {
     "separator",       "html",        "tags",        "columns",     "notetype",   "deck",
     "notetype column", "deck column", "tags column", "guid column", "if matches", "match scope"};
-
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 std::string lowered(std::string_view text) {
   std::string out(text);
@@ -36,7 +28,7 @@ bool ListHeader::take(std::string_view line, int number) {
   if (!line.starts_with('#')) return false;
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return false;
-  const std::string key = lowered(trimmed(line.substr(1, colon - 1)));
+  const std::string key = lowered(trimBlanksAndTabs(line.substr(1, colon - 1)));
   for (std::size_t k = 0; k < kKeyNames.size(); ++k) {
     if (key != kKeyNames[k]) continue;
     values[k] = Value{std::string(line.substr(colon + 1)), number};
@@ -53,7 +45,7 @@ std::optional<unsigned char> separatorNamed(std::string_view value) {
   std::size_t end = value.empty() ? 0 : 1;
   while (end < value.size() && std::isalnum(static_cast<unsigned char>(value[end]))) ++end;
   const std::string_view kept = value.substr(0, end);
-  const std::string name = lowered(trimmed(kept));
+  const std::string name = lowered(trimBlanksAndTabs(kept));
   struct Named {
     std::string_view name;
     unsigned char separator;

@@ -2,15 +2,16 @@
 
 #include <cctype>
 
+#include "platform/text_trim.h"
+
 namespace vocabolo {
 
 namespace {
 
 std::string normalName(std::string_view name) {
-  while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
   std::string lower;
-  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : trimBlanksAndTabs(name))
+    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return lower;
 }
 

@@ -11,6 +11,8 @@
 #include "platform/cp437.h"
 #include "platform/directory_lock.h"
 #include "platform/text_order.h"
+#include "platform/text_trim.h"
+#include "platform/utf8.h"
 #include "store/data_files.h"
 #include "store/field_table.h"
 #include "store/write_journal.h"
@@ -67,7 +69,7 @@ std::string_view fieldBytes(const FieldTable& table, std::string_view record, in
 void putFieldText(const FieldTable& table, std::string_view record, int field, std::string& out,
                   int& blanked) {
   std::string_view text = fieldBytes(table, record, field);
-  text = text.substr(0, text.find_last_not_of(std::string_view(" \0", 2)) + 1);
+  text = withoutTrailingBlankCells(text);
   const ListCharacters& characters = listCharacters();
   out.clear();
   while (!text.empty()) {
@@ -82,7 +84,7 @@ void putFieldText(const FieldTable& table, std::string_view record, int field, s
     out += characters.text[code];
     text.remove_prefix(1);
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
+  out.resize(withoutTrailingBlanks(out).size());
 }
 
 // The nodes in the order asked for: the index's, record order, or by the
@@ -105,9 +107,7 @@ void putInOrder(ExportOrder order, OpenDictionary& dictionary, std::vector<std::
               words.begin() + std::ptrdiff_t(node) * std::ptrdiff_t(width));
   });
   const auto italian = [&](std::int16_t node) {
-    std::string_view word = std::string_view(words).substr(std::size_t(node) * width, width);
-    while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
-    return word;
+    return withoutTrailingBlanks(std::string_view(words).substr(std::size_t(node) * width, width));
   };
   std::stable_sort(nodes.begin(), nodes.end(), [&](std::int16_t a, std::int16_t b) {
     return compareTextOrder(italian(a), italian(b)) < 0;
@@ -159,8 +159,8 @@ bool standardOutputIsAFile() {
 }
 
 std::string recordName(std::int16_t node, std::string_view key) {
-  while (!key.empty() && (key.back() == ' ' || key.back() == '\0')) key.remove_suffix(1);
-  return "entry record " + std::to_string(node) + " (\"" + cp437ToUtf8(key) + "\")";
+  return "entry record " + std::to_string(node) + " (\"" +
+         cp437ToUtf8(withoutTrailingBlankCells(key)) + "\")";
 }
 
 }  // namespace

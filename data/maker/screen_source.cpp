@@ -7,6 +7,7 @@
 
 #include "console/screen.h"
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace vocabolo {
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "check/dictionary_check.h"
+#include "platform/coding.h"
 #include "store/data_files.h"
 #include "tests/filing/filing_test_keys.h"
 
@@ -23,8 +24,7 @@ const std::string kInternalError =
 void setLink(TempDir& dir, int n, std::size_t offset, int link) {
   std::string index = dir.read(kIndexFileName);
   const std::size_t at = static_cast<std::size_t>(n - 1) * 25 + offset;
-  index[at] = static_cast<char>(link & 0xFF);
-  index[at + 1] = static_cast<char>((link >> 8) & 0xFF);
+  encodeInt16(index.data() + at, static_cast<std::int16_t>(link));
   dir.write(kIndexFileName, index);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/coding.h"
 #include "tests/support/scenario.h"
 
 namespace vocabolo::testing {
@@ -22,8 +23,7 @@ inline std::string addKeys(const EntryTexts& fields) {
 inline std::string getKeys(const std::string& key) { return "g\r" + key + "\r"; }
 
 inline std::int16_t int16At(const std::string& bytes, std::size_t offset) {
-  return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[offset]) |
-                                   (static_cast<unsigned char>(bytes[offset + 1]) << 8));
+  return decodeInt16(bytes.data() + offset);
 }
 
 struct Control {

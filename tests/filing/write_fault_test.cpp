@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "check/dictionary_check.h"
+#include "platform/text_trim.h"
 #include "platform/trap.h"
 #include "store/data_files.h"
 #include "store/finished_view.h"
@@ -149,9 +150,7 @@ Keys searchedKeys(const TempDir& dir) {
   for (std::size_t at = 0; at + 468 <= entries.size(); at += 468) {
     const std::string first = entries.substr(at, 255);
     if (first.find_first_not_of('\0') == std::string::npos) continue;
-    std::string key = entries.substr(at, 20);
-    key.erase(key.find_last_not_of(' ') + 1);
-    keys.push_back(key);
+    keys.emplace_back(withoutTrailingBlanks(std::string_view(entries).substr(at, 20)));
   }
   return sorted(keys);
 }
@@ -183,9 +182,7 @@ std::multimap<std::string, std::string> gotEntries(const Keys& keys) {
     while (state.keyFound) {
       const std::string record =
           entries.substr(static_cast<std::size_t>(state.currentNode - 1) * 468, 468);
-      std::string second = record.substr(20, 20);
-      second.erase(second.find_last_not_of(' ') + 1);
-      found.emplace(key, second);
+      found.emplace(key, withoutTrailingBlanks(std::string_view(record).substr(20, 20)));
       state.currentNode = state.foundRight;
       index.findKeyFrom();
     }
@@ -217,9 +214,7 @@ Keys viewedKeys() {
   std::string record;
   for (const std::int16_t node : index.nodesInKeyOrder()) {
     entries.read(node, record);
-    std::string key = record.substr(0, 20);
-    key.erase(key.find_last_not_of(' ') + 1);
-    keys.push_back(key);
+    keys.emplace_back(withoutTrailingBlanks(std::string_view(record).substr(0, 20)));
   }
   return sorted(keys);
 }

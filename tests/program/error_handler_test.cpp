@@ -12,6 +12,7 @@
 #include "console/script_console.h"
 #include "console/text_console.h"
 #include "platform/file_system.h"
+#include "platform/text_trim.h"
 #include "program/error_handlers.h"
 #include "program/place.h"
 #include "tests/support/temp_dir.h"
@@ -92,9 +93,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 class HandlerFixture {
  protected:
   std::string row(int r) const {
-    std::string text = console.screen().rowText(r);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+    return std::string(withoutTrailingBlanks(console.screen().rowText(r)));
   }
 
   TempDir dir;
@@ -171,26 +170,26 @@ TEST_F(Handlers, TrapRunsTheStepAgainSkipsItOrLetsTheEndThrough) {
   trap.install(filing);
   script.type("r");
   int runs = 0;
-  trap.step(kLocation, [&] {
+  EXPECT_TRUE(trap.step(kLocation, [&] {
     if (++runs == 1) throw RunTimeError(25, "printer");
-  });
+  })) << "the step retried finishes";
   EXPECT_EQ(runs, 2) << "r retries the step";
 
   script.type("a");
   bool after = false;
-  trap.step(kLocation, [&] {
+  EXPECT_FALSE(trap.step(kLocation, [&] {
     throw RunTimeError(27, "paper");
     after = true;
-  });
+  })) << "a skipped step does not finish";
   EXPECT_FALSE(after);
   EXPECT_EQ(row(23), "Operation aborted.");
 
   // Memory that runs out is code 7, reported on row 25.
-  EXPECT_THROW(trap.step(kLocation, [] { throw std::bad_alloc(); }), ProgramEnd);
+  EXPECT_THROW(trap.attempt(kLocation, [] { throw std::bad_alloc(); }), ProgramEnd);
   EXPECT_EQ(row(25), kMemoryLine);
 
   Trap bare;  // no handler: the failure goes on to the caller
-  EXPECT_THROW(bare.step(kLocation, [] { throw RunTimeError(61); }), RunTimeError);
+  EXPECT_THROW(bare.attempt(kLocation, [] { throw RunTimeError(61); }), RunTimeError);
 }
 
 }  // namespace

@@ -12,12 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "console/script_console.h"
 #include "console/text_console.h"
 #include "filing/filing_program.h"
+#include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "platform/random_source.h"
+#include "platform/text_trim.h"
 #include "report/report_program.h"
 #include "tests/support/scenario.h"
 #include "tests/support/temp_dir.h"
@@ -110,9 +111,7 @@ inline std::vector<std::string> printedWords(const std::string& bytes) {
   for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
     const std::string line = bytes.substr(start, end - start);
     if (line.size() != 78 || line.find('\n') != std::string::npos) continue;
-    std::string word = line.substr(4, 20);
-    word.erase(word.find_last_not_of(' ') + 1);
-    words.push_back(word);
+    words.emplace_back(withoutTrailingBlanks(std::string_view(line).substr(4, 20)));
   }
   return words;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/coding.h"
 #include "platform/program_runner.h"
 #include "platform/run_time_error.h"
 #include "zsort/zsort_program.h"
@@ -57,10 +58,7 @@ inline FakeSortProgram realSort() {
 inline FakeSortProgram listOf(std::vector<std::int16_t> positions) {
   return FakeSortProgram([positions] {
     std::string bytes;
-    for (std::int16_t p : positions) {
-      bytes += static_cast<char>(p & 0xff);
-      bytes += static_cast<char>((p >> 8) & 0xff);
-    }
+    for (std::int16_t p : positions) appendInt16(bytes, p);
     std::ofstream("SRTDLIST.FW3", std::ios::binary) << bytes;
   });
 }

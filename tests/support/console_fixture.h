@@ -7,6 +7,7 @@
 #include "console/script_console.h"
 #include "console/text_console.h"
 #include "platform/file_system.h"
+#include "platform/text_trim.h"
 #include "tests/support/temp_dir.h"
 
 namespace vocabolo::testing {
@@ -17,9 +18,7 @@ class ConsoleTest : public ::testing::Test {
   int attr(int row, int column) const { return console.screen().attribute(row, column); }
   // Row `r` as CP437 bytes, without its trailing blanks.
   std::string row(int r) const {
-    std::string text = console.screen().rowText(r);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+    return std::string(withoutTrailingBlanks(console.screen().rowText(r)));
   }
   // Columns `from` to `to` of a row, as CP437 bytes.
   std::string cells(int row, int from, int to) const {

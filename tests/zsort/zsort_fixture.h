@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/coding.h"
 #include "platform/file_system.h"
 #include "zsort/zsort_program.h"
 
@@ -39,10 +40,7 @@ inline std::string jobText(const std::string& entryFile, int recordLength, const
 // The sorted list's bytes for `positions`, written out byte by byte.
 inline std::string listBytes(const std::vector<int>& positions) {
   std::string bytes;
-  for (int p : positions) {
-    bytes += static_cast<char>(p & 0xFF);
-    bytes += static_cast<char>((p >> 8) & 0xFF);
-  }
+  for (int p : positions) appendInt16(bytes, static_cast<std::int16_t>(p));
   return bytes;
 }
 
