@@ -21,7 +21,9 @@ std::string framed(unsigned char left, char fill, int width, unsigned char right
          std::string(1, static_cast<char>(right));
 }
 
-std::string threeTimes(const std::string& box) { return box + box + box; }
+std::string threeTimes(const std::string& box) {
+  return box + box + box;
+}
 
 struct ScreenLine {
   int row;

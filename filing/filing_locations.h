@@ -3,6 +3,7 @@
 
 namespace vocabolo::loc {
 
+// clang-format off
 inline constexpr int kTitleScreen = 5;         // loading USR.SCR
 inline constexpr int kStartUp = 10;            // resetting, the field table, opening the entry file
 inline constexpr int kRecordView = 510;        // the last step of building the record view
@@ -16,5 +17,6 @@ inline constexpr int kGetReadEntry = 3050;
 inline constexpr int kDeleteWriteEntry = 3450;
 inline constexpr int kSearchFileLength = 3600;  // the scan: the entry file's length
 inline constexpr int kSearchReadEntry = 3610;   // the scan: reading a record
+// clang-format on
 
 }  // namespace vocabolo::loc

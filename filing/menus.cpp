@@ -26,8 +26,7 @@ Place FilingProgram::mainMenu() {
   for (;;) {
     console_.setColor(kFilingScreen);
     console_.writeText(clearPromptLine());
-    console_.writeText(
-        "    <A>dd,<G>et Record,<S>earch,<P>rint,<Q>uiz Screen or <E>nd Program: ");
+    console_.writeText("    <A>dd,<G>et Record,<S>earch,<P>rint,<Q>uiz Screen or <E>nd Program: ");
     const std::string answer = readAnswer(kMenuHelpPage);
     if (isAnswer(answer, 'A')) return Place::Add;
     if (isAnswer(answer, 'G')) {

@@ -12,7 +12,11 @@ namespace vocabolo {
 inline const ColorPair& fieldColors(int field) {
   return field == 2 || field == 6 || field == 7 ? kItalianField : kEntryField;
 }
-inline int fieldTextRow(const FieldDef& field) { return field.row + 1; }
-inline int fieldTextColumn(const FieldDef& field) { return field.column + 1; }
+inline int fieldTextRow(const FieldDef& field) {
+  return field.row + 1;
+}
+inline int fieldTextColumn(const FieldDef& field) {
+  return field.column + 1;
+}
 
 }  // namespace vocabolo

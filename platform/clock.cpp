@@ -1,8 +1,8 @@
 #include "platform/clock.h"
 
+#include <sys/time.h>
 #include <cstdio>
 #include <ctime>
-#include <sys/time.h>
 
 namespace vocabolo {
 

@@ -15,7 +15,9 @@ inline constexpr unsigned char kLightShade = 176;   // ░
 inline const std::string kCursorMark(1, static_cast<char>(kLightShade));
 
 // Code 11 then 22 times code 31: the cursor to row 23, column 1.
-inline std::string promptLineStart() { return std::string(1, kHome) + std::string(22, kCursorDown); }
+inline std::string promptLineStart() {
+  return std::string(1, kHome) + std::string(22, kCursorDown);
+}
 
 // Blanks row 23, columns 1-75, in the current colours and leaves the cursor
 // at its start; every filing prompt and message follows it.

@@ -50,6 +50,8 @@ const std::vector<FilingHelpBlock> kFilingHelp = {
     {999, {" ", "             No help available here."}},
 };
 
+// Each heading with its line below it, as the window shows them.
+// clang-format off
 const std::vector<ReportHelpBlock> kReportHelp = {
     {1, "x", {"       FILEWRIGHT 3 Generated Report Program", "                   Orvane Softlab"}},
     {2,
@@ -103,11 +105,16 @@ const std::vector<ReportHelpBlock> kReportHelp = {
       "Z-A, 9-0, etc) or ascending order (i.e. A-Z, etc)."}},
     {999, "x", {}},
 };
+// clang-format on
 
 }  // namespace
 
-std::span<const FilingHelpBlock> filingHelp() { return kFilingHelp; }
-std::span<const ReportHelpBlock> reportHelp() { return kReportHelp; }
+std::span<const FilingHelpBlock> filingHelp() {
+  return kFilingHelp;
+}
+std::span<const ReportHelpBlock> reportHelp() {
+  return kReportHelp;
+}
 
 const FilingHelpBlock& findFilingHelp(int helpContext) {
   for (const FilingHelpBlock& block : kFilingHelp) {

@@ -19,7 +19,8 @@ constexpr unsigned char kDoubleTopLeft = 201, kDoubleTopRight = 187, kDoubleBott
                         kDoubleBottomRight = 188, kDoubleHorizontal = 205, kDoubleVertical = 186;
 
 std::string bordered(unsigned char left, const std::string& middle, unsigned char right) {
-  return std::string(1, static_cast<char>(left)) + middle + std::string(1, static_cast<char>(right));
+  return std::string(1, static_cast<char>(left)) + middle +
+         std::string(1, static_cast<char>(right));
 }
 
 }  // namespace
@@ -105,7 +106,8 @@ void HelpWindows::showReportHelp(int& helpContext) {
   const int top = 11 - lineCount / 2;  // the first text row
   console_.locate(top - 1, 13);
   const int rule = 52 - static_cast<int>(title.size());
-  console_.writeText(bordered(kDoubleTopLeft, "[" + title + "]" + repeated(kDoubleHorizontal, rule > 0 ? rule : 0),
+  console_.writeText(bordered(kDoubleTopLeft,
+                              "[" + title + "]" + repeated(kDoubleHorizontal, rule > 0 ? rule : 0),
                               kDoubleTopRight));
   for (int i = 0; i < lineCount; ++i) {
     std::string line = page.lines[static_cast<std::size_t>(i)];
@@ -120,7 +122,8 @@ void HelpWindows::showReportHelp(int& helpContext) {
   console_.setColor(kHelpText);
   console_.writeText(std::string(1, static_cast<char>(kDoubleVertical)));
   console_.locate(top + lineCount + 1, 13);
-  console_.writeText(bordered(kDoubleBottomLeft, repeated(kDoubleHorizontal, 54), kDoubleBottomRight));
+  console_.writeText(
+      bordered(kDoubleBottomLeft, repeated(kDoubleHorizontal, 54), kDoubleBottomRight));
 
   waitForAnyKey();
   restoreUnder(loc::kReportHelpRestoreScreen, kReportSaveOffset);

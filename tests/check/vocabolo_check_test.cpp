@@ -348,9 +348,10 @@ TEST_F(CheckProgram, HostileFilesAreNamedAndNeverWaitedFor) {
          ::mkdir("VOCABOLO.ISI", 0700);
        },
        2, "VOCABOLO.ISI is a directory, not a file"},
-      {"a huge sparse entry file", [] { EXPECT_EQ(::truncate("VOCABOLO.DAT", 42'000'000'000), 0); }, 1,
-       "VOCABOLO.DAT is 42000000000 bytes long, longer than the 32767 records"},
-      {"a huge sparse index", [] { EXPECT_EQ(::truncate("VOCABOLO.ISI", std::int64_t{1} << 33), 0); }, 1,
+      {"a huge sparse entry file", [] { EXPECT_EQ(::truncate("VOCABOLO.DAT", 42'000'000'000), 0); },
+       1, "VOCABOLO.DAT is 42000000000 bytes long, longer than the 32767 records"},
+      {"a huge sparse index",
+       [] { EXPECT_EQ(::truncate("VOCABOLO.ISI", std::int64_t{1} << 33), 0); }, 1,
        "VOCABOLO.ISI is 8589934592 bytes long, longer than the 32767 nodes"},
       {"a huge sparse journal",
        [] {

@@ -120,7 +120,7 @@ TEST_F(PrinterSideTest, LettersGoOutInThePrintersCharsetAndColumnsCountCharacter
     console.printTab(8);
     console.printLine("perch\x82");
     console.setPrinterWidth(3);
-    console.printText("ab\xB0" "c");  // the third character ends the line
+    console.printText("ab\260c");  // the third character ends the line
     console.flushPrinter();
     EXPECT_EQ(printer.bytes(), c.sent);
     printer.clear();
@@ -143,10 +143,10 @@ TEST(PrinterCharsetTest, TheSettingNamesUtf8OrCp437) {
     std::optional<PrinterCharset> charset;
   };
   const Case kCases[] = {
-      {"", PrinterCharset::Utf8},        {"UTF-8", PrinterCharset::Utf8},
-      {"utf-8", PrinterCharset::Utf8},   {"CP437", PrinterCharset::Cp437},
-      {"cp437", PrinterCharset::Cp437},  {"UTF8", std::nullopt},
-      {"latin1", std::nullopt},          {"CP437 ", std::nullopt},
+      {"", PrinterCharset::Utf8},       {"UTF-8", PrinterCharset::Utf8},
+      {"utf-8", PrinterCharset::Utf8},  {"CP437", PrinterCharset::Cp437},
+      {"cp437", PrinterCharset::Cp437}, {"UTF8", std::nullopt},
+      {"latin1", std::nullopt},         {"CP437 ", std::nullopt},
       {"IBM437", std::nullopt},
   };
   for (const Case& c : kCases) EXPECT_EQ(parsePrinterCharset(c.setting), c.charset) << c.setting;

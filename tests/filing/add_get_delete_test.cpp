@@ -125,8 +125,11 @@ TEST(GetRecord, KeysCompareExactly) {
   const struct {
     std::string keys;
     std::string shown;  // field 2, or "" for the not-found message
-  } kLookups[] = {{getKeys("Cat"), "gatto"}, {getKeys("CAT"), "GATTO"},
-                  {getKeys("Cat   "), "gatto"}, {getKeys("cat"), ""}, {"g\r\x08", ""}};
+  } kLookups[] = {{getKeys("Cat"), "gatto"},
+                  {getKeys("CAT"), "GATTO"},
+                  {getKeys("Cat   "), "gatto"},
+                  {getKeys("cat"), ""},
+                  {"g\r\x08", ""}};
   for (const auto& lookup : kLookups) {
     Scenario s;
     addEntries({{"Cat", "gatto"}, {"CAT", "GATTO"}});

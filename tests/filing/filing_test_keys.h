@@ -20,7 +20,9 @@ inline std::string addKeys(const EntryTexts& fields) {
 }
 
 // G and Enter, the key, Enter.
-inline std::string getKeys(const std::string& key) { return "g\r" + key + "\r"; }
+inline std::string getKeys(const std::string& key) {
+  return "g\r" + key + "\r";
+}
 
 inline std::int16_t int16At(const std::string& bytes, std::size_t offset) {
   return decodeInt16(bytes.data() + offset);
@@ -42,7 +44,8 @@ struct Node {
 };
 
 inline Node nodeOf(const TempDir& dir, int n) {
-  const std::string bytes = dir.read("VOCABOLO.ISI").substr(static_cast<std::size_t>(n - 1) * 25, 25);
+  const std::string bytes =
+      dir.read("VOCABOLO.ISI").substr(static_cast<std::size_t>(n - 1) * 25, 25);
   return {int16At(bytes, 0), int16At(bytes, 2), bytes.substr(4, 20), bytes[24]};
 }
 

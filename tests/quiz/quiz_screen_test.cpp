@@ -1,7 +1,6 @@
 // The quiz screen in both directions, and Change Screen between them.
 #include <gtest/gtest.h>
 
-
 #include "tests/quiz/quiz_fixture.h"
 #include "tests/support/fixture_rows.h"
 

@@ -82,6 +82,7 @@ TEST(Search, ChoosesTheEntriesItPrints) {
   };
   const std::vector<EntryTexts> kCat = {{"catalog", "catalogo", "katalog"},
                                         {"cat", "gatto", "kat"}};
+  // clang-format off
   const Case kCases[] = {
       {"anywhere: ca", kCa, keys::searchAnywhere("ca"), {"house", "why", "car"}},
       {"anywhere: case counts", kCa, keys::searchAnywhere("CA"), {}},
@@ -95,6 +96,7 @@ TEST(Search, ChoosesTheEntriesItPrints) {
       {"anywhere with no text", kCa, keys::searchAnywhere(""), {}},
       {"another kind of search", kCa, "s\rx\r", {}},
   };
+  // clang-format on
   for (const Case& c : kCases) {
     Scenario s;
     addEntries(c.entries);
@@ -187,9 +189,7 @@ TEST(Search, TheKeyAndTheSearchTextsTakeTheStandInOfACapitalWholeOrNotAtAll) {
   };
   for (const Case& c : kCases) {
     Scenario s;
-    addEntries({{"E' vero", "vero"},
-                {nineteen, "lettere"},
-                {"tea", "E' te", "ti", twentyNine}});
+    addEntries({{"E' vero", "vero"}, {nineteen, "lettere"}, {"tea", "E' te", "ti", twentyNine}});
     s.type(c.before);
     s.keys().wait(kPause).typeUtf8(c.typed).wait(kPause);
     ASSERT_TRUE(s.run(Place::EnterReport).scriptEnded) << c.name;

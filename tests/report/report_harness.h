@@ -41,9 +41,13 @@ inline constexpr double kPeekSeconds = 0.0001;
 // Key scripts for the report's prompts, each answer ended by Enter.
 namespace keys {
 // S and R: every entry.
-inline std::string retrieveAll() { return "s\rr\r"; }
+inline std::string retrieveAll() {
+  return "s\rr\r";
+}
 // S and A, then the search string.
-inline std::string searchAnywhere(const std::string& text) { return "s\ra\r" + text + "\r"; }
+inline std::string searchAnywhere(const std::string& text) {
+  return "s\ra\r" + text + "\r";
+}
 // S and F, Enter past the field search's first prompt and past the fields
 // before `field`: its input waits.
 inline std::string toField(int field) {
@@ -54,15 +58,21 @@ inline std::string searchInField(int field, const std::string& text) {
   return toField(field) + text + "\r";
 }
 // The sort question declined.
-inline std::string unsorted() { return "n\r"; }
+inline std::string unsorted() {
+  return "n\r";
+}
 // The sort question answered yes, then the field to sort on.
-inline std::string sortedOn(int field) { return "y\r" + std::to_string(field) + "\r"; }
+inline std::string sortedOn(int field) {
+  return "y\r" + std::to_string(field) + "\r";
+}
 // The same, then the direction: 'f' forward, 'r' reverse.
 inline std::string sortedOn(int field, char direction) {
   return sortedOn(field) + direction + "\r";
 }
 // "another copy (Y/N)?" declined.
-inline std::string noOtherCopy() { return "n\r"; }
+inline std::string noOtherCopy() {
+  return "n\r";
+}
 }  // namespace keys
 
 // The printed line of an entry: columns 5, 31 and 57, each field 20 wide.

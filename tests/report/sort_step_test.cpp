@@ -82,7 +82,11 @@ TEST(FieldQuestion, TakesTheNumberTheAnswerBeginsWithFromOneToThree) {
     FakeSortProgram zsort = realSort();
     h.setPrograms(&zsort);
     addEntries(kEntries);
-    h.type(keys::retrieveAll() + "y\r").type(c.answers).type("f\r").pause().type(keys::noOtherCopy());
+    h.type(keys::retrieveAll() + "y\r")
+        .type(c.answers)
+        .type("f\r")
+        .pause()
+        .type(keys::noOtherCopy());
     ASSERT_TRUE(h.run().scriptEnded) << c.answers;
     EXPECT_EQ(printedWords(h.printer().bytes()), c.printed) << c.answers;
     EXPECT_EQ(zsort.runs.size(), 1u) << c.answers;

@@ -141,6 +141,7 @@ TEST(SortedPrintout, PrintsTheListedRecordsThatTheSelectionTakes) {
     std::vector<std::int16_t> list;
     Words printed;
   };
+  // clang-format off
   const Case kCases[] = {
       {"an empty list prints nothing", keys::retrieveAll(), {}, {}},
       {"a record beyond the entry file is not printed", keys::retrieveAll(), {5, 2, 3}, {"dog", "ant"}},
@@ -148,6 +149,7 @@ TEST(SortedPrintout, PrintsTheListedRecordsThatTheSelectionTakes) {
       {"anywhere: only the entries with the text", keys::searchAnywhere("an"), {3, 1, 2}, {"ant", "dog"}},
       {"a field search", keys::searchInField(2, "att"), {3, 1, 2}, {"cat"}},
   };
+  // clang-format on
   for (const Case& c : kCases) {
     ReportHarness h;
     FakeSortProgram zsort = listOf(c.list);

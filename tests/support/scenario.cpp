@@ -2,8 +2,8 @@
 
 #include "tests/support/faulty_file_system.h"
 
-#include "platform/cp437.h"
 #include "console/screen_image_file.h"
+#include "platform/cp437.h"
 
 namespace vocabolo::testing {
 
@@ -31,7 +31,7 @@ RunEnd Scenario::run(Place start) {
 
 std::string Scenario::text(int r, int column, int length) const {
   return cp437ToUtf8(console_.screen().rowText(r).substr(static_cast<std::size_t>(column - 1),
-                                                        static_cast<std::size_t>(length)));
+                                                         static_cast<std::size_t>(length)));
 }
 
 int Scenario::tonesOf(int frequency) const {
@@ -54,6 +54,8 @@ void addEntries(const std::vector<EntryTexts>& entries) {
   for (const EntryTexts& entry : entries) dictionary.add(entry);
 }
 
-bool deleteEntry(const std::string& key, int match) { return TestDictionary().remove(key, match); }
+bool deleteEntry(const std::string& key, int match) {
+  return TestDictionary().remove(key, match);
+}
 
 }  // namespace vocabolo::testing

@@ -14,7 +14,8 @@ TestDictionary::TestDictionary()
 
 std::int16_t TestDictionary::add(const EntryTexts& entry) {
   record_.clearToBlanks();
-  for (std::size_t i = 0; i < entry.size(); ++i) record_.putField(static_cast<int>(i) + 1, entry[i]);
+  for (std::size_t i = 0; i < entry.size(); ++i)
+    record_.putField(static_cast<int>(i) + 1, entry[i]);
   state_.searchKey = padded(entry.empty() ? "" : entry[0], kKeyLength);
   index_.insertKey();
   index_.saveControlRecord();

@@ -159,7 +159,7 @@ TEST(DictionaryNotRefused, AFileThatEndsInPartOfARecordBeyondTheEntries) {
   struct Case {
     const char* name;
     const char* file;
-    std::size_t length;  // 0: one byte 0x1A more
+    std::size_t length;       // 0: one byte 0x1A more
     bool wholeAfterAnImport;  // the new record written over the stray bytes
   };
   const Case kCases[] = {

@@ -1,6 +1,7 @@
 // zsort's order: every record position once, in text order (by the key's
-// bytes, accented letters with their base letters) or by its number, equal keys in record order, deleted and part records included; the
-// list's bytes checked exactly, and the list replaced in one step.
+// bytes, accented letters with their base letters) or by its number, equal keys in record order,
+// deleted and part records included; the list's bytes checked exactly, and the list replaced in one
+// step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
