@@ -78,16 +78,8 @@ class ChangeLockTest : public ::testing::Test, public IndexFixture {
     lock.reset();
     index->openIndex();
   }
-  static std::string record(const std::string& key) { return padded(key, 468); }
-  bool add(const std::string& key) {
-    state.searchKey = padded(key, kKeyLength);
-    return index->insertKey(record(key));
-  }
-  bool found(const std::string& key) {
-    state.searchKey = padded(key, kKeyLength);
-    index->findKey();
-    return state.keyFound;
-  }
+  bool add(const std::string& key) { return addEntry(*index, state, key); }
+  bool found(const std::string& key) { return keyFound(*index, state, key); }
 
   WatchingLock lock{dir};
   std::unique_ptr<RecordFile> entries;
@@ -95,33 +87,10 @@ class ChangeLockTest : public ::testing::Test, public IndexFixture {
 
 TEST_F(ChangeLockTest, EveryChangeIsMadeWhileTheLockIsHeld) {
   open(files);
-  struct Step {
-    const char* name;
-    std::function<void()> change;
-  };
-  const Step kSteps[] = {
-      {"insertKey", [&] { EXPECT_TRUE(add("M")); }},
-      {"another", [&] { EXPECT_TRUE(add("F")); }},
-      {"importEntries", [&] { EXPECT_TRUE(index->importEntries(record("T") + record("B"))); }},
-      {"replaceEntry",
-       [&] { EXPECT_TRUE(index->replaceEntry(2, padded("F", 20) + "new texts", 0)); }},
-      {"changeKey",
-       [&] {
-         ASSERT_TRUE(found("B"));
-         state.searchKey = padded("C", kKeyLength);
-         EXPECT_EQ(index->changeKey(padded("B", kKeyLength), record("C"), 0),
-                   KeyIndex::KeyChange::Moved);
-       }},
-      {"deleteKey",
-       [&] {
-         ASSERT_TRUE(found("T"));
-         EXPECT_TRUE(index->deleteKey());
-       }},
-  };
-  for (const Step& step : kSteps) {
+  for (const NamedChange& step : oneChangeOfEachKind(index, state)) {
     SCOPED_TRACE(step.name);
     const int before = lock.begun;
-    step.change();
+    step.make();
     EXPECT_EQ(lock.begun, before + 1);
     lock.expectFilesAsLeft();
   }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,61 @@ class RecordingHandler : public ErrorHandler {
   }
   std::vector<std::pair<int, int>> seen;  // code, location
 };
+
+// An entry record that holds only its English word, the key.
+inline std::string record(std::string_view key) {
+  return padded(key, 468);
+}
+
+// Adds the key with that entry record, as the Add screen does.
+inline bool addEntry(KeyIndex& index, IndexState& state, std::string_view key) {
+  state.searchKey = padded(key, kKeyLength);
+  return index.insertKey(record(key));
+}
+
+// Whether a Get of the key finds an active entry.
+inline bool keyFound(KeyIndex& index, IndexState& state, std::string_view key) {
+  state.searchKey = padded(key, kKeyLength);
+  index.findKey();
+  return state.keyFound;
+}
+
+struct NamedChange {
+  const char* name;
+  std::function<void()> make;
+};
+
+// One change of each kind, each made through `index` as it stands when the
+// change is made, in an order that starts from an empty dictionary: an Add
+// to the empty tree and another, an import, new texts under the same key, a
+// key changed, a deletion, and the control record saved with other counts.
+inline std::vector<NamedChange> oneChangeOfEachKind(std::unique_ptr<KeyIndex>& index,
+                                                    IndexState& state) {
+  return {
+      {"insertKey into an empty tree", [&] { EXPECT_TRUE(addEntry(*index, state, "M")); }},
+      {"insertKey", [&] { EXPECT_TRUE(addEntry(*index, state, "F")); }},
+      {"importEntries", [&] { EXPECT_TRUE(index->importEntries(record("T") + record("B"))); }},
+      {"replaceEntry",
+       [&] { EXPECT_TRUE(index->replaceEntry(2, padded("F", kKeyLength) + "new texts", 0)); }},
+      {"changeKey",
+       [&] {
+         ASSERT_TRUE(keyFound(*index, state, "B"));
+         state.searchKey = padded("C", kKeyLength);
+         EXPECT_EQ(index->changeKey(padded("B", kKeyLength), record("C"), 0),
+                   KeyIndex::KeyChange::Moved);
+       }},
+      {"deleteKey",
+       [&] {
+         ASSERT_TRUE(keyFound(*index, state, "T"));
+         EXPECT_TRUE(index->deleteKey());
+       }},
+      {"saveControlRecord with other counts",
+       [&] {
+         --state.activeCount;
+         index->saveControlRecord();
+       }},
+  };
+}
 
 class IndexFixture {
  public:

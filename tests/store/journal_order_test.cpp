@@ -150,16 +150,8 @@ class JournalOrder : public ::testing::Test, public IndexFixture {
     index->setChangeLock(&recorder);
     index->openIndex();
   }
-  static std::string record(const std::string& key) { return padded(key, 468); }
-  bool add(const std::string& key) {
-    state.searchKey = padded(key, kKeyLength);
-    return index->insertKey(record(key));
-  }
-  bool found(const std::string& key) {
-    state.searchKey = padded(key, kKeyLength);
-    index->findKey();
-    return state.keyFound;
-  }
+  bool add(const std::string& key) { return addEntry(*index, state, key); }
+  bool found(const std::string& key) { return keyFound(*index, state, key); }
 
   RecordingFiles recorder;
   std::unique_ptr<RecordFile> entries;
@@ -167,37 +159,10 @@ class JournalOrder : public ::testing::Test, public IndexFixture {
 
 TEST_F(JournalOrder, EveryChangeReachesTheDiskJournalFirst) {
   open();
-  struct Step {
-    const char* name;
-    std::function<void()> change;
-  };
-  const Step kSteps[] = {
-      {"insertKey into an empty tree", [&] { EXPECT_TRUE(add("M")); }},
-      {"insertKey", [&] { EXPECT_TRUE(add("F")); }},
-      {"importEntries", [&] { EXPECT_TRUE(index->importEntries(record("T") + record("B"))); }},
-      {"replaceEntry", [&] { EXPECT_TRUE(index->replaceEntry(2, record("F") + "new", 0)); }},
-      {"changeKey",
-       [&] {
-         ASSERT_TRUE(found("B"));
-         state.searchKey = padded("C", kKeyLength);
-         EXPECT_EQ(index->changeKey(padded("B", kKeyLength), record("C"), 0),
-                   KeyIndex::KeyChange::Moved);
-       }},
-      {"deleteKey",
-       [&] {
-         ASSERT_TRUE(found("T"));
-         EXPECT_TRUE(index->deleteKey());
-       }},
-      {"saveControlRecord with other counts",
-       [&] {
-         --state.activeCount;
-         index->saveControlRecord();
-       }},
-  };
-  for (const Step& step : kSteps) {
+  for (const NamedChange& step : oneChangeOfEachKind(index, state)) {
     SCOPED_TRACE(step.name);
     recorder.log.clear();
-    step.change();
+    step.make();
     EXPECT_EQ(shape(recorder.log), kMade);
   }
 }

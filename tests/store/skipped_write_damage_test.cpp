@@ -53,17 +53,8 @@ class SkippedWrite : public ::testing::TestWithParam<std::tuple<Case, bool>> {
     index->openIndex();
   }
 
-  void insert(const std::string& key) {
-    state.searchKey = padded(key, kKeyLength);
-    std::string record = padded(key, 468);
-    ASSERT_TRUE(index->insertKey(record));
-  }
-
-  bool found(const std::string& key) {
-    state.searchKey = padded(key, kKeyLength);
-    index->findKey();
-    return state.keyFound;
-  }
+  void insert(const std::string& key) { ASSERT_TRUE(addEntry(*index, state, key)); }
+  bool found(const std::string& key) { return keyFound(*index, state, key); }
 
   CheckResult check() { return checkDictionary(readDictionaryFiles(dir.path())); }
 
