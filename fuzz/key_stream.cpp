@@ -20,6 +20,14 @@ constexpr int kExtendedScans[] = {
 };
 constexpr int kExtendedCount = sizeof(kExtendedScans) / sizeof(kExtendedScans[0]);
 
+// The scan codes that a key with Alt, Ctrl or Shift gives: Alt with the
+// letters' rows (16-50), and the function and cursor keys with a modifier
+// (84-163), some of which no key gives, as a PC's keyboard could send.
+constexpr int kFirstAltLetter = 16;
+constexpr int kAltLetters = 35;
+constexpr int kFirstModified = 84;
+constexpr int kModifiedCount = 80;
+
 // About one waiting poll of the console.
 constexpr double kTypingPause = 0.02;
 
@@ -78,6 +86,10 @@ void scriptFromBytes(FuzzInput& input, ScriptConsole& script, const FaultHooks& 
       script.act([&hooks] { hooks.printerRepaired(); });
     } else if (b == 0xF9 || b == 0xFA) {
       pasting = b == 0xF9;
+    } else if (b == 0xFB) {
+      const int n = input.byte();
+      addKey(extendedKey(n < kAltLetters ? kFirstAltLetter + n
+                                         : kFirstModified + (n - kAltLetters) % kModifiedCount));
     } else {
       addKey(std::string(1, kEnter));
     }

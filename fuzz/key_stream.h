@@ -17,7 +17,10 @@
 //   F8      the printer is repaired
 //   F9, FA  the keys that follow are pasted (arrive together, without a
 //           pause) / typed (each after a poll that finds no key: the default)
-//   FB-FF   Enter
+//   FB n    a key that a terminal's modifiers give: Alt with a letter (scan
+//           codes 16-50, n < 35), or Shift, Ctrl or Alt with a function or
+//           cursor key (84-163)
+//   FC-FF   Enter
 #pragma once
 
 #include <functional>

@@ -31,6 +31,11 @@ PASTE, TYPE = b"\xf9", b"\xfa"
 PRINTER_REPAIRED = b"\xf8"
 
 
+def modified(n):
+    """Alt with a letter for n < 35, else a function or cursor key with a modifier."""
+    return b"\xfb" + bytes([n])
+
+
 def wait(seconds):
     return b"\xc0" + bytes([min(255, int(seconds * 8))])
 
@@ -148,6 +153,10 @@ KEYS_SEEDS = {
     "title-missing": bytes([TITLE | NO_TITLE]) + answer("anything"),
     "utf8-and-extended-keys": bytes([EMPTY]) + answer("a") + "caffè".encode() + ENTER +
     "perché ½".encode() + ENTER + bytes([0x80 + 21, 0x80 + 15]) + b"\x7f" + ENTER * 7,
+    # Alt+Q, Ctrl+Right (116), Shift+F1 (84) in a field, at the menu and in the quiz.
+    "modified-keys": bytes([PREPARED]) + answer("a") + b"ca" + modified(0) +
+    modified(35 + 116 - 84) + b"t" + modified(35) + ENTER * 9 + modified(35) + answer("q") +
+    modified(2) + answer("e"),
 }
 
 JOURNAL_INDEX = journal_body((1, 5, node(0, 0, "apple")), (2, 1, control(1, 6, 5)))
