@@ -7,7 +7,7 @@ that one failing case does not hide the others.
     list_cases.py tests/e2e/test_filing.py tests/e2e/test_quiz.py ...
 """
 
-import importlib.util
+import importlib
 import os
 import sys
 import unittest
@@ -15,10 +15,9 @@ import unittest
 
 def cases(path):
     name = os.path.splitext(os.path.basename(path))[0]
+    # The scripts import their helpers from their own folder.
     sys.path.insert(0, os.path.dirname(os.path.abspath(path)))
-    spec = importlib.util.spec_from_file_location(name, path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module = importlib.import_module(name)
     found = []
 
     def walk(suite):
