@@ -147,27 +147,8 @@ std::string AnkiColumns::metaNames() const {
 
 void AnkiColumns::nameColumns(std::span<const std::string_view> cells,
                               std::vector<std::string>& faults) {
-  named_ = ColumnMap{};
-  named_.fromHeader = true;
-  std::array<bool, kFieldCount + 1> seen{};
-  for (std::size_t c = 0; c < cells.size(); ++c) {
-    if (isMeta(c)) {
-      named_.fields.push_back(0);
-      continue;
-    }
-    const std::string where =
-        "column " + std::to_string(c + 1) + ": \"" + std::string(cells[c]) + "\" ";
-    const std::optional<int> field = fieldOfColumnName(cells[c]);
-    if (!field) {
-      faults.push_back(where + "is not a column of the dictionary");
-    } else if (seen[static_cast<std::size_t>(*field)]) {
-      faults.push_back(where + "names a column already named");
-    } else {
-      seen[static_cast<std::size_t>(*field)] = true;
-    }
-    named_.fields.push_back(field.value_or(0));
-  }
-  if (!seen[1]) faults.push_back("no column names the English word, which every entry needs");
+  named_ = columnsFromHeader(cells, faults, [this](std::size_t c) { return isMeta(c); });
+  if (!named_.fills(1)) faults.push_back(kNoEnglishColumn);
 }
 
 std::optional<NoteEntry> AnkiColumns::entryOf(std::span<const std::string_view> cells,

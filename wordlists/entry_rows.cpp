@@ -98,11 +98,8 @@ void EntryRows::takeHeader(const ListRow& row) {
   std::vector<std::string> wrong;
   columns_ = columnsFromHeader(row.cells, wrong);
   for (const std::string& what : wrong) fault(row.line, what);
-  englishColumn_ = false;
-  for (int field : columns_.fields) englishColumn_ = englishColumn_ || field == 1;
-  if (!englishColumn_) {
-    fault(row.line, "no column names the English word, which every entry needs");
-  }
+  englishColumn_ = columns_.fills(1);
+  if (!englishColumn_) fault(row.line, kNoEnglishColumn);
 }
 
 void EntryRows::take(const ListRow& row) {

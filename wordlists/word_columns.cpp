@@ -1,5 +1,6 @@
 #include "wordlists/word_columns.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/text_trim.h"
@@ -48,12 +49,21 @@ bool looksLikeHeader(std::span<const std::string_view> cells) {
   return named > 0 && (named == cells.size() || named >= 2);
 }
 
+bool ColumnMap::fills(int field) const {
+  return std::find(fields.begin(), fields.end(), field) != fields.end();
+}
+
 ColumnMap columnsFromHeader(std::span<const std::string_view> cells,
-                            std::vector<std::string>& faults) {
+                            std::vector<std::string>& faults,
+                            const std::function<bool(std::size_t)>& leftOut) {
   ColumnMap map;
   map.fromHeader = true;
   std::array<bool, kFieldCount + 1> seen{};
   for (std::size_t c = 0; c < cells.size(); ++c) {
+    if (leftOut && leftOut(c)) {
+      map.fields.push_back(0);
+      continue;
+    }
     const std::string where =
         "column " + std::to_string(c + 1) + ": \"" + std::string(cells[c]) + "\" ";
     const std::optional<int> field = fieldOfColumnName(cells[c]);

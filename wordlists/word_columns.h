@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,7 +31,13 @@ struct ColumnMap {
   // Column c's name in messages: its field's name, or its number (from 1)
   // when it fills no field.
   std::string name(std::size_t column) const;
+  // Whether some column fills field `field` (from 1).
+  bool fills(int field) const;
 };
+
+// What a header that names no column for the English word is refused with.
+inline constexpr const char* kNoEnglishColumn =
+    "no column names the English word, which every entry needs";
 
 // The nine fields in table order, for a file without a header row.
 ColumnMap tableOrderColumns();
@@ -41,8 +48,10 @@ bool looksLikeHeader(std::span<const std::string_view> cells);
 
 // The columns a header row names; `faults` gets one sentence per cell that
 // names no field or a field named before ("column 3: \"Notes\" is not a
-// column of the dictionary").
+// column of the dictionary"). A column that `leftOut` names (an Anki file's
+// GUID, note type, deck and tags columns) fills no field and is not judged.
 ColumnMap columnsFromHeader(std::span<const std::string_view> cells,
-                            std::vector<std::string>& faults);
+                            std::vector<std::string>& faults,
+                            const std::function<bool(std::size_t)>& leftOut = nullptr);
 
 }  // namespace vocabolo
