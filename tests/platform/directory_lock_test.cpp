@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -17,6 +16,7 @@
 
 #include "platform/run_time_error.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/this_process.h"
 
 namespace vocabolo::testing {
 namespace {
@@ -33,13 +33,6 @@ class LockTest : public ::testing::Test {
   }
   void linkToReal(const char* folder) {
     fs::create_symlink("../real/VOCABOLO.DAT", fs::path(folder) / "VOCABOLO.DAT");
-  }
-  // This program's name, as the refusals give it.
-  static std::string processName() {
-    std::ifstream comm("/proc/self/comm");
-    std::string name;
-    std::getline(comm, name);
-    return name;
   }
   TempDir dir;
 };
@@ -154,7 +147,7 @@ TEST_F(LockTest, ASecondWriterIsRefusedInTheSameWordsFromEveryProgram) {
   DirectoryLock second("real");
   ASSERT_TRUE(second.refused());
   EXPECT_EQ(second.refusal(), "the dictionary in " + fs::canonical("real").string() +
-                                  " is in use by " + processName() + " (pid " +
+                                  " is in use by " + thisProcessName() + " (pid " +
                                   std::to_string(::getpid()) + ")");
 }
 

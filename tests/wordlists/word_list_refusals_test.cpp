@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -18,6 +17,7 @@
 #include "store/write_journal.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/test_dictionary.h"
+#include "tests/support/this_process.h"
 #include "tests/wordlists/word_list_fixture.h"
 
 namespace vocabolo::testing {
@@ -284,14 +284,6 @@ class LockedDictionary : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  // This program's name, as the refusals give it.
-  static std::string processName() {
-    std::ifstream comm("/proc/self/comm");
-    std::string name;
-    std::getline(comm, name);
-    return name;
-  }
-
   TempDir dir;
 };
 
@@ -305,7 +297,7 @@ TEST_F(LockedDictionary, AVocaboloAtWorkKeepsAnImportOutButNotAnExport) {
   EXPECT_EQ(run("vocabolo-import", "words.txt", errors), kDictionaryInUse);
   EXPECT_EQ(errors, "vocabolo-import: the dictionary in " +
                         std::filesystem::canonical(".").string() + " is in use by " +
-                        processName() + " (pid " + std::to_string(::getpid()) + ")\n");
+                        thisProcessName() + " (pid " + std::to_string(::getpid()) + ")\n");
   EXPECT_EQ(run("vocabolo-export", "--output=out.txt", errors), 0) << errors;
   EXPECT_EQ(dir.read("out.txt").substr(dir.read("out.txt").find('\n') + 1),
             "cat\tgatto\t\t\t\t\t\t\t\n");
