@@ -206,11 +206,9 @@ TEST_F(JournalOrder, AChangeAStopLeftIsPutBackOnTheDiskBeforeItsJournalGoes) {
     KeyIndex stopped(layer, trap, state, kFilingNodeCacheSize);
     stopped.attachEntryFile(&stoppedEntries);
     stopped.openIndex();
-    state.searchKey = padded("M", kKeyLength);
-    ASSERT_TRUE(stopped.insertKey(record("M")));
+    ASSERT_TRUE(addEntry(stopped, state, "M"));
     layer.stopAfterChange(3);  // the journal made, and one record written
-    state.searchKey = padded("F", kKeyLength);
-    EXPECT_THROW(stopped.insertKey(record("F")), ProgramStopped);
+    EXPECT_THROW(addEntry(stopped, state, "F"), ProgramStopped);
   }
   ASSERT_TRUE(dir.exists(kJournalFileName));
   open();
