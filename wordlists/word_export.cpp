@@ -15,6 +15,7 @@
 #include "platform/utf8.h"
 #include "store/data_files.h"
 #include "store/field_table.h"
+#include "store/record_buffer.h"
 #include "store/write_journal.h"
 #include "wordlists/anki_export.h"
 #include "wordlists/dictionary_entries.h"
@@ -59,16 +60,11 @@ const ListCharacters& listCharacters() {
   return characters;
 }
 
-std::string_view fieldBytes(const FieldTable& table, std::string_view record, int field) {
-  return record.substr(static_cast<std::size_t>(table.offset(field)),
-                       static_cast<std::size_t>(table.field(field).width));
-}
-
 // Field i of a record as UTF-8 text for the list, trailing blanks dropped,
 // into `out`; the first code written as a blank goes into `blanked`.
 void putFieldText(const FieldTable& table, std::string_view record, int field, std::string& out,
                   int& blanked) {
-  std::string_view text = fieldBytes(table, record, field);
+  std::string_view text = fieldIn(table, record, field);
   text = withoutTrailingBlankCells(text);
   const ListCharacters& characters = listCharacters();
   out.clear();
@@ -102,7 +98,7 @@ void putInOrder(ExportOrder order, OpenDictionary& dictionary, std::vector<std::
   const auto width = static_cast<std::size_t>(table.field(2).width);
   std::string words(static_cast<std::size_t>(kMaxNodeNumber + 1) * width, ' ');
   dictionary.readEntries(byRecord, [&](std::int16_t node, std::string_view record) {
-    const std::string_view word = fieldBytes(table, record, 2);
+    const std::string_view word = fieldIn(table, record, 2);
     std::copy(word.begin(), word.end(),
               words.begin() + std::ptrdiff_t(node) * std::ptrdiff_t(width));
   });
@@ -220,7 +216,7 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
       if (blanked >= 0 && ++controlRecords <= kControlRecordsNamed) {
         char code[16];
         std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(blanked));
-        err << "vocabolo-export: " << recordName(node, fieldBytes(table, record, 1))
+        err << "vocabolo-export: " << recordName(node, fieldIn(table, record, 1))
             << " holds the control code " << code << ", written as a blank\n";
       }
       if (anki) {
