@@ -18,6 +18,44 @@ namespace {
 // The longest line printLineOf lays out on its own, its line end included.
 constexpr std::size_t kPrinterLineRoom = 512;
 
+// Blanks and texts up to this long are put into a line in fixed-size
+// blocks that the compiler writes out as a few moves.
+constexpr std::size_t kShortBlock = 32;
+
+// `count` blanks at `to`; up to kShortBlock bytes past them may be blanked too.
+void putBlanks(char* to, std::size_t count) {
+  static constexpr char kBlanks[kShortBlock + 1] = "                                ";
+  static_assert(sizeof kBlanks == kShortBlock + 1 && kBlanks[kShortBlock - 1] == ' ');
+  if (count <= kShortBlock) {
+    std::memcpy(to, kBlanks, kShortBlock);
+  } else {
+    std::memset(to, ' ', count);
+  }
+}
+
+// The bytes of `text` at `to`, a short text as two blocks that overlap,
+// reading nothing outside it.
+void putText(char* to, std::string_view text) {
+  const char* from = text.data();
+  const std::size_t n = text.size();
+  if (n > kShortBlock) {
+    std::memcpy(to, from, n);
+  } else if (n >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
 // The function key (1-12) an extended key stands for, or 0.
 int functionKeyOf(const std::string& key) {
   if (key.size() != 2 || key[0] != '\0') return 0;
@@ -321,22 +359,28 @@ void TextConsole::printTab(int column) {
 void TextConsole::printLineOf(std::initializer_list<PrinterPiece> pieces) {
   // Laid out in one go when no tab back, no end of the printer's width and
   // no line end comes between the pieces: an entry line of the printout,
-  // thirty thousand of them for a whole dictionary.
+  // thirty thousand of them for a whole dictionary. The line is put down
+  // where it is to go, at the end of what waits for the printer; blanks and
+  // short texts in whole blocks of fixed size (there is room past the line's
+  // end for them), not a library call each.
   const bool limited = printerWidth_ > 0 && printerWidth_ < 255;
-  char line[kPrinterLineRoom];
+  const std::size_t start = printerPending_.size();
+  printerPending_.resize(start + kPrinterLineRoom + kShortBlock);
+  char* const line = printerPending_.data() + start;
   std::size_t used = 0;
   int column = printerColumn_;
   bool inOneGo = true;
   for (const PrinterPiece& piece : pieces) {
     const int gap = piece.column > column ? piece.column - column : 0;
     if (piece.column > 0 && piece.column < column) inOneGo = false;
-    if (!inOneGo || used + static_cast<std::size_t>(gap) + piece.text.size() + 2 > sizeof line) {
+    if (!inOneGo ||
+        used + static_cast<std::size_t>(gap) + piece.text.size() + 2 > kPrinterLineRoom) {
       inOneGo = false;
       break;
     }
-    std::memset(line + used, ' ', static_cast<std::size_t>(gap));
+    putBlanks(line + used, static_cast<std::size_t>(gap));
     used += static_cast<std::size_t>(gap);
-    if (!piece.text.empty()) std::memcpy(line + used, piece.text.data(), piece.text.size());
+    putText(line + used, piece.text);
     used += piece.text.size();
     column += gap + static_cast<int>(piece.text.size());
   }
@@ -346,19 +390,23 @@ void TextConsole::printLineOf(std::initializer_list<PrinterPiece> pieces) {
     if (plainRun(text, used, printerCharset_) == used) {
       line[used++] = '\r';
       line[used++] = '\n';
-      printerPending_.append(line, used);
+      printerPending_.resize(start + used);
       printerColumn_ = 1;
       return;
     }
     // Letters the charset writes otherwise: printed as one text, if no line
     // end stands among them (in CP437 every other byte goes as it is).
     if (plainRun(text, used, PrinterCharset::Cp437) == used) {
-      line[used++] = '\r';
-      line[used++] = '\n';
-      printText(std::string_view(line, used));
+      char composed[kPrinterLineRoom];
+      std::memcpy(composed, line, used);
+      composed[used++] = '\r';
+      composed[used++] = '\n';
+      printerPending_.resize(start);
+      printText(std::string_view(composed, used));
       return;
     }
   }
+  printerPending_.resize(start);
   for (const PrinterPiece& piece : pieces) {
     if (piece.column > 0) printTab(piece.column);
     printText(piece.text);

@@ -27,9 +27,12 @@ bool ReportProgram::matchesSelection() const {
                            state_.searchText);
     case selection::kFieldText:
       return occursIn(fieldValues(state_.searchField), state_.searchText);
-    case selection::kAll:
-      // A deleted entry is all zero bytes.
-      return fieldValues(1).find_first_not_of('\0') != std::string::npos;
+    case selection::kAll: {
+      // A deleted entry is all zero bytes; an entry in use seldom has one first.
+      const std::string_view key = fieldValues(1);
+      return (!key.empty() && key.front() != '\0') ||
+             key.find_first_not_of('\0') != std::string_view::npos;
+    }
     default:
       return false;
   }

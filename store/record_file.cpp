@@ -64,7 +64,7 @@ void RecordFile::read(std::int64_t n, std::string& out) {
   out.assign(bytes.data(), bytes.size());
 }
 
-std::string_view RecordFile::readView(std::int64_t n) {
+std::string_view RecordFile::readViewOutsideWindow(std::int64_t n) {
   const std::uint64_t offset = offsetOf(n);
   const auto size = static_cast<std::size_t>(recordLength_);
   const auto inWindow = [&] { return offset >= windowStart_ && offset + size <= windowEnd(); };

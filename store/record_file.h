@@ -40,7 +40,19 @@ class RecordFile {
   // Record n without a copy: the bytes read() would give, where they stand
   // in the window (or in a buffer of this file's when the window does not
   // hold them whole), valid until the next call on this file.
-  std::string_view readView(std::int64_t n);
+  std::string_view readView(std::int64_t n) {
+    // A record the window holds whole, as every record of a scan but one
+    // in each chunk does, costs no call.
+    if (n >= 1 && readAhead_) {
+      const std::uint64_t offset =
+          static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(recordLength_);
+      const auto size = static_cast<std::size_t>(recordLength_);
+      if (offset >= windowStart_ && offset + size <= windowEnd()) {
+        return std::string_view(window_).substr(offset - windowStart_, size);
+      }
+    }
+    return readViewOutsideWindow(n);
+  }
   // Writes record n (n >= 1); `record` is cut or zero-padded to the length.
   void write(std::int64_t n, std::string_view record);
   // Writes whole records from record `first` on in one write: `records` holds
@@ -70,6 +82,7 @@ class RecordFile {
   enum class Size { Unknown, Small, Large };
 
   std::uint64_t offsetOf(std::int64_t n) const;
+  std::string_view readViewOutsideWindow(std::int64_t n);
   // After a miss at `offset`: makes the window hold the record there, or as
   // much of it as the file has. False when the record is to be read alone.
   bool fill(std::uint64_t offset);

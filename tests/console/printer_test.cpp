@@ -137,6 +137,86 @@ TEST_F(PrinterSideTest, ASendCutInsideAUtf8LetterSendsTheRestOnRetry) {
   EXPECT_EQ(printer.bytes(), "\u00E0\u00E9");
 }
 
+// A line of pieces is laid out in one go where it can be; whatever the
+// pieces, the printer gets what tabs and texts one at a time would send.
+TEST_F(PrinterSideTest, ALineOfPiecesSendsWhatTabsAndTextsOneAtATimeWould) {
+  const std::string field20 = "abcdefghijklmnopqrst";
+  const std::string long40(40, 'w');
+  struct Case {
+    const char* what;
+    int width;
+    PrinterCharset charset;
+    std::string first, second;  // at columns 5 and 31, each followed by a blank
+  };
+  const Case kCases[] = {
+      {"entry line", 80, PrinterCharset::Utf8, field20, field20},
+      {"empty and one-letter texts", 80, PrinterCharset::Utf8, "", "x"},
+      {"texts of 3, 7, 15 and 17 bytes", 80, PrinterCharset::Utf8, "abc", "abcdefghijklmno"},
+      {"a first text past the second column (a tab back)", 80, PrinterCharset::Utf8, long40, "b"},
+      {"a line past the width", 40, PrinterCharset::Utf8, field20, field20},
+      {"CP437 letters in UTF-8", 80, PrinterCharset::Utf8, "citt\x85 perch\x82", "\xB0"},
+      {"CP437 letters in CP437", 80, PrinterCharset::Cp437, "citt\x85 perch\x82", "\xB0"},
+      {"a line end inside a text", 80, PrinterCharset::Utf8, "ab\r\ncd", "ef"},
+      {"a control code in the last bytes", 80, PrinterCharset::Utf8, "abcdefghijklmnopq\x01",
+       "abcdefg"},
+  };
+  for (const Case& c : kCases) {
+    for (int startColumn : {1, 3}) {
+      const auto sent = [&](bool inPieces) {
+        console.discardPrinterOutput();
+        printer.clear();
+        console.setPrinterWidth(c.width);
+        console.setPrinterCharset(c.charset);
+        console.printTab(startColumn);
+        if (inPieces) {
+          console.printLineOf({{5, c.first}, {0, " "}, {31, c.second}, {0, " "}, {57, "abcdefg"}});
+        } else {
+          console.printTab(5);
+          console.printText(c.first);
+          console.printText(" ");
+          console.printTab(31);
+          console.printText(c.second);
+          console.printText(" ");
+          console.printTab(57);
+          console.printLine("abcdefg");
+        }
+        console.printText("|");
+        console.flushPrinter();
+        return std::pair(printer.bytes(), console.printerColumn());
+      };
+      EXPECT_EQ(sent(true), sent(false)) << c.what << ", from column " << startColumn;
+    }
+  }
+}
+
+// The fast scan for bytes that go as they are agrees with a look at each
+// byte, wherever in a block the first other byte stands.
+TEST(PrinterCharsetTest, APlainRunEndsAtTheFirstByteThatDoesNotGoAsItIs) {
+  const auto byByte = [](std::string_view text, std::size_t limit, PrinterCharset charset) {
+    std::size_t run = 0;
+    while (run < limit && text[run] != '\r' && text[run] != '\n' &&
+           sentAsItIs(text[run], charset)) {
+      ++run;
+    }
+    return run;
+  };
+  for (PrinterCharset charset : {PrinterCharset::Utf8, PrinterCharset::Cp437}) {
+    for (std::size_t length : {0, 1, 7, 8, 15, 16, 17, 31, 32, 33, 47, 78}) {
+      for (char odd : {'\r', '\n', '\x01', '\x1F', '\x7F', '\x80', '\xFF', ' ', '~'}) {
+        for (std::size_t at = 0; at < length; ++at) {
+          std::string text(length, 'a');
+          text[at] = odd;
+          for (std::size_t limit : {length, length / 2}) {
+            EXPECT_EQ(plainRun(text, limit, charset), byByte(text, limit, charset))
+                << "length " << length << ", byte " << static_cast<int>(odd) << " at " << at
+                << ", limit " << limit;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(PrinterCharsetTest, TheSettingNamesUtf8OrCp437) {
   struct Case {
     const char* setting;
