@@ -359,14 +359,12 @@ void TextConsole::printTab(int column) {
 void TextConsole::printLineOf(std::initializer_list<PrinterPiece> pieces) {
   // Laid out in one go when no tab back, no end of the printer's width and
   // no line end comes between the pieces: an entry line of the printout,
-  // thirty thousand of them for a whole dictionary. The line is put down
-  // where it is to go, at the end of what waits for the printer; blanks and
-  // short texts in whole blocks of fixed size (there is room past the line's
-  // end for them), not a library call each.
+  // thirty thousand of them for a whole dictionary. The line's length is
+  // found first; then the line is put down where it is to go, at the end of
+  // what waits for the printer, blanks and short texts in whole blocks of
+  // fixed size (there is room past the line's end for them), not a library
+  // call each.
   const bool limited = printerWidth_ > 0 && printerWidth_ < 255;
-  const std::size_t start = printerPending_.size();
-  printerPending_.resize(start + kPrinterLineRoom + kShortBlock);
-  char* const line = printerPending_.data() + start;
   std::size_t used = 0;
   int column = printerColumn_;
   bool inOneGo = true;
@@ -378,14 +376,27 @@ void TextConsole::printLineOf(std::initializer_list<PrinterPiece> pieces) {
       inOneGo = false;
       break;
     }
-    putBlanks(line + used, static_cast<std::size_t>(gap));
-    used += static_cast<std::size_t>(gap);
-    putText(line + used, piece.text);
-    used += piece.text.size();
+    used += static_cast<std::size_t>(gap) + piece.text.size();
     column += gap + static_cast<int>(piece.text.size());
+  }
+  const std::size_t start = printerPending_.size();
+  if (inOneGo) {
+    printerPending_.resize(start + used + 2 + kShortBlock);
+    char* const line = printerPending_.data() + start;
+    std::size_t at = 0;
+    int to = printerColumn_;
+    for (const PrinterPiece& piece : pieces) {
+      const int gap = piece.column > to ? piece.column - to : 0;
+      putBlanks(line + at, static_cast<std::size_t>(gap));
+      at += static_cast<std::size_t>(gap);
+      putText(line + at, piece.text);
+      at += piece.text.size();
+      to += gap + static_cast<int>(piece.text.size());
+    }
   }
   // The width is reached when the line's last character stands in its column.
   if (inOneGo && !(limited && column > printerWidth_)) {
+    char* const line = printerPending_.data() + start;
     const std::string_view text(line, used);
     if (plainRun(text, used, printerCharset_) == used) {
       line[used++] = '\r';
