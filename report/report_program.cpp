@@ -59,7 +59,7 @@ void ReportProgram::openEntryFileAndIndex() {
     // Files that cannot be opened are refused before a missing one is made.
     checkBeforeOpening(env_.files);
     entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
-                                              table_.recordLength());
+                                              table_.recordLength(), kEntryFileReading);
   });
   // The control file is only read, and closed again at once.
   index_.openIndex(ControlFileUse::ReadAndClose);

@@ -157,6 +157,9 @@ class ReportProgram {
   // The entry last read, where the entry file holds it: good until the
   // file's next read, so that a walk copies no entry.
   std::string_view entry_;
+  // The report only reads the entry file, and its walks go over all of it:
+  // mapped into memory where it can be.
+  static constexpr RecordFile::ReadAhead kEntryFileReading = RecordFile::ReadAhead::Mapped;
   std::unique_ptr<RecordFile> entryFile_;
   // Open only while a sorted list is printed; the index is closed then.
   std::unique_ptr<RecordFile> sortedList_;

@@ -55,7 +55,7 @@ Place ReportProgram::printSortedList() {
   env_.trap.attempt(loc::kSortedOpenEntryFile, [&] {
     entryFile_.reset();
     entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
-                                              table_.recordLength());
+                                              table_.recordLength(), kEntryFileReading);
   });
   listed_ = ListedEntries{};
   state_.getMode = false;

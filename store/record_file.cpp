@@ -8,7 +8,21 @@
 namespace vocabolo {
 
 RecordFile::RecordFile(std::unique_ptr<RandomFile> file, int recordLength, ReadAhead readAhead)
-    : file_(std::move(file)), recordLength_(recordLength), readAhead_(readAhead == ReadAhead::On) {}
+    : file_(std::move(file)),
+      recordLength_(recordLength),
+      readAhead_(readAhead != ReadAhead::Off),
+      mapWhenLarge_(readAhead == ReadAhead::Mapped) {}
+
+void RecordFile::mapLargeFile(std::uint64_t fileLength) {
+  mapWhenLarge_ = false;  // one try: a file that cannot be mapped is read as before
+  mapping_ = file_->mapForReading(fileLength);
+  if (mapping_ != nullptr) mapped_ = mapping_->bytes();
+}
+
+void RecordFile::unmap() {
+  mapped_ = {};
+  mapping_.reset();
+}
 
 std::uint64_t RecordFile::offsetOf(std::int64_t n) const {
   if (n < 1)
@@ -49,6 +63,10 @@ bool RecordFile::fill(std::uint64_t offset) {
       return true;
     }
     size_ = Size::Large;
+    if (mapWhenLarge_) {
+      mapLargeFile(fileLength);
+      if (offset + static_cast<std::uint64_t>(recordLength_) <= mapped_.size()) return true;
+    }
   }
   // A scan that runs on past the window, or begins here, reads the next
   // chunk from the record on, into the window's own room: a window that
@@ -77,6 +95,7 @@ std::string_view RecordFile::readViewOutsideWindow(std::int64_t n) {
     aloneEnd_ = offset + size;
     return record_;
   }
+  if (offset + size <= mapped_.size()) return mapped_.substr(offset, size);
   if (inWindow()) return std::string_view(window_).substr(offset - windowStart_, size);
   // What the window (and so the file) lacks at the end reads as zero bytes.
   record_.assign(size, '\0');
@@ -135,7 +154,9 @@ void RecordFile::extendTo(std::int64_t count) {
 }
 
 void RecordFile::truncate(std::uint64_t length) {
-  // The window may hold bytes past the new end.
+  // The window may hold bytes past the new end, and the mapping pages that
+  // are lost.
+  unmap();
   window_.clear();
   windowStart_ = 0;
   file_->truncate(length);

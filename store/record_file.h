@@ -15,6 +15,13 @@
 // always equals the file; this holds as long as this object is the only
 // writer of the file. A file opened without read-ahead (the control file)
 // reads every record from the disk, so it sees what any writer left there.
+//
+// A reader that goes over a large file whole (the report's entry file) may
+// ask for it mapped into memory instead: at the first read of a file larger
+// than the window, the file as long as it is then is mapped, where the
+// system allows, and every record within it is read from there without a
+// copy or a call. Records past the mapped length, or all of them where the
+// file cannot be mapped, are read through the window as above.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +35,7 @@ namespace vocabolo {
 
 class RecordFile {
  public:
-  enum class ReadAhead { On, Off };
+  enum class ReadAhead { On, Off, Mapped };
 
   RecordFile(std::unique_ptr<RandomFile> file, int recordLength,
              ReadAhead readAhead = ReadAhead::On);
@@ -41,12 +48,13 @@ class RecordFile {
   // in the window (or in a buffer of this file's when the window does not
   // hold them whole), valid until the next call on this file.
   std::string_view readView(std::int64_t n) {
-    // A record the window holds whole, as every record of a scan but one
-    // in each chunk does, costs no call.
+    // A record in the mapped file, or one the window holds whole (as every
+    // record of a scan but one in each chunk is), costs no call.
     if (n >= 1 && readAhead_) {
       const std::uint64_t offset =
           static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(recordLength_);
       const auto size = static_cast<std::size_t>(recordLength_);
+      if (offset + size <= mapped_.size()) return mapped_.substr(offset, size);
       if (offset >= windowStart_ && offset + size <= windowEnd()) {
         return std::string_view(window_).substr(offset - windowStart_, size);
       }
@@ -93,11 +101,19 @@ class RecordFile {
   void readAlone(std::uint64_t offset, std::size_t size, std::string& out);
   std::uint64_t windowEnd() const { return windowStart_ + window_.size(); }
 
+  // At the first read of a large file, when it is to be mapped: maps it.
+  void mapLargeFile(std::uint64_t fileLength);
+  // Gives the mapping up, before the file is cut shorter.
+  void unmap();
+
   std::unique_ptr<RandomFile> file_;
   int recordLength_;
   bool readAhead_;
-  std::string window_;  // bytes of the file from windowStart_
-  std::string record_;  // a record read alone, or ending past the file's end
+  bool mapWhenLarge_;
+  std::unique_ptr<FileMapping> mapping_;
+  std::string_view mapped_;  // the mapping's bytes, empty without one
+  std::string window_;       // bytes of the file from windowStart_
+  std::string record_;       // a record read alone, or ending past the file's end
   std::uint64_t windowStart_ = 0;
   Size size_ = Size::Unknown;
   // Where the last record read alone ended: a read there goes on in record

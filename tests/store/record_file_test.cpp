@@ -81,16 +81,24 @@ TEST_F(RecordFileTest, RecordCounts) {
 // copy of what the file must hold, by turns as a copy and as a view; the
 // files are larger than the read-ahead window can grow, so it both grows and
 // starts afresh.
+// Read through the window, or from the file mapped into memory once it is
+// larger than the window: whatever was written, appended or cut off since.
 TEST_F(RecordFileTest, ReadsAlwaysSeeWhatWasWritten) {
   struct Case {
     int recordLength;
     std::int64_t records;
+    RecordFile::ReadAhead reading;
   };
-  const Case kCases[] = {{25, 50000}, {468, 3000}, {56, 3}};
+  const Case kCases[] = {{25, 50000, RecordFile::ReadAhead::On},
+                         {468, 3000, RecordFile::ReadAhead::On},
+                         {56, 3, RecordFile::ReadAhead::On},
+                         {468, 3000, RecordFile::ReadAhead::Mapped}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.recordLength);
-    const std::string name = "MODEL" + std::to_string(c.recordLength);
-    RecordFile file(files_.openOrCreate(name), c.recordLength);
+    const bool mapped = c.reading == RecordFile::ReadAhead::Mapped;
+    SCOPED_TRACE(mapped ? "mapped" : "window");
+    const std::string name = "MODEL" + std::to_string(c.recordLength) + (mapped ? "M" : "");
+    RecordFile file(files_.openOrCreate(name), c.recordLength, c.reading);
     const auto length = static_cast<std::size_t>(c.recordLength);
     std::string model;
     std::mt19937 random(17);
@@ -125,6 +133,12 @@ TEST_F(RecordFileTest, ReadsAlwaysSeeWhatWasWritten) {
     for (int step = 0; step < 40000; ++step) {
       switch (random() % 8) {
         case 0:
+          if (step % 5000 == 4999) {  // now and then the file is cut to a whole record
+            const std::size_t kept = model.size() / length / 2 * length;
+            file.truncate(kept);
+            model.resize(kept);
+            break;
+          }
           write(anyRecord(random));
           break;
         case 1:
@@ -164,6 +178,9 @@ class CountingFile : public RandomFile {
   void truncate(std::uint64_t length) override { file_->truncate(length); }
   void sync() override { file_->sync(); }
   const std::string& name() const override { return file_->name(); }
+  std::unique_ptr<FileMapping> mapForReading(std::uint64_t length) override {
+    return file_->mapForReading(length);
+  }
 
   std::uint64_t bytesRead = 0;
   int lengthsAsked = 0;
@@ -173,8 +190,9 @@ class CountingFile : public RandomFile {
 };
 
 // What each way of reading costs: a scan reads ahead, and a record wanted
-// out of order is read alone. The file's length is asked once, not at every
-// read. The file is larger than the read-ahead window.
+// out of order is read alone; from a mapped file, neither reads. The file's
+// length is asked once, not at every read. The file is larger than the
+// read-ahead window.
 TEST_F(RecordFileTest, ReadsAheadOnlyForScans) {
   constexpr std::int64_t kRecords = 3000;
   constexpr int kLength = 468;
@@ -187,18 +205,21 @@ TEST_F(RecordFileTest, ReadsAheadOnlyForScans) {
   struct Case {
     const char* name;
     const std::vector<std::int64_t>& records;
+    RecordFile::ReadAhead reading;
     std::uint64_t mostReads;
     std::uint64_t mostBytes;
   };
   const Case kCases[] = {
       // The window starts afresh once, at a record that it held in part.
-      {"a scan", scan, kFileBytes / 65536 + 2, kFileBytes + 65536},
-      {"out of order", shuffled, kRecords, kFileBytes},
+      {"a scan", scan, RecordFile::ReadAhead::On, kFileBytes / 65536 + 2, kFileBytes + 65536},
+      {"out of order", shuffled, RecordFile::ReadAhead::On, kRecords, kFileBytes},
+      {"a scan, mapped", scan, RecordFile::ReadAhead::Mapped, 0, 0},
+      {"out of order, mapped", shuffled, RecordFile::ReadAhead::Mapped, 0, 0},
   };
   for (const Case& c : kCases) {
     auto counting = std::make_unique<CountingFile>(files_.openOrCreate("DATA.FIL"));
     CountingFile& counts = *counting;
-    RecordFile file(std::move(counting), kLength);
+    RecordFile file(std::move(counting), kLength, c.reading);
     for (std::int64_t n : c.records) {
       ASSERT_EQ(file.readView(n), std::string(kLength, 'x')) << c.name << ": record " << n;
     }
