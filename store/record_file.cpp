@@ -105,6 +105,12 @@ std::string_view RecordFile::readViewOutsideWindow(std::int64_t n) {
   return record_;
 }
 
+bool RecordFile::readsMappedWhole() {
+  if (!readAhead_) return false;
+  static_cast<void>(readView(1));
+  return !mapped_.empty() && mapped_.size() >= file_->length();
+}
+
 void RecordFile::write(std::int64_t n, std::string_view record) {
   const std::uint64_t offset = offsetOf(n);
   std::string bytes(record.substr(0, static_cast<std::size_t>(recordLength_)));

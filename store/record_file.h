@@ -61,6 +61,10 @@ class RecordFile {
     }
     return readViewOutsideWindow(n);
   }
+  // Whether every record the file holds now is read from the mapped file.
+  // Finds out by the read of record 1 that a first read would make (which
+  // maps a large file that is to be mapped).
+  bool readsMappedWhole();
   // Writes record n (n >= 1); `record` is cut or zero-padded to the length.
   void write(std::int64_t n, std::string_view record);
   // Writes whole records from record `first` on in one write: `records` holds

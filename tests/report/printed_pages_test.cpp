@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <random>
 
+#include "store/data_files.h"
 #include "tests/report/report_harness.h"
 #include "tests/report/sort_programs.h"
+#include "tests/support/faulty_file_system.h"
 
 namespace vocabolo::testing {
 namespace {
@@ -76,6 +79,33 @@ TEST(PrintedPages, ASortedReportMakesTheSamePagesByteForByte) {
     h.type(keys::retrieveAll() + keys::sortedOn(1, direction)).pause().type(keys::noOtherCopy());
     ASSERT_TRUE(h.run().scriptEnded) << direction;
     EXPECT_EQ(h.printer().bytes(), pagesOf(printed)) << direction;
+  }
+}
+
+// An entry file larger than the read-ahead window (here padded with
+// deleted entries) is mapped into memory and read in the list's order, or,
+// where it cannot be mapped, gathered in one scan first: the same pages
+// either way.
+TEST(PrintedPages, ASortedReportOfALargeEntryFileMakesTheSamePagesMappedOrNot) {
+  const std::vector<EntryTexts> inOrder = numberedEntries(56);
+  std::vector<EntryTexts> added = inOrder;
+  std::shuffle(added.begin(), added.end(), std::mt19937(11));
+  const std::vector<EntryTexts> reversed(inOrder.rbegin(), inOrder.rend());
+  for (const bool mapped : {true, false}) {
+    for (const auto& [direction, printed] : {std::pair{'f', inOrder}, std::pair{'r', reversed}}) {
+      PosixFileSystem real;
+      FaultyFileSystem unmapped(real);  // passes every call on, and maps nothing
+      ReportHarness h(kVocabularyFields, nullptr, mapped ? nullptr : &unmapped);
+      FakeSortProgram zsort = realSort();
+      h.setPrograms(&zsort);
+      addEntries(added);
+      std::ofstream(kEntryFileName, std::ios::binary | std::ios::app)
+          << std::string(2400 * 468, '\0');
+      h.type(keys::retrieveAll() + keys::sortedOn(1, direction)).pause().type(keys::noOtherCopy());
+      ASSERT_TRUE(h.run().scriptEnded) << direction;
+      EXPECT_EQ(h.printer().bytes(), pagesOf(printed))
+          << direction << (mapped ? ", mapped" : ", gathered");
+    }
   }
 }
 
