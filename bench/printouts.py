@@ -14,6 +14,10 @@ printer file is whole:
 - its time: the CPU time it used, from /proc/PID/schedstat (the work is all
   in the page cache, so this is its wall time without tmux's and this
   script's noise), and the wall time until the printer file was whole;
+- for the sorted printout, also the CPU time the program used from the
+  answer to the field question until the direction question stood (the
+  entries are gathered there, while the user reads the question), and that
+  added to the printout's;
 - once more under `strace -c`, attached for that printout only: the calls of
   every kind (pread64, fstat, write, poll, rt_sigprocmask, rt_sigpending).
 
@@ -142,8 +146,13 @@ class Printouts:
         answer(tmux, REPORT_MENU, "s")
         answer(tmux, SEARCH_KIND, "r")
         answer(tmux, SORT_QUESTION, "y")
+        tmux.wait_for(FIELD_QUESTION, timeout=60)
+        cpu_before = cpu_ns(self.pid)
         answer(tmux, FIELD_QUESTION, "1")
+        tmux.wait_for(DIRECTION_QUESTION, timeout=60)
+        before_question = (cpu_ns(self.pid) - cpu_before) / 1e9
         result = self._measured(DIRECTION_QUESTION, "f", COPY_QUESTION, strace_output)
+        result["before question"] = before_question
         answer(tmux, COPY_QUESTION, "n")
         tmux.wait_until(lambda s: REPORT_MENU in s and COPY_QUESTION not in s, timeout=60)
         return result
@@ -247,6 +256,11 @@ def main():
                  f"copy {loop * 1000:.2f} ms", median("unsorted", "wall") / loop, ""))
     rows.append(("sorted: time (CPU)", f"{sorted_cpu * 1000:.1f} ms",
                  f"unsorted {unsorted_cpu * 1000:.1f} ms", sorted_cpu / unsorted_cpu, "1.0"))
+    before = median("sorted", "before question")
+    rows.append(("sorted: CPU before the direction question", f"{before * 1000:.1f} ms",
+                 "(zsort's own not counted)", None, ""))
+    rows.append(("sorted: that and the printout (CPU)", f"{(before + sorted_cpu) * 1000:.1f} ms",
+                 f"unsorted {unsorted_cpu * 1000:.1f} ms", (before + sorted_cpu) / unsorted_cpu, ""))
     rows.append(("sorted: time (wall, to the last byte)", f"{median('sorted', 'wall') * 1000:.1f} ms",
                  f"unsorted {median('unsorted', 'wall') * 1000:.1f} ms",
                  median("sorted", "wall") / median("unsorted", "wall"), "1.0"))

@@ -99,11 +99,10 @@ class ReportProgram {
   enum class PassEnd { Finished, Redo, Aborted };
   // One walk along the sorted list in printDirection, until its end or a key.
   PassEnd printSortedPass();
-  // Scans the entry file once, in record order, for what the passes print,
-  // unless the file is mapped into memory.
+  // Scans the entry file once, in record order, for what the passes print.
   void gatherListedEntries();
   // Has the cache fetch what the pass will print at list `position`, the
-  // list holding `count` places; the list jumps about the entries.
+  // list holding `count` places; the list jumps about the gathered entries.
   void fetchListedAhead(std::int64_t position, std::int64_t count);
   // Closes every file, deletes the sorted list and starts the report afresh.
   Place restartReport();
@@ -167,12 +166,9 @@ class ReportProgram {
   // What the passes over a sorted list print, gathered from the entry file
   // in one scan: for each of records 1 to `records`, whether the selection
   // takes it, and the first `width` bytes (up to the last printed field) of
-  // those it takes, record r at (r - 1) * width. Nothing is gathered (`inFile`)
-  // where the entry file is mapped into memory: the passes read it in the
-  // list's order.
+  // those it takes, record r at (r - 1) * width.
   struct ListedEntries {
     bool gathered = false;
-    bool inFile = false;
     std::int64_t records = 0;
     std::size_t width = 0;
     std::vector<bool> taken;

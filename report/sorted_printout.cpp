@@ -5,12 +5,11 @@
 // and starting the report afresh; the menu reached after a printer failure
 // restores the files itself.
 //
-// The list jumps about the entry file. Where the file is mapped into
-// memory the passes read each entry where it stands, fetched ahead into the
-// cache. Otherwise the file is not read along the list: one scan in
-// record order, before the first pass, keeps what the passes print of each
-// entry the selection takes (its first three fields, a sixth of the
-// record), and the passes print from that.
+// The list jumps about the entry file, so the entry file is not read along
+// it: one scan in record order, made as soon as the list is open (before
+// the direction question, which the user reads meanwhile), keeps what the
+// passes print of each entry the selection takes (its first three fields,
+// a sixth of the record), and the passes print from that.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -61,6 +60,9 @@ Place ReportProgram::printSortedList() {
   });
   listed_ = ListedEntries{};
   state_.getMode = false;
+  // What the passes print is gathered now, while the direction question
+  // stands, rather than after its answer.
+  gatherListedEntries();
 
   for (;;) {
     reportPrompt("    Print in <F>orward or <R>everse order? ");
@@ -91,11 +93,7 @@ Place ReportProgram::printSortedList() {
 void ReportProgram::gatherListedEntries() {
   listed_ = ListedEntries{};
   std::int64_t records = 0;
-  bool inFile = false;
-  env_.trap.attempt(loc::kSortedReadEntry, [&] {
-    records = entryFile_->recordCountWhole();
-    inFile = entryFile_->readsMappedWhole();
-  });
+  env_.trap.attempt(loc::kSortedReadEntry, [&] { records = entryFile_->recordCountWhole(); });
   // A listed position has 16 bits: the records past it are never listed.
   records = std::min<std::int64_t>(records, kMaxNodeNumber);
   std::size_t width = 0;
@@ -103,11 +101,6 @@ void ReportProgram::gatherListedEntries() {
     if (table_.offset(i) < 0) continue;  // display-only
     width = std::max(width, static_cast<std::size_t>(table_.offset(i) + table_.field(i).width));
   }
-  listed_.records = records;
-  listed_.width = width;
-  listed_.inFile = inFile;
-  listed_.gathered = true;
-  if (inFile) return;
   const auto count = static_cast<std::size_t>(records);
   listed_.taken.assign(count, false);
   listed_.printed.assign(count * width, '\0');
@@ -118,6 +111,9 @@ void ReportProgram::gatherListedEntries() {
     listed_.taken[slot] = true;
     std::memcpy(listed_.printed.data() + slot * width, entry_.data(), width);
   }
+  listed_.records = records;
+  listed_.width = width;
+  listed_.gathered = true;
 }
 
 void ReportProgram::fetchListedAhead(std::int64_t position, std::int64_t count) {
@@ -125,11 +121,8 @@ void ReportProgram::fetchListedAhead(std::int64_t position, std::int64_t count) 
   try {
     const std::int16_t record = sortedListRecord(sortedList_->readView(position));
     if (record < 1 || record > listed_.records) return;
-    // Where the entry stands in memory: in the mapped file (a read of its
-    // place costs nothing), or among the gathered ones.
-    const char* bytes = listed_.inFile ? entryFile_->readView(record).data()
-                                       : listed_.printed.data() +
-                                             static_cast<std::size_t>(record - 1) * listed_.width;
+    const char* bytes =
+        listed_.printed.data() + static_cast<std::size_t>(record - 1) * listed_.width;
     __builtin_prefetch(bytes);
     __builtin_prefetch(bytes + listed_.width - 1);  // its last cache line
   } catch (const RunTimeError&) {
@@ -159,16 +152,15 @@ ReportProgram::PassEnd ReportProgram::printSortedPass() {
     std::string_view listed;
     printoutStep(loc::kSortedListRead, [&] { listed = sortedList_->readView(position); });
     const std::int16_t record = sortedListRecord(listed);
-    if (record >= 1 && record <= listed_.records && !listed_.inFile) {
+    if (record >= 1 && record <= listed_.records) {
       const auto slot = static_cast<std::size_t>(record - 1);
       if (listed_.taken[slot]) {
         entry_ = std::string_view(listed_.printed).substr(slot * listed_.width, listed_.width);
         printEntry();
       }
     } else {
-      // Read where it stands. A record beyond the entry file reads as zero
-      // bytes, which the selections of a text do not take; one below 1
-      // fails to be read.
+      // A record beyond the entry file reads as zero bytes, which the
+      // selections of a text do not take; one below 1 fails to be read.
       readEntry(loc::kSortedReadEntry, record);
       if (matchesSelection()) printEntry();
     }

@@ -11,7 +11,14 @@ RecordFile::RecordFile(std::unique_ptr<RandomFile> file, int recordLength, ReadA
     : file_(std::move(file)),
       recordLength_(recordLength),
       readAhead_(readAhead != ReadAhead::Off),
-      mapWhenLarge_(readAhead == ReadAhead::Mapped) {}
+      mapWhenLarge_(readAhead == ReadAhead::Mapped) {
+  if (!mapWhenLarge_) return;
+  // Mapped as it is opened, so that the first walk finds it ready.
+  const std::uint64_t fileLength = file_->length();
+  if (fileLength <= kMaxWindowBytes) return;
+  size_ = Size::Large;
+  mapLargeFile(fileLength);
+}
 
 void RecordFile::mapLargeFile(std::uint64_t fileLength) {
   mapWhenLarge_ = false;  // one try: a file that cannot be mapped is read as before
@@ -103,12 +110,6 @@ std::string_view RecordFile::readViewOutsideWindow(std::int64_t n) {
     std::memcpy(record_.data(), window_.data() + (offset - windowStart_), windowEnd() - offset);
   }
   return record_;
-}
-
-bool RecordFile::readsMappedWhole() {
-  if (!readAhead_) return false;
-  static_cast<void>(readView(1));
-  return !mapped_.empty() && mapped_.size() >= file_->length();
 }
 
 void RecordFile::write(std::int64_t n, std::string_view record) {

@@ -17,11 +17,11 @@
 // reads every record from the disk, so it sees what any writer left there.
 //
 // A reader that goes over a large file whole (the report's entry file) may
-// ask for it mapped into memory instead: at the first read of a file larger
-// than the window, the file as long as it is then is mapped, where the
-// system allows, and every record within it is read from there without a
-// copy or a call. Records past the mapped length, or all of them where the
-// file cannot be mapped, are read through the window as above.
+// ask for it mapped into memory instead: a file larger than the window when
+// it is opened (or at the first read past the end of a small one, once it
+// has grown) is mapped as long as it is then, where the system allows, and
+// every record within it is read from there without a copy or a call. Records past the mapped
+// length, or all of them where the file cannot be mapped, are read through the window as above.
 #pragma once
 
 #include <cstdint>
@@ -61,10 +61,6 @@ class RecordFile {
     }
     return readViewOutsideWindow(n);
   }
-  // Whether every record the file holds now is read from the mapped file.
-  // Finds out by the read of record 1 that a first read would make (which
-  // maps a large file that is to be mapped).
-  bool readsMappedWhole();
   // Writes record n (n >= 1); `record` is cut or zero-padded to the length.
   void write(std::int64_t n, std::string_view record);
   // Writes whole records from record `first` on in one write: `records` holds

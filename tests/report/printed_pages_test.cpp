@@ -83,9 +83,8 @@ TEST(PrintedPages, ASortedReportMakesTheSamePagesByteForByte) {
 }
 
 // An entry file larger than the read-ahead window (here padded with
-// deleted entries) is mapped into memory and read in the list's order, or,
-// where it cannot be mapped, gathered in one scan first: the same pages
-// either way.
+// deleted entries) is read from memory where it is mapped, or through the
+// window where it cannot be: the same pages either way.
 TEST(PrintedPages, ASortedReportOfALargeEntryFileMakesTheSamePagesMappedOrNot) {
   const std::vector<EntryTexts> inOrder = numberedEntries(56);
   std::vector<EntryTexts> added = inOrder;
