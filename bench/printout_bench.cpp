@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "bench_dictionary.h"
 #include "console/printer_port.h"
 #include "console/script_console.h"
 #include "console/text_console.h"
@@ -36,52 +37,12 @@ namespace {
 
 constexpr int kEntries = kMaxNodeNumber;
 
-std::string randomWord(std::mt19937& random, int length) {
-  std::string word;
-  for (int i = 0; i < length; ++i) word += static_cast<char>('a' + random() % 26);
-  return word;
-}
-
-class Dictionary {
- public:
-  Dictionary() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vocabolo-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-    PosixFileSystem files;
-    Trap trap;
-    IndexState state;
-    FieldTable table;
-    RecordFile entryFile(files.openOrCreate(kEntryFileName), table.recordLength());
-    KeyIndex index(files, trap, state, kFilingNodeCacheSize);
-    index.attachEntryFile(&entryFile);
-    index.openIndex();
-    RecordBuffer record(table);
-    std::mt19937 random(21);
-    std::string records;
-    for (int n = 0; n < kEntries; ++n) {
-      record.clearToBlanks();
-      for (int field = 1; field <= kFieldCount; ++field) {
-        const int width = table.field(field).width;
-        record.putField(field, randomWord(random, field <= 3 ? 5 + random() % 8 : width - 10));
-      }
-      records += record.bytes();
-    }
-    index.importEntries(std::move(records));
-  }
-  ~Dictionary() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-
- private:
-  std::filesystem::path path_;
-};
-
-Dictionary& dictionary() {
-  static Dictionary instance;
+// A dictionary of 32,767 entries in a fresh directory, made once.
+bench::RandomDictionary& dictionary() {
+  static bench::RandomDictionary instance(
+      kEntries, 21, [](int field, int width, std::mt19937& random) {
+        return field <= 3 ? 5 + static_cast<int>(random() % 8) : width - 10;
+      });
   return instance;
 }
 

@@ -19,6 +19,7 @@
 #include <stdlib.h>
 
 #include "app/program.h"
+#include "bench_dictionary.h"
 #include "console/script_console.h"
 #include "console/text_console.h"
 #include "platform/file_system.h"
@@ -35,53 +36,11 @@ namespace {
 constexpr int kEntries = kMaxNodeNumber;
 const std::string kAbsentText = "qqzzqq";
 
-std::string randomWord(std::mt19937& random, int length) {
-  std::string word;
-  for (int i = 0; i < length; ++i) word += static_cast<char>('a' + random() % 26);
-  return word;
-}
-
 // A dictionary of 32,767 entries in a fresh directory, made once.
-class Dictionary {
- public:
-  Dictionary() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vocabolo-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-    PosixFileSystem files;
-    Trap trap;
-    IndexState state;
-    FieldTable table;
-    RecordFile entryFile(files.openOrCreate(kEntryFileName), table.recordLength());
-    KeyIndex index(files, trap, state, kFilingNodeCacheSize);
-    index.openIndex();
-    RecordBuffer record(table);
-    std::mt19937 random(42);
-    for (int n = 0; n < kEntries; ++n) {
-      record.clearToBlanks();
-      for (int field = 1; field <= kFieldCount; ++field) {
-        const int width = table.field(field).width;
-        record.putField(field, randomWord(random, field <= 3 ? 8 : width - 10));
-      }
-      state.searchKey = padded(record.takeField(1), kKeyLength);
-      index.insertKey();
-      index.saveControlRecord();
-      entryFile.write(state.currentNode, record.bytes());
-    }
-  }
-  ~Dictionary() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-
- private:
-  std::filesystem::path path_;
-};
-
-Dictionary& dictionary() {
-  static Dictionary instance;
+bench::RandomDictionary& dictionary() {
+  static bench::RandomDictionary instance(kEntries, 42, [](int field, int width, std::mt19937&) {
+    return field <= 3 ? 8 : width - 10;
+  });
   return instance;
 }
 
