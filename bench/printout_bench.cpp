@@ -1,10 +1,12 @@
-// The unsorted printout of a whole dictionary at its largest, on the test
-// console, for profiling without a terminal: 32,767 entries of random words
-// imported with the store's own code, all retrieved (Search, Retrieve all)
-// and printed to the printer file, the program run from the report's start
-// to its next menu. Beside it a plain loop of 64 KiB reads and writes copies
-// the printout's bytes to a new file. bench/printouts.py measures the same
-// in the real program in a terminal, the sorted printout too.
+// The printouts of a whole dictionary at its largest, on the test console,
+// for profiling without a terminal: 32,767 entries of random words imported
+// with the store's own code, all retrieved (Search, Retrieve all) and
+// printed to the printer file, unsorted, and sorted on the English word
+// (zsort's code run in-process once; its list is put back for each later
+// printout, so that the sort itself is not timed). The program runs from
+// the report's start to its next question. Beside them a plain loop of
+// 64 KiB reads and writes copies the printout's bytes to a new file.
+// bench/printouts.py measures the same in the real program in a terminal.
 //
 //     build/bench/printout_bench [--benchmark_repetitions=N]
 #include <benchmark/benchmark.h>
@@ -15,7 +17,9 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -25,12 +29,14 @@
 #include "console/script_console.h"
 #include "console/text_console.h"
 #include "platform/file_system.h"
+#include "platform/program_runner.h"
 #include "platform/random_source.h"
 #include "store/data_files.h"
 #include "store/field_table.h"
 #include "store/key_index.h"
 #include "store/record_buffer.h"
 #include "store/record_file.h"
+#include "zsort/zsort_program.h"
 
 namespace vocabolo {
 namespace {
@@ -46,7 +52,28 @@ bench::RandomDictionary& dictionary() {
   return instance;
 }
 
-void runProgram(const std::string& keys) {
+// The sort program as the report starts it: zsort's own code, in-process,
+// at its first run; afterwards the list that run made, put back at once, so
+// that the sort costs the printout nothing.
+class SortOnce : public ProgramRunner {
+ public:
+  std::optional<std::string> findCompanion(const std::string&) override { return "zsort"; }
+  void run(const std::string&) override {
+    PosixFileSystem files;
+    if (list_.empty()) {
+      std::ostringstream errors;
+      if (runZsort(files, errors) != 0) throw std::runtime_error(errors.str());
+      list_ = readWholeFile(files, kSortedListName);
+    } else {
+      writeWholeFile(files, kSortedListName, list_);
+    }
+  }
+
+ private:
+  std::string list_;
+};
+
+void runProgram(const std::string& keys, ProgramRunner* programs = nullptr) {
   ScriptConsole script;
   std::unique_ptr<PrinterPort> printer = makePrinterPort("");
   PosixFileSystem files;
@@ -54,6 +81,7 @@ void runProgram(const std::string& keys) {
   TextConsole console(script, *printer, files);
   Trap trap;
   Environment env{console, script, random, files, trap};
+  env.programs = programs;
   Program program(env);
   script.type(keys);
   ::unlink(kDefaultPrinterFile);
@@ -68,6 +96,14 @@ void BM_UnsortedPrintout(benchmark::State& state) {
   for (auto _ : state) runProgram("s\rr\r");
 }
 BENCHMARK(BM_UnsortedPrintout)->Unit(benchmark::kMillisecond);
+
+// Sorted on the English word, forward; the question of another copy ends it.
+void BM_SortedPrintout(benchmark::State& state) {
+  dictionary();
+  SortOnce zsort;
+  for (auto _ : state) runProgram("s\rr\ry\r1\rf\r", &zsort);
+}
+BENCHMARK(BM_SortedPrintout)->Unit(benchmark::kMillisecond);
 
 void BM_CopyLoop(benchmark::State& state) {
   dictionary();

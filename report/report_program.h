@@ -101,9 +101,11 @@ class ReportProgram {
   PassEnd printSortedPass();
   // Scans the entry file once, in record order, for what the passes print.
   void gatherListedEntries();
-  // Has the cache fetch what the pass will print at list `position`, the
-  // list holding `count` places; the list jumps about the gathered entries.
-  void fetchListedAhead(std::int64_t position, std::int64_t count);
+  // Reads the record at list `position` ahead of the pass (the list holding
+  // `count` places) and has the cache fetch what the pass will print of it:
+  // the list jumps about the gathered entries. Returns the record, or
+  // kNotReadAhead (sorted_printout.cpp) when the place was not read.
+  std::int32_t fetchListedAhead(std::int64_t position, std::int64_t count);
   // Closes every file, deletes the sorted list and starts the report afresh.
   Place restartReport();
   // The sorted list closed and deleted, the entry file and the index open as

@@ -11,6 +11,7 @@
 // passes print of each entry the selection takes (its first three fields,
 // a sixth of the record), and the passes print from that.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -33,6 +34,8 @@ constexpr int kDirectionHelpPage = 13;
 // How many places on in the list a pass fetches the gathered entry: about
 // what a memory read takes, counted in entries printed.
 constexpr std::int64_t kFetchAhead = 16;
+// A place of the list that was not read ahead (no record number is so low).
+constexpr std::int32_t kNotReadAhead = -100000;
 
 const std::string kScanningPrompt =
     "    Scanning for matches & printing... <P>ause, <A>bort, <R>edo  ";
@@ -116,18 +119,22 @@ void ReportProgram::gatherListedEntries() {
   listed_.gathered = true;
 }
 
-void ReportProgram::fetchListedAhead(std::int64_t position, std::int64_t count) {
-  if (position < 1 || position > count || listed_.width == 0) return;
+std::int32_t ReportProgram::fetchListedAhead(std::int64_t position, std::int64_t count) {
+  if (position < 1 || position > count) return kNotReadAhead;
+  std::int16_t record = 0;
   try {
-    const std::int16_t record = sortedListRecord(sortedList_->readView(position));
-    if (record < 1 || record > listed_.records) return;
+    record = sortedListRecord(sortedList_->readView(position));
+  } catch (const RunTimeError&) {
+    // The pass reads that place in its own step, and reports the failure.
+    return kNotReadAhead;
+  }
+  if (record >= 1 && record <= listed_.records && listed_.width > 0) {
     const char* bytes =
         listed_.printed.data() + static_cast<std::size_t>(record - 1) * listed_.width;
     __builtin_prefetch(bytes);
     __builtin_prefetch(bytes + listed_.width - 1);  // its last cache line
-  } catch (const RunTimeError&) {
-    // The pass reads that place in its own step, and reports the failure.
   }
+  return record;
 }
 
 ReportProgram::PassEnd ReportProgram::printSortedPass() {
@@ -142,16 +149,30 @@ ReportProgram::PassEnd ReportProgram::printSortedPass() {
     gatherListedEntries();
   }
 
+  // The records of the places read ahead, by place modulo kFetchAhead: a
+  // place read ahead is not read again.
+  std::array<std::int32_t, kFetchAhead> readAhead;
+  readAhead.fill(kNotReadAhead);
+  const auto slotOf = [](std::int64_t place) {
+    return static_cast<std::size_t>(place % kFetchAhead);
+  };
+
   for (;;) {
     position += state_.printDirection;
     if (position == endMark) {
       endReport();
       return PassEnd::Finished;
     }
-    fetchListedAhead(position + kFetchAhead * state_.printDirection, count);
-    std::string_view listed;
-    printoutStep(loc::kSortedListRead, [&] { listed = sortedList_->readView(position); });
-    const std::int16_t record = sortedListRecord(listed);
+    const std::int64_t ahead = position + kFetchAhead * state_.printDirection;
+    std::int32_t known = readAhead[slotOf(position)];
+    readAhead[slotOf(position)] = kNotReadAhead;
+    if (ahead >= 1) readAhead[slotOf(ahead)] = fetchListedAhead(ahead, count);
+    if (known == kNotReadAhead) {
+      std::string_view listed;
+      printoutStep(loc::kSortedListRead, [&] { listed = sortedList_->readView(position); });
+      known = sortedListRecord(listed);
+    }
+    const auto record = static_cast<std::int16_t>(known);
     if (record >= 1 && record <= listed_.records) {
       const auto slot = static_cast<std::size_t>(record - 1);
       if (listed_.taken[slot]) {

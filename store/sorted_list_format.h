@@ -22,7 +22,7 @@ inline constexpr int kMaxSortedRecords = 32767;
 
 // The record position an entry of the list holds; `entry` is its 2 bytes.
 inline std::int16_t sortedListRecord(std::string_view entry) {
-  return readInt16(entry, 0);
+  return entry.size() >= kUint16Bytes ? decodeInt16(entry.data()) : readInt16(entry, 0);
 }
 
 // Appends the entry of record position `record` to `list`.
