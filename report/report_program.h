@@ -168,11 +168,13 @@ class ReportProgram {
   // What the passes over a sorted list print, gathered from the entry file
   // in one scan: for each of records 1 to `records`, whether the selection
   // takes it, and the first `width` bytes (up to the last printed field) of
-  // those it takes, record r at (r - 1) * width.
+  // those it takes, record r at first + (r - 1) * stride in `printed`.
   struct ListedEntries {
     bool gathered = false;
     std::int64_t records = 0;
     std::size_t width = 0;
+    std::size_t stride = 0;
+    std::size_t first = 0;
     std::vector<bool> taken;
     std::string printed;
   };

@@ -34,6 +34,7 @@ constexpr int kDirectionHelpPage = 13;
 // How many places on in the list a pass fetches the gathered entry: about
 // what a memory read takes, counted in entries printed.
 constexpr std::int64_t kFetchAhead = 16;
+constexpr std::size_t kCacheLine = 64;
 // A place of the list that was not read ahead (no record number is so low).
 constexpr std::int32_t kNotReadAhead = -100000;
 
@@ -106,13 +107,19 @@ void ReportProgram::gatherListedEntries() {
   }
   const auto count = static_cast<std::size_t>(records);
   listed_.taken.assign(count, false);
-  listed_.printed.assign(count * width, '\0');
+  // Each entry in cache lines of its own, the first at a line's start, so
+  // that a pass jumping about them fetches as few lines as there can be.
+  const std::size_t stride = (width + kCacheLine - 1) / kCacheLine * kCacheLine;
+  listed_.printed.assign(count * stride + kCacheLine, '\0');
+  const auto address = reinterpret_cast<std::uintptr_t>(listed_.printed.data());
+  listed_.first = (kCacheLine - address % kCacheLine) % kCacheLine;
+  listed_.stride = stride;
   for (std::int64_t record = 1; record <= records; ++record) {
     readEntry(loc::kSortedReadEntry, record);
     if (!matchesSelection()) continue;
     const auto slot = static_cast<std::size_t>(record - 1);
     listed_.taken[slot] = true;
-    std::memcpy(listed_.printed.data() + slot * width, entry_.data(), width);
+    std::memcpy(listed_.printed.data() + listed_.first + slot * stride, entry_.data(), width);
   }
   listed_.records = records;
   listed_.width = width;
@@ -129,8 +136,8 @@ std::int32_t ReportProgram::fetchListedAhead(std::int64_t position, std::int64_t
     return kNotReadAhead;
   }
   if (record >= 1 && record <= listed_.records && listed_.width > 0) {
-    const char* bytes =
-        listed_.printed.data() + static_cast<std::size_t>(record - 1) * listed_.width;
+    const char* bytes = listed_.printed.data() + listed_.first +
+                        static_cast<std::size_t>(record - 1) * listed_.stride;
     __builtin_prefetch(bytes);
     __builtin_prefetch(bytes + listed_.width - 1);  // its last cache line
   }
@@ -176,7 +183,8 @@ ReportProgram::PassEnd ReportProgram::printSortedPass() {
     if (record >= 1 && record <= listed_.records) {
       const auto slot = static_cast<std::size_t>(record - 1);
       if (listed_.taken[slot]) {
-        entry_ = std::string_view(listed_.printed).substr(slot * listed_.width, listed_.width);
+        entry_ = std::string_view(listed_.printed)
+                     .substr(listed_.first + slot * listed_.stride, listed_.width);
         printEntry();
       }
     } else {
