@@ -20,8 +20,9 @@
 // ask for it mapped into memory instead: a file larger than the window when
 // it is opened (or at the first read past the end of a small one, once it
 // has grown) is mapped as long as it is then, where the system allows, and
-// every record within it is read from there without a copy or a call. Records past the mapped
-// length, or all of them where the file cannot be mapped, are read through the window as above.
+// every record within it is read from there without a copy or a call.
+// Records past the mapped length, or all of them where the file cannot be
+// mapped, are read through the window as above.
 #pragma once
 
 #include <cstdint>
@@ -45,8 +46,8 @@ class RecordFile {
   // error 63.
   void read(std::int64_t n, std::string& out);
   // Record n without a copy: the bytes read() would give, where they stand
-  // in the window (or in a buffer of this file's when the window does not
-  // hold them whole), valid until the next call on this file.
+  // in the mapped file or the window (or in a buffer of this file's when
+  // neither holds them whole), valid until the next call on this file.
   std::string_view readView(std::int64_t n) {
     // A record in the mapped file, or one the window holds whole (as every
     // record of a scan but one in each chunk is), costs no call.
@@ -101,7 +102,8 @@ class RecordFile {
   void readAlone(std::uint64_t offset, std::size_t size, std::string& out);
   std::uint64_t windowEnd() const { return windowStart_ + window_.size(); }
 
-  // At the first read of a large file, when it is to be mapped: maps it.
+  // Maps a file to be mapped that was found large (as it is opened, or at
+  // a miss once it has grown); one try.
   void mapLargeFile(std::uint64_t fileLength);
   // Gives the mapping up, before the file is cut shorter.
   void unmap();
