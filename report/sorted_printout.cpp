@@ -139,7 +139,7 @@ std::int32_t ReportProgram::fetchListedAhead(std::int64_t position, std::int64_t
     const char* bytes = listed_.printed.data() + listed_.first +
                         static_cast<std::size_t>(record - 1) * listed_.stride;
     __builtin_prefetch(bytes);
-    __builtin_prefetch(bytes + listed_.width - 1);  // its last cache line
+    if (listed_.width > kCacheLine) __builtin_prefetch(bytes + listed_.width - 1);  // its last line
   }
   return record;
 }
