@@ -10,6 +10,7 @@
 
 #include "tests/report/report_harness.h"
 #include "tests/support/end_signals.h"
+#include "tests/support/forwarding_file.h"
 
 namespace vocabolo::testing {
 namespace {
@@ -127,27 +128,19 @@ class OnceFailingReads : public FileSystem {
   void syncFolder(const std::string& folder) override { real_.syncFolder(folder); }
 
  private:
-  class File : public RandomFile {
+  class File : public ForwardingFile {
    public:
     File(std::unique_ptr<RandomFile> file, OnceFailingReads& owner)
-        : file_(std::move(file)), owner_(owner) {}
+        : ForwardingFile(std::move(file)), owner_(owner) {}
     std::size_t readAt(std::uint64_t offset, char* out, std::size_t size) override {
       if (!owner_.failed_ && offset <= owner_.offset_ && owner_.offset_ + 468 <= offset + size) {
         owner_.failed_ = true;
         throw RunTimeError(owner_.code_, "reading VOCABOLO.DAT");
       }
-      return file_->readAt(offset, out, size);
+      return real().readAt(offset, out, size);
     }
-    void writeAt(std::uint64_t offset, std::string_view data) override {
-      file_->writeAt(offset, data);
-    }
-    std::uint64_t length() override { return file_->length(); }
-    void truncate(std::uint64_t length) override { file_->truncate(length); }
-    void sync() override { file_->sync(); }
-    const std::string& name() const override { return file_->name(); }
 
    private:
-    std::unique_ptr<RandomFile> file_;
     OnceFailingReads& owner_;
   };
 

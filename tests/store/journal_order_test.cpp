@@ -21,6 +21,7 @@
 #include "store/write_journal.h"
 #include "tests/store/index_fixture.h"
 #include "tests/support/faulty_file_system.h"
+#include "tests/support/forwarding_file.h"
 
 namespace vocabolo::testing {
 namespace {
@@ -76,31 +77,25 @@ class RecordingFiles : public FileSystem, public ChangeLock {
   Log log;
 
  private:
-  class File : public RandomFile {
+  class File : public ForwardingFile {
    public:
     File(std::unique_ptr<RandomFile> real, RecordingFiles& files)
-        : real_(std::move(real)), files_(files) {}
-    std::size_t readAt(std::uint64_t offset, char* out, std::size_t size) override {
-      return real_->readAt(offset, out, size);
-    }
+        : ForwardingFile(std::move(real)), files_(files) {}
     void writeAt(std::uint64_t offset, std::string_view data) override {
       files_.note("write " + name());
-      real_->writeAt(offset, data);
+      real().writeAt(offset, data);
     }
     void extend(std::uint64_t length) override {
       files_.note("extend " + name());
-      real_->extend(length);
+      real().extend(length);
     }
     void truncate(std::uint64_t length) override {
       files_.note("truncate " + name());
-      real_->truncate(length);
+      real().truncate(length);
     }
-    std::uint64_t length() override { return real_->length(); }
     void sync() override { files_.note("sync " + name()); }
-    const std::string& name() const override { return real_->name(); }
 
    private:
-    std::unique_ptr<RandomFile> real_;
     RecordingFiles& files_;
   };
   std::unique_ptr<RandomFile> wrap(std::unique_ptr<RandomFile> file) {

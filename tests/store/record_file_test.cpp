@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/run_time_error.h"
+#include "tests/support/forwarding_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace vocabolo {
@@ -159,34 +160,25 @@ TEST_F(RecordFileTest, ReadsAlwaysSeeWhatWasWritten) {
   }
 }
 
-// A file that counts what is asked of it.
-class CountingFile : public RandomFile {
+// A file that counts what is asked of it, and maps as the real one does.
+class CountingFile : public testing::ForwardingFile {
  public:
-  explicit CountingFile(std::unique_ptr<RandomFile> file) : file_(std::move(file)) {}
+  using ForwardingFile::ForwardingFile;
   std::size_t readAt(std::uint64_t offset, char* out, std::size_t size) override {
-    const std::size_t got = file_->readAt(offset, out, size);
+    const std::size_t got = real().readAt(offset, out, size);
     bytesRead += got;
     return got;
   }
-  void writeAt(std::uint64_t offset, std::string_view data) override {
-    file_->writeAt(offset, data);
-  }
   std::uint64_t length() override {
     ++lengthsAsked;
-    return file_->length();
+    return real().length();
   }
-  void truncate(std::uint64_t length) override { file_->truncate(length); }
-  void sync() override { file_->sync(); }
-  const std::string& name() const override { return file_->name(); }
   std::unique_ptr<FileMapping> mapForReading(std::uint64_t length) override {
-    return file_->mapForReading(length);
+    return real().mapForReading(length);
   }
 
   std::uint64_t bytesRead = 0;
   int lengthsAsked = 0;
-
- private:
-  std::unique_ptr<RandomFile> file_;
 };
 
 // What each way of reading costs: a scan reads ahead, and a record wanted

@@ -4,46 +4,41 @@
 #include <filesystem>
 
 #include "platform/run_time_error.h"
+#include "tests/support/forwarding_file.h"
 
 namespace vocabolo::testing {
 
 namespace {
 
-class FaultyFile : public RandomFile {
+class FaultyFile : public ForwardingFile {
  public:
   FaultyFile(std::unique_ptr<RandomFile> real, FaultyFileSystem& layer)
-      : real_(std::move(real)), layer_(layer) {}
+      : ForwardingFile(std::move(real)), layer_(layer) {}
 
-  std::size_t readAt(std::uint64_t offset, char* out, std::size_t size) override {
-    return real_->readAt(offset, out, size);
-  }
   void writeAt(std::uint64_t offset, std::string_view data) override {
     const std::size_t made =
         layer_.beforeChange("write " + name() + " @" + std::to_string(offset), data.size());
     if (made < data.size()) {
       // The kernel stopped the write at that byte: what went before is on the file.
-      if (made > 0) real_->writeAt(offset, data.substr(0, made));
+      if (made > 0) real().writeAt(offset, data.substr(0, made));
       throw ProgramStopped{};
     }
-    real_->writeAt(offset, data);
+    real().writeAt(offset, data);
     layer_.afterChange();
   }
   void extend(std::uint64_t length) override {
     layer_.beforeChange("extend " + name() + " to " + std::to_string(length));
-    real_->extend(length);
+    real().extend(length);
     layer_.afterChange();
   }
   void truncate(std::uint64_t length) override {
     layer_.beforeChange("truncate " + name() + " to " + std::to_string(length));
-    real_->truncate(length);
+    real().truncate(length);
     layer_.afterChange();
   }
-  std::uint64_t length() override { return real_->length(); }
   void sync() override { layer_.countSync(); }
-  const std::string& name() const override { return real_->name(); }
 
  private:
-  std::unique_ptr<RandomFile> real_;
   FaultyFileSystem& layer_;
 };
 
