@@ -99,13 +99,12 @@ class ReportProgram {
   enum class PassEnd { Finished, Redo, Aborted };
   // One walk along the sorted list in printDirection, until its end or a key.
   PassEnd printSortedPass();
-  // Scans the entry file once, in record order, for what the passes print.
+  // Reads the list once, and what the passes print of the entries at its
+  // places, in its order.
   void gatherListedEntries();
-  // Reads the record at list `position` ahead of the pass (the list holding
-  // `count` places) and has the cache fetch what the pass will print of it:
-  // the list jumps about the gathered entries. Returns the record, or
-  // kNotReadAhead (sorted_printout.cpp) when the place was not read.
-  std::int32_t fetchListedAhead(std::int64_t position, std::int64_t count);
+  // Prints list place `position` as it is read now, in the pass's own step:
+  // a place the gathering could not tell.
+  void printListPlaceRead(std::int64_t position);
   // Closes every file, deletes the sorted list and starts the report afresh.
   Place restartReport();
   // The sorted list closed and deleted, the entry file and the index open as
@@ -165,18 +164,19 @@ class ReportProgram {
   std::unique_ptr<RecordFile> entryFile_;
   // Open only while a sorted list is printed; the index is closed then.
   std::unique_ptr<RecordFile> sortedList_;
-  // What the passes over a sorted list print, gathered from the entry file
-  // in one scan: for each of records 1 to `records`, whether the selection
-  // takes it, and the first `width` bytes (up to the last printed field) of
-  // those it takes, record r at first + (r - 1) * stride in `printed`.
+  // What the passes over a sorted list print, gathered in the list's order
+  // so that a pass reads it in sequence: for each place of the list, whether
+  // it is printed from here, not printed, or read in the pass; and the first
+  // `width` bytes (up to the last printed field) of the entry at each place
+  // printed from here, place p at (p - 1) * stride from `printed`.
+  enum class ListedPlace : std::uint8_t { Printed, NotTaken, ReadInPass };
   struct ListedEntries {
     bool gathered = false;
-    std::int64_t records = 0;
     std::size_t width = 0;
     std::size_t stride = 0;
-    std::size_t first = 0;
-    std::vector<bool> taken;
-    std::string printed;
+    std::vector<ListedPlace> places;
+    std::unique_ptr<char[]> space;  // left unset where nothing is printed
+    const char* printed = nullptr;
   };
   ListedEntries listed_;
   KeyIndex index_;

@@ -5,13 +5,13 @@
 // and starting the report afresh; the menu reached after a printer failure
 // restores the files itself.
 //
-// The list jumps about the entry file, so the entry file is not read along
-// it: one scan in record order, made as soon as the list is open (before
-// the direction question, which the user reads meanwhile), keeps what the
-// passes print of each entry the selection takes (its first three fields,
-// a sixth of the record), and the passes print from that.
+// The list jumps about the entry file. As soon as the list is open (before
+// the direction question, which the user reads meanwhile) it is read once,
+// and what the passes print of the entry at each of its places (its first
+// three fields, a sixth of the record) is gathered in the list's order, the
+// entries fetched a few places ahead. A pass then prints from there in
+// sequence, forward or in reverse.
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -31,12 +31,10 @@ namespace {
 constexpr int kCopyHelpPage = 12;
 constexpr int kDirectionHelpPage = 13;
 
-// How many places on in the list a pass fetches the gathered entry: about
-// what a memory read takes, counted in entries printed.
+// How many places on in the list the gathering fetches the entry: about
+// what a memory read takes, counted in entries gathered.
 constexpr std::int64_t kFetchAhead = 16;
 constexpr std::size_t kCacheLine = 64;
-// A place of the list that was not read ahead (no record number is so low).
-constexpr std::int32_t kNotReadAhead = -100000;
 
 const std::string kScanningPrompt =
     "    Scanning for matches & printing... <P>ause, <A>bort, <R>edo  ";
@@ -105,43 +103,56 @@ void ReportProgram::gatherListedEntries() {
     if (table_.offset(i) < 0) continue;  // display-only
     width = std::max(width, static_cast<std::size_t>(table_.offset(i) + table_.field(i).width));
   }
-  const auto count = static_cast<std::size_t>(records);
-  listed_.taken.assign(count, false);
-  // Each entry in cache lines of its own, the first at a line's start, so
-  // that a pass jumping about them fetches as few lines as there can be.
-  const std::size_t stride = (width + kCacheLine - 1) / kCacheLine * kCacheLine;
-  listed_.printed.assign(count * stride + kCacheLine, '\0');
-  const auto address = reinterpret_cast<std::uintptr_t>(listed_.printed.data());
-  listed_.first = (kCacheLine - address % kCacheLine) % kCacheLine;
-  listed_.stride = stride;
-  for (std::int64_t record = 1; record <= records; ++record) {
-    readEntry(loc::kSortedReadEntry, record);
-    if (!matchesSelection()) continue;
-    const auto slot = static_cast<std::size_t>(record - 1);
-    listed_.taken[slot] = true;
-    std::memcpy(listed_.printed.data() + listed_.first + slot * stride, entry_.data(), width);
+
+  // The list, read once: the record at each place, or 0 for a place read in
+  // the pass (a record outside the entry file, or one that could not be
+  // read now: the pass reads it again in its own step, which reports the
+  // failure). zsort lists each record once at most; the places of a longer
+  // list past that many are read in the pass too.
+  std::vector<std::int16_t> listed;
+  try {
+    const std::int64_t places = sortedList_->recordCountRounded();
+    listed.assign(static_cast<std::size_t>(std::min<std::int64_t>(places, kMaxSortedRecords)), 0);
+    for (std::size_t at = 0; at < listed.size(); ++at) {
+      const std::int16_t record =
+          sortedListRecord(sortedList_->readView(static_cast<std::int64_t>(at) + 1));
+      if (record >= 1 && record <= records) listed[at] = record;
+    }
+  } catch (const RunTimeError&) {
+    // What was not read stays to be read in the pass.
   }
-  listed_.records = records;
+
+  // Each entry in cache lines of its own, the first at a line's start. Only
+  // the places printed from here are written, so the space is not cleared.
+  const std::size_t stride = (width + kCacheLine - 1) / kCacheLine * kCacheLine;
+  listed_.space.reset(new char[listed.size() * stride + kCacheLine]);
+  const auto address = reinterpret_cast<std::uintptr_t>(listed_.space.get());
+  char* const printed = listed_.space.get() + (kCacheLine - address % kCacheLine) % kCacheLine;
+  listed_.places.assign(listed.size(), ListedPlace::ReadInPass);
+  for (std::size_t at = 0; at < listed.size(); ++at) {
+    if (at + kFetchAhead < listed.size()) entryFile_->prefetch(listed[at + kFetchAhead], width);
+    if (listed[at] == 0) continue;
+    readEntry(loc::kSortedReadEntry, listed[at]);
+    if (!matchesSelection()) {
+      listed_.places[at] = ListedPlace::NotTaken;
+      continue;
+    }
+    std::memcpy(printed + at * stride, entry_.data(), width);
+    listed_.places[at] = ListedPlace::Printed;
+  }
   listed_.width = width;
+  listed_.stride = stride;
+  listed_.printed = printed;
   listed_.gathered = true;
 }
 
-std::int32_t ReportProgram::fetchListedAhead(std::int64_t position, std::int64_t count) {
-  if (position < 1 || position > count) return kNotReadAhead;
-  std::int16_t record = 0;
-  try {
-    record = sortedListRecord(sortedList_->readView(position));
-  } catch (const RunTimeError&) {
-    // The pass reads that place in its own step, and reports the failure.
-    return kNotReadAhead;
-  }
-  if (record >= 1 && record <= listed_.records && listed_.width > 0) {
-    const char* bytes = listed_.printed.data() + listed_.first +
-                        static_cast<std::size_t>(record - 1) * listed_.stride;
-    __builtin_prefetch(bytes);
-    if (listed_.width > kCacheLine) __builtin_prefetch(bytes + listed_.width - 1);  // its last line
-  }
-  return record;
+void ReportProgram::printListPlaceRead(std::int64_t position) {
+  std::string_view listed;
+  printoutStep(loc::kSortedListRead, [&] { listed = sortedList_->readView(position); });
+  // A record beyond the entry file reads as zero bytes, which the
+  // selections of a text do not take; one below 1 fails to be read.
+  readEntry(loc::kSortedReadEntry, sortedListRecord(listed));
+  if (matchesSelection()) printEntry();
 }
 
 ReportProgram::PassEnd ReportProgram::printSortedPass() {
@@ -156,42 +167,20 @@ ReportProgram::PassEnd ReportProgram::printSortedPass() {
     gatherListedEntries();
   }
 
-  // The records of the places read ahead, by place modulo kFetchAhead: a
-  // place read ahead is not read again.
-  std::array<std::int32_t, kFetchAhead> readAhead;
-  readAhead.fill(kNotReadAhead);
-  const auto slotOf = [](std::int64_t place) {
-    return static_cast<std::size_t>(place % kFetchAhead);
-  };
-
   for (;;) {
     position += state_.printDirection;
     if (position == endMark) {
       endReport();
       return PassEnd::Finished;
     }
-    const std::int64_t ahead = position + kFetchAhead * state_.printDirection;
-    std::int32_t known = readAhead[slotOf(position)];
-    readAhead[slotOf(position)] = kNotReadAhead;
-    if (ahead >= 1) readAhead[slotOf(ahead)] = fetchListedAhead(ahead, count);
-    if (known == kNotReadAhead) {
-      std::string_view listed;
-      printoutStep(loc::kSortedListRead, [&] { listed = sortedList_->readView(position); });
-      known = sortedListRecord(listed);
-    }
-    const auto record = static_cast<std::int16_t>(known);
-    if (record >= 1 && record <= listed_.records) {
-      const auto slot = static_cast<std::size_t>(record - 1);
-      if (listed_.taken[slot]) {
-        entry_ = std::string_view(listed_.printed)
-                     .substr(listed_.first + slot * listed_.stride, listed_.width);
-        printEntry();
-      }
-    } else {
-      // A record beyond the entry file reads as zero bytes, which the
-      // selections of a text do not take; one below 1 fails to be read.
-      readEntry(loc::kSortedReadEntry, record);
-      if (matchesSelection()) printEntry();
+    const auto at = static_cast<std::size_t>(position - 1);
+    const ListedPlace place =
+        at < listed_.places.size() ? listed_.places[at] : ListedPlace::ReadInPass;
+    if (place == ListedPlace::Printed) {
+      entry_ = std::string_view(listed_.printed + at * listed_.stride, listed_.width);
+      printEntry();
+    } else if (place == ListedPlace::ReadInPass) {
+      printListPlaceRead(position);
     }
 
     // Keys other than P, A and R are passed over, and the next waiting one

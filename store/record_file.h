@@ -62,6 +62,18 @@ class RecordFile {
     }
     return readViewOutsideWindow(n);
   }
+  // Has the cache fetch the lines where the first `bytes` bytes of record n
+  // begin and end, where the mapped file holds them; nothing otherwise. Always inline: a call to a
+  // function that only prefetches is taken for one without effect.
+  [[gnu::always_inline]] void prefetch(std::int64_t n, std::size_t bytes) const {
+    if (n < 1 || bytes == 0) return;
+    const std::uint64_t offset =
+        static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(recordLength_);
+    if (offset + bytes > mapped_.size()) return;
+    const char* at = mapped_.data() + offset;
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + bytes - 1);
+  }
   // Writes record n (n >= 1); `record` is cut or zero-padded to the length.
   void write(std::int64_t n, std::string_view record);
   // Writes whole records from record `first` on in one write: `records` holds

@@ -3,6 +3,9 @@
 // out, and the menu after a printer failure working on the files it expects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "store/sorted_list_format.h"
 #include "tests/report/report_harness.h"
 #include "tests/report/sort_programs.h"
 
@@ -141,6 +144,12 @@ TEST(SortedPrintout, PrintsTheListedRecordsThatTheSelectionTakes) {
     std::vector<std::int16_t> list;
     Words printed;
   };
+  // A list longer than zsort ever leaves: the places past its most are
+  // printed as well, in their order.
+  std::vector<std::int16_t> longList(kMaxSortedRecords, 1);
+  longList.insert(longList.end(), {2, 3, 5, 2});
+  Words longPrinted(kMaxSortedRecords, "cat");
+  longPrinted.insert(longPrinted.end(), {"dog", "ant", "dog"});
   // clang-format off
   const Case kCases[] = {
       {"an empty list prints nothing", keys::retrieveAll(), {}, {}},
@@ -148,6 +157,7 @@ TEST(SortedPrintout, PrintsTheListedRecordsThatTheSelectionTakes) {
       {"a record listed twice is printed twice", keys::retrieveAll(), {2, 3, 2}, {"dog", "ant", "dog"}},
       {"anywhere: only the entries with the text", keys::searchAnywhere("an"), {3, 1, 2}, {"ant", "dog"}},
       {"a field search", keys::searchInField(2, "att"), {3, 1, 2}, {"cat"}},
+      {"a list longer than zsort leaves", keys::retrieveAll(), longList, longPrinted},
   };
   // clang-format on
   for (const Case& c : kCases) {
@@ -155,7 +165,9 @@ TEST(SortedPrintout, PrintsTheListedRecordsThatTheSelectionTakes) {
     FakeSortProgram zsort = listOf(c.list);
     h.setPrograms(&zsort);
     addEntries(kEntries);
-    h.type(c.search).type(keys::sortedOn(1, 'f')).pause().type(keys::noOtherCopy());
+    // Long enough for the walk to look for a key after each place.
+    const double walk = std::max(kPause, 2 * kPeekSeconds * static_cast<double>(c.list.size()));
+    h.type(c.search).type(keys::sortedOn(1, 'f')).pause(walk).type(keys::noOtherCopy());
     ASSERT_TRUE(h.run().scriptEnded) << c.name;
     EXPECT_EQ(printedWords(h.printer().bytes()), c.printed) << c.name;
     if (c.printed.empty()) {
