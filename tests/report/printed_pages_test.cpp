@@ -103,7 +103,7 @@ TEST(PrintedPages, ASortedReportOfALargeEntryFileMakesTheSamePagesMappedOrNot) {
       h.type(keys::retrieveAll() + keys::sortedOn(1, direction)).pause().type(keys::noOtherCopy());
       ASSERT_TRUE(h.run().scriptEnded) << direction;
       EXPECT_EQ(h.printer().bytes(), pagesOf(printed))
-          << direction << (mapped ? ", mapped" : ", gathered");
+          << direction << (mapped ? ", mapped" : ", read through the window");
     }
   }
 }
