@@ -171,7 +171,6 @@ class ReportProgram {
   // printed from here, place p at (p - 1) * stride from `printed`.
   enum class ListedPlace : std::uint8_t { Printed, NotTaken, ReadInPass };
   struct ListedEntries {
-    bool gathered = false;
     std::size_t width = 0;
     std::size_t stride = 0;
     std::vector<ListedPlace> places;

@@ -60,7 +60,6 @@ Place ReportProgram::printSortedList() {
     entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
                                               table_.recordLength(), kEntryFileReading);
   });
-  listed_ = ListedEntries{};
   state_.getMode = false;
   // What the passes print is gathered now, while the direction question
   // stands, rather than after its answer.
@@ -143,7 +142,6 @@ void ReportProgram::gatherListedEntries() {
   listed_.width = width;
   listed_.stride = stride;
   listed_.printed = printed;
-  listed_.gathered = true;
 }
 
 void ReportProgram::printListPlaceRead(std::int64_t position) {
@@ -162,10 +160,6 @@ ReportProgram::PassEnd ReportProgram::printSortedPass() {
   std::int64_t position = forward ? 0 : count + 1;
   const std::int64_t endMark = forward ? count + 1 : 0;
   reportPrompt(kScanningPrompt);
-  if (!listed_.gathered) {
-    console_.present();  // the prompt stands while the entry file is read
-    gatherListedEntries();
-  }
 
   for (;;) {
     position += state_.printDirection;

@@ -63,8 +63,9 @@ class RecordFile {
     return readViewOutsideWindow(n);
   }
   // Has the cache fetch the lines where the first `bytes` bytes of record n
-  // begin and end, where the mapped file holds them; nothing otherwise. Always inline: a call to a
-  // function that only prefetches is taken for one without effect.
+  // begin and end, where the mapped file holds them; nothing otherwise.
+  // Always inline: a call to a function that only prefetches is taken for
+  // one without effect, and left out.
   [[gnu::always_inline]] void prefetch(std::int64_t n, std::size_t bytes) const {
     if (n < 1 || bytes == 0) return;
     const std::uint64_t offset =
