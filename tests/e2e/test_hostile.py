@@ -40,6 +40,12 @@ def dictionary(keys):
             "VOCABOLO.MAP": control(1, len(keys), len(keys))}
 
 
+def state(pid):
+    """The process's state letter in /proc/PID/stat (R, S, Z, ...)."""
+    with open(f"/proc/{pid}/stat") as f:
+        return f.read().rsplit(")", 1)[1].split()[0]
+
+
 def running(pid):
     """The process is there and not a zombie."""
     try:
@@ -119,8 +125,9 @@ class HostileTest(VocaboloTest):
             return 0
 
         def polling():
-            with open(f"/proc/{pid}/wchan") as f:
-                return f.read().strip().startswith("poll_schedule_timeout")
+            # Asleep in the kernel ("S" in /proc/PID/stat), as every kernel
+            # shows a process waiting in poll for room in the pipe.
+            return state(pid) == "S"
 
         seen = {"bytes": -1, "since": time.monotonic()}
 
