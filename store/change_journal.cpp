@@ -65,6 +65,8 @@
 //   Whole   --a step skipped: the change put back (8)-----------> Clear
 //   Whole   --a step skipped, and a step of the putting back----> Left
 //   Left    --put back before the next operation (8)------------> Clear or Left
+//   Writing, Whole --a failure that ends the program: put back
+//             on the way out, as far as it can be (8)-----------> Clear or Left
 //   any     --the files closed: the journal is the next
 //             opening's------------------------------------------> Clear
 //   Clear   --the opening finishes a journal a stop left (7)----> Clear
