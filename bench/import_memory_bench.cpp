@@ -28,7 +28,7 @@ namespace {
 
 using namespace vocabolo;
 
-constexpr int kRecords = kMaxNodeNumber;
+constexpr int kRecords = kMaxEntries;
 
 // The resident memory now, from /proc/self/statm, in KiB.
 long residentKiB() {

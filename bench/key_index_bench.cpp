@@ -26,7 +26,7 @@
 namespace vocabolo {
 namespace {
 
-constexpr int kKeys = kMaxNodeNumber;
+constexpr int kKeys = kMaxEntries;
 
 // Moves into a fresh directory for the index files and removes it afterwards.
 class ScratchDir {

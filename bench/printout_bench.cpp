@@ -41,7 +41,7 @@
 namespace vocabolo {
 namespace {
 
-constexpr int kEntries = kMaxNodeNumber;
+constexpr int kEntries = kMaxEntries;
 
 // A dictionary of 32,767 entries in a fresh directory, made once.
 bench::RandomDictionary& dictionary() {

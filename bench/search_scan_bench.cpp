@@ -33,7 +33,7 @@
 namespace vocabolo {
 namespace {
 
-constexpr int kEntries = kMaxNodeNumber;
+constexpr int kEntries = kMaxEntries;
 const std::string kAbsentText = "qqzzqq";
 
 // A dictionary of 32,767 entries in a fresh directory, made once.

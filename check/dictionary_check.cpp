@@ -7,7 +7,8 @@
 
 #include "platform/coding.h"
 #include "platform/text_trim.h"
-#include "store/write_journal.h"
+#include "store/journal_format.h"
+#include "store/journal_outcome.h"
 
 namespace vocabolo {
 
@@ -143,25 +144,22 @@ class Checker {
                                       : lengthOf("VOCABOLO.MAP", control_.size());
   }
 
-  // The files as the journal leaves them: its writes made, or the records
-  // it names put back and the files cut to their old lengths.
+  // The files as the journal leaves them: the records it names put back
+  // and the files cut to their old lengths.
   void applyJournal(const Journal& journal) {
-    const bool putBack = journal.ending == JournalEnding::PutBack;
-    for (const JournalWrite& write : journal.writes) {
-      const std::string& bytes = putBack ? write.old : write.bytes;
-      if (write.file == JournalFile::Entry) {
-        entries_.write(write.record, bytes);
+    const JournalOutcome outcome = journalOutcome(journal);
+    for (const RecordImage& image : outcome.records) {
+      if (image.file == JournalFile::Entry) {
+        entries_.write(image.record, std::string(image.bytes));
         continue;
       }
-      std::string& file = write.file == JournalFile::Index ? index_ : control_;
-      const std::size_t at = static_cast<std::size_t>(write.record - 1) * bytes.size();
-      if (file.size() < at + bytes.size()) file.resize(at + bytes.size(), '\0');
-      file.replace(at, bytes.size(), bytes);
-      if (write.file == JournalFile::Control) controlMissing_ = false;
+      std::string& file = image.file == JournalFile::Index ? index_ : control_;
+      const std::size_t at = static_cast<std::size_t>(image.record - 1) * image.bytes.size();
+      if (file.size() < at + image.bytes.size()) file.resize(at + image.bytes.size(), '\0');
+      file.replace(at, image.bytes.size(), image.bytes);
     }
-    if (!putBack) return;
     const auto lengthAt = [&](JournalFile file) {
-      return journal.oldLengths[static_cast<std::size_t>(file)];
+      return outcome.lengths[static_cast<std::size_t>(file)];
     };
     entries_.cut(lengthAt(JournalFile::Entry));
     for (const JournalFile file : {JournalFile::Index, JournalFile::Control}) {
@@ -412,13 +410,9 @@ CheckResult checkDictionary(const DictionaryFiles& files) {
                                   "dictionary while it is there.");
       } else {
         result.notes.push_back(
-            journal->ending == JournalEnding::PutBack
-                ? "A change was stopped before it was made; VOCABOLO.JNL holds what it changed, "
-                  "and vocabolo puts that back when it next opens the dictionary. The files are "
-                  "checked as they will be then."
-                : "An operation was stopped before all its writes were made; they are in "
-                  "VOCABOLO.JNL, and vocabolo makes them when it next opens the dictionary. The "
-                  "files are checked as they will be then.");
+            "A change was stopped before it was made; VOCABOLO.JNL holds what it changed, and "
+            "vocabolo puts that back when it next opens the dictionary. The files are checked as "
+            "they will be then.");
         checker.applyJournal(*journal);
       }
     } else {

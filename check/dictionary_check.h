@@ -15,9 +15,9 @@
 // - beyond nodesUsed: unused space, where only blank records may stand (the
 //   search would show any other).
 //
-// A journal left by an operation that was stopped halfway is taken into
-// account: its writes are what the program makes when it next opens the
-// files, so the files are checked as they will be then. A journal that
+// A journal left by a change that was stopped halfway is taken into
+// account: what it keeps is what the program puts back when it next opens
+// the files (journalOutcome), so the files are checked as they will be then. A journal that
 // belongs to other files, or is longer than any operation writes, is damage:
 // vocabolo will not open the files while it is there.
 //

@@ -2,7 +2,7 @@
 #include <sstream>
 
 #include "check/dictionary_check.h"
-#include "store/write_journal.h"
+#include "store/journal_format.h"
 
 namespace vocabolo {
 

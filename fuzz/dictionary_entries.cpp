@@ -15,7 +15,7 @@ namespace vocabolo::fuzz {
 
 namespace {
 
-constexpr std::size_t kRecordBytes = 468;
+constexpr auto kRecordBytes = static_cast<std::size_t>(kRecordLength);
 
 std::string fileBytes(const char* name) {
   std::ifstream in(name, std::ios::binary);
@@ -56,14 +56,14 @@ std::optional<std::string> findEachByKey(const Entries& entries) {
   try {
     KeyIndex index(files, trap, state, kFilingNodeCacheSize);
     index.openIndex();
-    RecordFile entryFile(files.openOrCreate(kEntryFileName), static_cast<int>(kRecordBytes));
+    RecordFile entryFile(files.openOrCreate(kEntryFileName), kRecordLength);
     std::string record;
     for (const std::string& entry : entries) {
       state.searchKey = entry.substr(0, kKeyLength);
       index.findKey();
       bool found = false;
       // Equal keys follow one another along right links; the walk is bounded.
-      for (int step = 0; state.keyFound && !found && step <= kMaxNodeNumber; ++step) {
+      for (int step = 0; state.keyFound && !found && step <= kMaxEntries; ++step) {
         entryFile.read(state.currentNode, record);
         found = record == entry;
         state.currentNode = state.foundRight;

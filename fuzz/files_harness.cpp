@@ -1,8 +1,9 @@
 // The start-up files target: the program opens fuzzed files and runs one Get
 // and one Add.
-#include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "check/dictionary_check.h"
 #include "fuzz/fuzz_input.h"
@@ -10,14 +11,16 @@
 #include "fuzz/harnesses.h"
 #include "fuzz/script_run.h"
 #include "store/data_files.h"
-#include "store/write_journal.h"
+#include "store/field_table.h"
+#include "store/journal_format.h"
+#include "store/journal_outcome.h"
 #include "tests/support/temp_dir.h"
 
 namespace vocabolo::fuzz {
 
 namespace {
 
-constexpr std::size_t kRecordBytes = 468;
+constexpr auto kRecordBytes = static_cast<std::size_t>(kRecordLength);
 
 // A key the field editor takes: its printable characters, "A" when none.
 std::string typableKey(const std::string& bytes) {
@@ -28,42 +31,23 @@ std::string typableKey(const std::string& bytes) {
   return key.find_first_not_of(' ') == std::string::npos ? "A" : key;
 }
 
-// What a whole journal may write over an entry record at the opening: an
-// earlier version's its new contents, where the record held what the journal
-// found there; this version's what it found there (a journal of other files
-// is left unapplied).
-struct JournalEntryWrite {
-  std::string old;
-  std::string bytes;
-  bool putBack;
-};
-
-std::multimap<std::int32_t, JournalEntryWrite> journalEntryWrites(const DictionaryFiles& files) {
-  std::multimap<std::int32_t, JournalEntryWrite> writes;
-  if (!files.journal) return writes;
-  if (const auto decoded = decodeJournal(*files.journal)) {
-    const bool putBack = decoded->ending == JournalEnding::PutBack;
-    for (const JournalWrite& write : decoded->writes) {
-      if (write.file == JournalFile::Entry) {
-        writes.insert({write.record, {write.old, write.bytes, putBack}});
-      }
-    }
-  }
-  return writes;
-}
-
 // An entry record that held an entry may be written over only by a journal
 // that belongs to these files; never by an Add given its number, whatever
 // the state of the index.
 Finding overwrittenEntry(const DictionaryFiles& files, const std::string& after) {
   const std::string before = files.entries.value_or("");
-  const auto journal = journalEntryWrites(files);
-  // This version's journal cuts the file back to the length it found.
+  // What the opening may put back in each entry record, and the length it
+  // cuts the file back to: what a whole journal found (a journal of other
+  // files is left unapplied).
+  std::map<std::int32_t, std::string_view> putBack;
   std::uint64_t cutAt = before.size();
-  if (files.journal) {
-    const auto decoded = decodeJournal(*files.journal);
-    if (decoded && decoded->ending == JournalEnding::PutBack) {
-      cutAt = decoded->oldLengths[static_cast<std::size_t>(JournalFile::Entry)];
+  const std::optional<Journal> journal =
+      files.journal ? decodeJournal(*files.journal) : std::nullopt;
+  if (journal) {
+    const JournalOutcome outcome = journalOutcome(*journal);
+    cutAt = outcome.lengths[static_cast<std::size_t>(JournalFile::Entry)];
+    for (const RecordImage& image : outcome.records) {
+      if (image.file == JournalFile::Entry) putBack.emplace(image.record, image.bytes);
     }
   }
   // A last record cut short holds no entry: the next Add may take its place.
@@ -74,12 +58,8 @@ Finding overwrittenEntry(const DictionaryFiles& files, const std::string& after)
     if (now == held) continue;
     if (at >= cutAt && after.size() <= at) continue;
     const auto n = static_cast<std::int32_t>(at / kRecordBytes + 1);
-    const auto [first, end] = journal.equal_range(n);
-    const bool byJournal = std::any_of(first, end, [&](const auto& write) {
-      if (write.second.putBack) return write.second.old == now;
-      return write.second.old == held && write.second.bytes == now;
-    });
-    if (byJournal) continue;
+    const auto old = putBack.find(n);
+    if (old != putBack.end() && old->second == now) continue;
     return "entry record " + std::to_string(n) + ", which held an entry, was written over";
   }
   return std::nullopt;

@@ -4,7 +4,8 @@
 
 #include "platform/coding.h"
 #include "store/data_files.h"
-#include "store/write_journal.h"
+#include "store/field_table.h"
+#include "store/journal_format.h"
 
 namespace vocabolo::fuzz {
 
@@ -14,12 +15,11 @@ constexpr std::uint8_t kEntriesThere = 0x01;
 constexpr std::uint8_t kIndexThere = 0x02;
 constexpr std::uint8_t kControlThere = 0x04;
 constexpr std::uint8_t kJournalThere = 0x08;
-constexpr std::uint8_t kJournalSealed = 0x10;         // as an earlier version's
-constexpr std::uint8_t kJournalSealedPutBack = 0x20;  // as this version's
+constexpr std::uint8_t kJournalSealed = 0x10;
 
 // Room for some dozens of entries and nodes: enough to build any shape of
 // tree, small enough to run fast.
-constexpr std::size_t kMaxEntryBytes = 32 * 468;
+constexpr std::size_t kMaxEntryBytes = 32 * kRecordLength;
 constexpr std::size_t kMaxIndexBytes = 200 * 25;
 constexpr std::size_t kMaxControlBytes = 128;
 constexpr std::size_t kMaxJournalBytes = 8192;
@@ -40,8 +40,8 @@ DictionaryFiles fuzzedDictionaryFiles(FuzzInput& input) {
   if (there & kControlThere) files.control = input.section(kMaxControlBytes);
   if (there & kJournalThere) {
     std::string journal = input.section(kMaxJournalBytes);
-    if (there & (kJournalSealed | kJournalSealedPutBack)) {
-      journal.insert(0, there & kJournalSealedPutBack ? kJournalSignature : kRedoJournalSignature);
+    if (there & kJournalSealed) {
+      journal.insert(0, kJournalSignature);
       appendUint32(journal, crc32(journal));
     }
     files.journal = std::move(journal);

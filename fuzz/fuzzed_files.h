@@ -1,9 +1,8 @@
 // Dictionary files made from fuzz bytes: a byte of flags says which of the
 // three files and the journal are there, then come the bytes of each one
-// that is, as a section. A journal may be sealed: it gets a journal's
-// signature in front (this version's, that puts records back, or an earlier
-// one's, whose writes are made) and its checksum behind, so that it reads as
-// whole when its body fits; an unsealed one is taken as it stands.
+// that is, as a section. A journal may be sealed: it gets the journal's
+// signature in front and its checksum behind, so that it reads as whole
+// when its body fits; an unsealed one is taken as it stands.
 #pragma once
 
 #include "check/dictionary_check.h"

@@ -18,7 +18,7 @@
 #include "fuzz/script_run.h"
 #include "platform/random_source.h"
 #include "store/data_files.h"
-#include "store/write_journal.h"
+#include "store/journal_format.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/scenario.h"
 #include "tests/support/temp_dir.h"

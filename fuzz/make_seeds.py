@@ -95,11 +95,14 @@ ISI = b"".join(node(l, r, e[0]) for (l, r), e in zip(LINKS[:5], ENTRIES[:5])) + 
 MAP = control(1, 6, 5)
 
 
-def journal_body(*writes):
-    """A journal without its signature and checksum (sealed by the target)."""
-    out = struct.pack("<H", len(writes))
-    for file, number, data in writes:
-        out += bytes([file]) + struct.pack("<HH", number, len(data)) + data
+def journal_body(lengths, *records):
+    """A journal without its signature and checksum (sealed by the target):
+    the files' old lengths, then each record's file, number, and its old and
+    new contents, both kept."""
+    out = struct.pack("<QQQI", *lengths, len(records))
+    for file, number, old, new in records:
+        out += bytes([file]) + struct.pack("<HH", number, len(old))
+        out += b"\x00" + old + b"\x00" + new
     return out
 
 
@@ -159,7 +162,13 @@ KEYS_SEEDS = {
     modified(2) + answer("e"),
 }
 
-JOURNAL_INDEX = journal_body((1, 5, node(0, 0, "apple")), (2, 1, control(1, 6, 5)))
+# An Add of "ant" stopped once its journal was whole: apple (node 5) to link
+# the new node 7 on its left, the control record to count it. The files hold
+# the old records; in HALF_MADE_ISI the new node 5 is written.
+JOURNAL_INDEX = journal_body((len(DAT), len(ISI), len(MAP)),
+                             (1, 5, node(0, 0, "apple"), node(7, 0, "apple")),
+                             (2, 1, MAP, control(1, 7, 6)))
+HALF_MADE_ISI = ISI[:4 * 25] + node(7, 0, "apple") + ISI[5 * 25:]
 
 FILES_SEEDS = {
     "whole": files_input(DAT, ISI, MAP) + section(b"dog") + section(b"owl"),
@@ -167,6 +176,8 @@ FILES_SEEDS = {
     "empty-files": files_input(b"", b"", b"") + section(b"a") + section(b"b"),
     "sealed-journal": files_input(DAT, ISI, MAP, JOURNAL_INDEX, sealed=True) +
     section(b"apple") + section(b"apple"),
+    "sealed-journal-half-made": files_input(DAT, HALF_MADE_ISI, MAP, JOURNAL_INDEX, sealed=True) +
+    section(b"ant") + section(b"owl"),
     "torn-journal": files_input(DAT, ISI, MAP, JOURNAL_INDEX[:20]) + section(b"cat") +
     section(b"dog"),
     "flipped-link": files_input(DAT, ISI[:2] + b"\x09\x40" + ISI[4:], MAP) +

@@ -15,6 +15,7 @@
 #include "platform/coding.h"
 #include "platform/text_order.h"
 #include "store/data_files.h"
+#include "store/field_table.h"
 #include "tests/support/temp_dir.h"
 #include "zsort/sort_job.h"
 #include "zsort/zsort_program.h"
@@ -33,7 +34,8 @@ Finding check(FuzzInput& input) {
   const CheckResult result = checkDictionary(files);
   const std::string words = describe(result);
   if (words.empty()) return "vocabolo-check says nothing";
-  if (result.whole() && files.entries && files.entries->size() % 468 != 0 && !files.journal) {
+  if (result.whole() && files.entries && files.entries->size() % kRecordLength != 0 &&
+      !files.journal) {
     return "vocabolo-check finds an entry file of odd length whole";
   }
   return std::nullopt;

@@ -96,7 +96,7 @@ void ReportProgram::gatherListedEntries() {
   std::int64_t records = 0;
   env_.trap.attempt(loc::kSortedReadEntry, [&] { records = entryFile_->recordCountWhole(); });
   // A listed position has 16 bits: the records past it are never listed.
-  records = std::min<std::int64_t>(records, kMaxNodeNumber);
+  records = std::min<std::int64_t>(records, kMaxEntries);
   std::size_t width = 0;
   for (int i = 1; i <= std::min(kPrintedFields, table_.fieldCount()); ++i) {
     if (table_.offset(i) < 0) continue;  // display-only
@@ -111,7 +111,7 @@ void ReportProgram::gatherListedEntries() {
   std::vector<std::int16_t> listed;
   try {
     const std::int64_t places = sortedList_->recordCountRounded();
-    listed.assign(static_cast<std::size_t>(std::min<std::int64_t>(places, kMaxSortedRecords)), 0);
+    listed.assign(static_cast<std::size_t>(std::min<std::int64_t>(places, kMaxEntries)), 0);
     for (std::size_t at = 0; at < listed.size(); ++at) {
       const std::int16_t record =
           sortedListRecord(sortedList_->readView(static_cast<std::int64_t>(at) + 1));

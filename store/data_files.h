@@ -1,6 +1,8 @@
-// The names of the dictionary's files in the current directory.
+// The names of the dictionary's files in the current directory, and the
+// most entries a dictionary holds.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/directory_lock.h"
@@ -11,6 +13,11 @@ inline constexpr const char* kProgramName = "VOCABOLO";
 inline constexpr const char* kEntryFileName = "VOCABOLO.DAT";
 inline constexpr const char* kIndexFileName = "VOCABOLO.ISI";
 inline constexpr const char* kControlFileName = "VOCABOLO.MAP";
+// The most entries a dictionary holds, 32,767: the records of an entry
+// file, the nodes of its index and the places of a sorted list are all
+// numbered by signed 16-bit numbers from 1.
+inline constexpr std::int32_t kMaxEntries = 32767;
+
 // The one lock of a dictionary is its entry file's.
 static_assert(std::string_view(kLockedFileName) == kEntryFileName);
 

@@ -51,7 +51,30 @@ struct FieldDef {
 };
 
 // The nine rows of the vocabulary entry, in field order.
-extern const std::array<FieldDef, kFieldCount> kVocabularyFields;
+// width, column, row, type: the entry screen's nine boxes, field 1 the key.
+inline constexpr std::array<FieldDef, kFieldCount> kVocabularyFields = {{
+    {20, 5, 5, FieldType::Text},   // English word (the key)
+    {20, 29, 5, FieldType::Text},  // Italian word
+    {20, 53, 5, FieldType::Text},  // sounds like
+    {68, 5, 9, FieldType::Text},   // English phrase, line 1
+    {68, 5, 10, FieldType::Text},  // English phrase, line 2
+    {68, 5, 14, FieldType::Text},  // Italian phrase, line 1
+    {68, 5, 15, FieldType::Text},  // Italian phrase, line 2
+    {68, 5, 19, FieldType::Text},  // pronunciation, line 1
+    {68, 5, 20, FieldType::Text},  // pronunciation, line 2
+}};
+
+// The record length of a table: the widths of its stored fields.
+constexpr int storedLength(std::span<const FieldDef> rows) {
+  int length = 0;
+  for (const FieldDef& row : rows) length += row.type != FieldType::DisplayOnly ? row.width : 0;
+  return length;
+}
+
+// The length of an entry record of "VOCABOLO.DAT", which the vocabulary
+// table lays out.
+inline constexpr int kRecordLength = storedLength(kVocabularyFields);
+static_assert(kRecordLength == 468);
 
 class FieldTable {
  public:

@@ -5,6 +5,7 @@
 
 #include "platform/run_time_error.h"
 #include "store/data_files.h"
+#include "store/journal_outcome.h"
 #include "store/opening_check.h"
 
 namespace vocabolo {
@@ -69,22 +70,17 @@ void FinishedView::judge() {
   // Not whole, it is removed unused; whole, it is finished: gone either way.
   journalHidden_ = true;
   if (check.journal == OpeningCheck::Journal::NotWhole) return;
-  const Journal& journal = check.finish;
-  const bool putBack = journal.ending == JournalEnding::PutBack;
+  const JournalOutcome outcome = journalOutcome(check.finish);
   for (int f = 0; f < kJournalFiles; ++f) {
     const auto file = static_cast<JournalFile>(f);
     Overlay overlay;
-    overlay.length = lengthOnDisk(real_, journalFileName(file));
-    if (putBack) overlay.length = std::min(overlay.length, journal.oldLengths[std::size_t(f)]);
+    overlay.length =
+        std::min(lengthOnDisk(real_, journalFileName(file)), outcome.lengths[std::size_t(f)]);
     const auto recordLength = static_cast<std::uint64_t>(journalRecordLength(file));
-    for (const JournalWrite& write : journal.writes) {
-      if (write.file != file) continue;
-      const std::uint64_t at = static_cast<std::uint64_t>(write.record - 1) * recordLength;
-      // The put-back record first found, the last write made.
-      std::string bytes = putBack ? write.old : write.bytes;
-      bytes.resize(static_cast<std::size_t>(recordLength), '\0');
-      if (!putBack) overlay.length = std::max(overlay.length, at + recordLength);
-      overlay.records.insert_or_assign(at, std::move(bytes));
+    for (const RecordImage& image : outcome.records) {
+      if (image.file != file) continue;
+      const std::uint64_t at = static_cast<std::uint64_t>(image.record - 1) * recordLength;
+      overlay.records.insert_or_assign(at, std::string(image.bytes));
     }
     overlays_[std::size_t(f)] = std::move(overlay);
   }

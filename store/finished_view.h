@@ -1,10 +1,10 @@
 // The dictionary as the next opening will leave it, for the programs that
 // only read it (vocabolo-export, vocabolo-import --dry-run), without writing
 // a byte: a change that a stop left half made is seen finished, as the next
-// opening finishes it (its records put back and its files cut back, or an
-// earlier version's writes made), the journal's records read in place of
-// the files', the files as long as the finishing leaves them, and the
-// journal itself not there. Every file is opened for reading only; making,
+// opening finishes it (its records put back and its files cut back, by
+// journalOutcome): the journal's records read in place of the files', the
+// files as long as the finishing leaves them, and the journal itself not
+// there. Every file is opened for reading only; making,
 // changing or removing one is refused (permission denied, 70), and a missing
 // one is never created (53).
 //
@@ -22,7 +22,7 @@
 #include <string>
 
 #include "platform/file_system.h"
-#include "store/write_journal.h"
+#include "store/journal_format.h"
 
 namespace vocabolo {
 

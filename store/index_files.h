@@ -22,9 +22,9 @@
 
 #include "platform/file_system.h"
 #include "store/control_record.h"
+#include "store/journal_format.h"
 #include "store/node_cache.h"
 #include "store/record_file.h"
-#include "store/write_journal.h"
 
 namespace vocabolo {
 

@@ -1,22 +1,13 @@
-// One change of the dictionary, made whole or not at all, and the journal
-// that every change goes through (the order of its steps, and why each sync
-// is where it is, are the numbered promise in store/key_index.h).
-//
-// A JournaledChange is filled by the operation that makes it: the records
-// it writes, each once (a later write of a record replaces the earlier one
-// in its place). Reads made while it is filled look at it first, so that the
+// One change of the dictionary as an operation fills it: the records it
+// writes, each once (a later write of a record replaces the earlier one in
+// its place). Reads made while it is filled look at it first, so that the
 // tree code reading a node it has already changed sees the new node; a key
 // change is one change filled by an insertion and then a deletion. Nothing
-// reaches the files until commit(): the journal written and synced, the
-// writes made, the files synced, the journal removed; or, when a step fails
-// and the handler skips it, the change put back from its journal.
-//
-// The ChangeJournal lives as long as the index: it makes each change, puts
-// back at once a change whose step was skipped (and, should that fail too,
-// before anything else is done), and at the opening finishes the change a
-// stop left behind.
+// reaches the files until commit(), which makes it through the
+// ChangeJournal (store/change_journal.h): whole, or not at all.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,68 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/directory_lock.h"
-#include "platform/trap.h"
-#include "store/index_files.h"
-#include "store/opening_check.h"
-#include "store/write_journal.h"
+#include "store/change_journal.h"
+#include "store/journal_format.h"
 
 namespace vocabolo {
-
-class JournaledChange;
-
-class ChangeJournal {
- public:
-  ChangeJournal(Trap& trap, IndexFiles& files) : trap_(trap), files_(files) {}
-
-  // Held around each change, and around each putting back or finishing of
-  // one, so that readers beside the writer never read a change half made.
-  // None: no reader is kept out.
-  void setChangeLock(ChangeLock* lock) { lock_ = lock; }
-
-  // True when no change is left half made: one whose step was skipped is
-  // put back first. False while that cannot be done: its journal stays,
-  // and the caller does nothing else.
-  bool settled() { return !left_ || putBack(); }
-  // A change whose step was skipped is not put back yet.
-  bool hasUnfinishedChange() const { return left_; }
-  // The files are closed: a change left half made stays in its journal,
-  // for the next opening.
-  void forgetUnfinishedChange() { left_ = false; }
-
-  // At opening, under the change lock: the change a stop left is put back
-  // (or, for an earlier version's journal, its writes made), the files
-  // synced, and the journal removed; a journal that is not whole is removed
-  // unused.
-  void finishInterruptedChange(const OpeningCheck& check);
-
- private:
-  friend class JournaledChange;
-  // The change made (true), or nothing of it standing; a failure that ends
-  // the program puts it back on the way out.
-  bool make(const JournaledChange& change);
-  bool makeNow(const JournaledChange& change);
-  // The journal of the change, on the disk with its name before it returns.
-  void writeJournal(const JournaledChange& change);
-  // The change's writes, each in its step; false when one was skipped.
-  bool makeWrites(const JournaledChange& change);
-  // Puts back the change whose journal is left, and removes the journal;
-  // false when a step was skipped and it is still there.
-  bool putBack();
-  // The records a journal names as they were, the files at their old
-  // lengths, on the disk.
-  void undo(const Journal& journal);
-  // Writes writes[from] (its old contents when `old`), and those right after
-  // it that go to the records that follow it in the same file, up to a
-  // megabyte, in one write; returns where the run ends. Thousands of records
-  // cost a few system calls, not one each.
-  std::size_t applyRun(const std::vector<JournalWrite>& writes, std::size_t from, bool old);
-
-  Trap& trap_;
-  IndexFiles& files_;
-  ChangeLock* lock_ = nullptr;  // not owned
-  bool left_ = false;           // a change neither made nor put back
-};
 
 class JournaledChange {
  public:
@@ -124,6 +57,11 @@ class JournaledChange {
     std::int32_t first;
     std::string_view records;
     int location;
+    // The whole records it holds.
+    std::int32_t count() const {
+      return static_cast<std::int32_t>(records.size() /
+                                       static_cast<std::size_t>(journalRecordLength(file)));
+    }
   };
 
   std::optional<std::string_view> findWritten(JournalFile file, std::int32_t n) const;

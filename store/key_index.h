@@ -22,56 +22,10 @@
 // What a stop leaves. Every change (insertKey, deleteKey, changeKey,
 // importEntries, replaceEntry, and a control record saved with new counts)
 // is one JournaledChange (store/journaled_change.h), made through the
-// journal VOCABOLO.JNL (store/write_journal.h), and these hold:
-//
-//  1. All before any: the operation reads what it needs and collects all
-//     its writes in its change before a byte of the files changes. Its
-//     reads see the change (a key change's deletion walks the tree as its
-//     insertion leaves it). Each record is written once.
-//  2. At every instant, inside any one write too, the files hold the
-//     dictionary before the change, or after it, or (from step 3 to step 5)
-//     a whole journal that belongs to them: no file shorter than the
-//     journal found it, each byte of each record it names its old byte or
-//     its new one (a write cut short leaves some of each), and whatever lies
-//     beyond a file's old end the change's own.
-//  3. The journal first: the files' lengths, and for each record the change
-//     writes within them its old and its new contents, under a checksum.
-//     The journal is synced and then the folder, before any record it
-//     covers is written: else a power cut could leave changed records and
-//     no journal, or a journal without its name, to put them back.
-//  4. Then the writes: the new entries and nodes beyond the old ends (an
-//     import's entries' disk space taken first, so that a full disk refuses
-//     them before one is written), then the records in use.
-//  5. The three files are synced, then the journal is removed: the removal
-//     is the instant the change is made, and the records must be on the
-//     disk before the one thing that could undo them goes.
-//  6. The folder is synced: brought back by a power cut, the journal would
-//     put back a change that the user saw made.
-//  7. A stop, at each stage:
-//     - while the journal is written: the files are as they were, and the
-//       next opening removes the journal, which is not whole, unused;
-//     - from the journal whole to its removal: the next openIndex (of
-//       vocabolo or vocabolo-import) puts back every record it names, cuts
-//       each file back to its old length, syncs the files, then removes the
-//       journal (brought back by a power cut, it would be put back the same
-//       way again, so that removal needs no sync of its own);
-//     - after the removal: the change is made.
-//     The programs that only read (vocabolo-check, vocabolo-export) see the
-//     dictionary as the next opening will leave it, and write nothing
-//     (store/finished_view.h). An earlier version's journal (VOCJRNL2) is
-//     finished its way: its writes made again, the files synced before it
-//     goes. A journal that does not belong to the files is refused (code
-//     51) and left for the user (store/opening_check.h).
-//  8. A step the handler skips: the change is put back from its journal at
-//     once, and the operation returns false with nothing of it standing.
-//     Should the putting back fail too, the index does nothing else until
-//     it is done, at its next operation or the next opening. A failure that
-//     ends the program puts the change back on the way out, as far as it
-//     can; the next opening does the rest.
-//  9. The change lock is held from before the journal is made until the
-//     folder is synced after its removal, and while a change is put back or
-//     finished at opening, so that readers beside the writer never read a
-//     change half made.
+// journal VOCABOLO.JNL by the ChangeJournal, whose numbered promise is set
+// out in store/change_journal.cpp: a stop at any instant, even inside one
+// write, leaves the dictionary before the change or after it, never half
+// changed.
 #pragma once
 
 #include <array>
@@ -86,20 +40,20 @@
 #include "platform/file_system.h"
 #include "platform/trap.h"
 #include "store/control_record.h"
+#include "store/data_files.h"
 #include "store/index_files.h"
 #include "store/index_node.h"
+#include "store/journal_format.h"
 #include "store/journaled_change.h"
 #include "store/node_cache.h"
 #include "store/opening_check.h"
 #include "store/record_file.h"
 #include "store/store_locations.h"
-#include "store/write_journal.h"
 
 namespace vocabolo {
 
 inline constexpr int kFilingNodeCacheSize = 1;
 inline constexpr int kReportNodeCacheSize = 400;
-inline constexpr std::int32_t kMaxNodeNumber = 32767;
 
 struct IndexState {
   std::string searchKey = std::string(kKeyLength, ' ');  // 20 characters, blank-padded
@@ -146,7 +100,7 @@ class KeyIndex {
   // is empty), and saves the control record with it (the caller's save that
   // follows writes the same bytes). Given `entryRecord` and an attached entry
   // file, it also writes the entry as record currentNode, at `entryLocation`.
-  // A full index (nextNode past 32767) is a numeric overflow (code 6) and
+  // A full index (nextNode past kMaxEntries) is a numeric overflow (code 6) and
   // nothing is written. False when the handler skipped a step: nothing is
   // stored and currentNode is unchanged.
   bool insertKey(std::string_view entryRecord = {}, int entryLocation = loc::kInsertWriteNode);

@@ -181,9 +181,9 @@ bool KeyIndex::importEntries(std::string list) {
   tree.kept = restart ? 0 : state_.nodesUsed;
   tree.root = restart ? 0 : state_.rootNode;
   const std::int64_t wanted = std::int64_t(tree.kept) + std::int64_t(count);
-  tree.last = static_cast<std::int32_t>(std::min<std::int64_t>(wanted, kMaxNodeNumber));
+  tree.last = static_cast<std::int32_t>(std::min<std::int64_t>(wanted, kMaxEntries));
   const bool linked = trap_.step(loc::kInsertWalk, [&] {
-    if (wanted > kMaxNodeNumber) throw RunTimeError(err::kOverflow, "the index is full");
+    if (wanted > kMaxEntries) throw RunTimeError(err::kOverflow, "the index is full");
     linkImport(records, tree);
   });
   if (!linked) return false;  // nothing is written

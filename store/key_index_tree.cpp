@@ -69,7 +69,7 @@ std::optional<ControlValues> KeyIndex::addKey(JournaledChange& change, std::stri
   IndexNode parentNode;
   const bool walked = trap_.step(loc::kInsertWalk, [&] {
     // Only a tree that holds nodes can be full.
-    if (!restart && state_.nextNode > kMaxNodeNumber) {
+    if (!restart && state_.nextNode > kMaxEntries) {
       throw RunTimeError(err::kOverflow, "the index is full");
     }
     parent = leafAbove(change, key, parentNode);

@@ -9,6 +9,7 @@
 #include "store/control_record.h"
 #include "store/data_files.h"
 #include "store/index_node.h"
+#include "store/journal_outcome.h"
 
 namespace vocabolo {
 
@@ -22,11 +23,10 @@ std::uint64_t roundedRecords(std::uint64_t length, int recordLength) {
 }
 
 void refuseIfLonger(const char* name, std::uint64_t length, int recordLength, const char* what) {
-  if (roundedRecords(length, recordLength) <= static_cast<std::uint64_t>(kMaxRecordsInFile)) return;
+  if (roundedRecords(length, recordLength) <= static_cast<std::uint64_t>(kMaxEntries)) return;
   throw RunTimeError(err::kInternal, std::string(name) + " is " + std::to_string(length) +
                                          " bytes long, longer than the " +
-                                         std::to_string(kMaxRecordsInFile) + " " + what +
-                                         " it can hold");
+                                         std::to_string(kMaxEntries) + " " + what + " it can hold");
 }
 
 std::optional<Journal> readJournal(FileSystem& files, std::uint64_t length) {
@@ -111,20 +111,13 @@ OpeningCheck checkBeforeOpening(FileSystem& files, RecordFile* entryFile) {
       }
     }
   }
-  // A journal that writes the control record gives the index one.
-  bool journalWritesControl = false;
-  if (check.finish.ending == JournalEnding::MakeWrites) {
-    for (const JournalWrite& write : check.finish.writes) {
-      journalWritesControl = journalWritesControl || write.file == JournalFile::Control;
-    }
-  }
-  // One that puts the files back leaves the index as long as it found it.
+  // A journal to finish leaves the index as long as the journal found it.
   std::uint64_t indexLength = index.length;
-  if (check.journal == OpeningCheck::Journal::ToFinish &&
-      check.finish.ending == JournalEnding::PutBack) {
-    indexLength = std::min(indexLength, check.finish.oldLengths[std::size_t(JournalFile::Index)]);
+  if (check.journal == OpeningCheck::Journal::ToFinish) {
+    indexLength = std::min(indexLength,
+                           journalOutcome(check.finish).lengths[std::size_t(JournalFile::Index)]);
   }
-  if (indexLength > 0 && control.kind == FileKind::Missing && !journalWritesControl) {
+  if (indexLength > 0 && control.kind == FileKind::Missing) {
     throw RunTimeError(err::kInternal, std::string(kIndexFileName) + " holds nodes, but " +
                                            kControlFileName + " is missing");
   }

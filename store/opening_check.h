@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "store/journal_format.h"
 #include "store/record_file.h"
-#include "store/write_journal.h"
 
 namespace vocabolo {
 
@@ -47,8 +47,5 @@ std::optional<Journal> journalOnDisk(FileSystem& files);
 
 // The length of a dictionary file on the disk, 0 when it is missing.
 std::uint64_t lengthOnDisk(FileSystem& files, const char* name);
-
-// The largest number of records in an entry file and of nodes in an index.
-inline constexpr std::int64_t kMaxRecordsInFile = 32767;
 
 }  // namespace vocabolo

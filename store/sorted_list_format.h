@@ -13,12 +13,12 @@
 
 #include "platform/coding.h"
 #include "store/control_record.h"
+#include "store/data_files.h"
 
 namespace vocabolo {
 
 inline constexpr int kSortedListEntryBytes = kUint16Bytes;
-// The most records a list can hold, as its entries are 16-bit signed.
-inline constexpr int kMaxSortedRecords = 32767;
+// A list holds at most kMaxEntries records, as its entries are 16-bit signed.
 
 // The record position an entry of the list holds; `entry` is its 2 bytes.
 inline std::int16_t sortedListRecord(std::string_view entry) {

@@ -29,6 +29,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "store/data_files.h"
 #include "store/field_table.h"
 #include "wordlists/anki_columns.h"
 #include "wordlists/word_columns.h"
@@ -39,7 +40,7 @@ namespace vocabolo {
 // How many records a reading keeps, and whether a row that repeats the
 // English and Italian words of a row before it is left out.
 struct RowLimits {
-  std::size_t mostRecords = 32767;
+  std::size_t mostRecords = kMaxEntries;
   bool skipRepeated = false;
 };
 

@@ -15,8 +15,8 @@
 #include "platform/utf8.h"
 #include "store/data_files.h"
 #include "store/field_table.h"
+#include "store/journal_format.h"
 #include "store/record_buffer.h"
-#include "store/write_journal.h"
 #include "wordlists/anki_export.h"
 #include "wordlists/dictionary_entries.h"
 #include "wordlists/list_destination.h"
@@ -96,7 +96,7 @@ void putInOrder(ExportOrder order, OpenDictionary& dictionary, std::vector<std::
   // The Italian words alone, read front to back, in a table by node.
   const FieldTable table;
   const auto width = static_cast<std::size_t>(table.field(2).width);
-  std::string words(static_cast<std::size_t>(kMaxNodeNumber + 1) * width, ' ');
+  std::string words(static_cast<std::size_t>(kMaxEntries + 1) * width, ' ');
   dictionary.readEntries(byRecord, [&](std::int16_t node, std::string_view record) {
     const std::string_view word = fieldIn(table, record, 2);
     std::copy(word.begin(), word.end(),

@@ -10,8 +10,8 @@
 #include "platform/directory_lock.h"
 #include "platform/trap.h"
 #include "store/field_table.h"
+#include "store/journal_format.h"
 #include "store/key_index.h"
-#include "store/write_journal.h"
 #include "wordlists/dictionary_entries.h"
 #include "wordlists/entry_rows.h"
 #include "wordlists/list_reading.h"
@@ -166,7 +166,7 @@ int addRecords(const ImportOptions& options, EntryRows& rows, FileSystem& realFi
     const IndexState& state = dictionary.state();
     const std::size_t kept = state.rootNode == 0 ? 0 : static_cast<std::size_t>(state.nodesUsed);
     const std::size_t count = records.size() / length + rows.overflowCount();
-    const auto most = static_cast<std::size_t>(kMaxNodeNumber);
+    const auto most = static_cast<std::size_t>(kMaxEntries);
     if (kept + count > most) {
       return refuse(entries(count) + (count == 1 ? " does" : " do") +
                     " not fit: a dictionary holds at most " + withThousands(most) +
@@ -213,7 +213,7 @@ int runImport(const ImportOptions& options, const ByteSource& input, FileSystem&
   const FieldTable table;
   ProgressLine progress(err, options.progress);
   // Rows that repeat one before them need not be kept: they would be left out.
-  EntryRows rows(table, fileName, {static_cast<std::size_t>(kMaxNodeNumber), options.skipExisting});
+  EntryRows rows(table, fileName, {static_cast<std::size_t>(kMaxEntries), options.skipExisting});
   try {
     ListSource source{
         input, options.inputName, options.format, [&](std::size_t bytes) {

@@ -26,9 +26,9 @@ EntryKeys readEntryKeys(FileSystem& files, const SortJob& job) {
   const std::uint64_t size = file->length();
   const auto recordLength = static_cast<std::uint64_t>(job.recordLength);
   const std::uint64_t count = (size + recordLength - 1) / recordLength;
-  if (count > static_cast<std::uint64_t>(kMaxSortedRecords)) {
+  if (count > static_cast<std::uint64_t>(kMaxEntries)) {
     throw SortFailure(printable(job.entryFile) + " holds " + std::to_string(count) +
-                      " records, more than " + std::to_string(kMaxSortedRecords));
+                      " records, more than " + std::to_string(kMaxEntries));
   }
 
   EntryKeys keys;

@@ -36,7 +36,7 @@ struct EntryKeys {
 
 // Reads the keys of `job`'s entry file. Throws the file system's
 // RunTimeError when the file cannot be read, and SortFailure when it holds
-// more than kMaxSortedRecords records.
+// more than kMaxEntries records.
 EntryKeys readEntryKeys(FileSystem& files, const SortJob& job);
 
 }  // namespace vocabolo

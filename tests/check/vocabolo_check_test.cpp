@@ -18,7 +18,7 @@
 
 #include "check/dictionary_check.h"
 #include "platform/directory_lock.h"
-#include "store/write_journal.h"
+#include "store/journal_format.h"
 #include "tests/store/index_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -178,13 +178,6 @@ const Case kCases[] = {
            });
      },
      ""},
-    {"StoppedDeleteFinishedByAnEarlierVersionsJournal",
-     [](DictionaryFiles& f) {
-       // "C" unlinked, then the stop: still active, counted, its record full.
-       setNode(f, 1, nodeBytes(2, 0, "B"));
-       f.journal = encodeRedoJournal(deletionOfC());
-     },
-     "", 2},
     {"JournalOfOtherFiles",
      [](DictionaryFiles& f) {
        f.journal = encodeJournal(
@@ -202,15 +195,6 @@ const Case kCases[] = {
      },
      "VOCABOLO.JNL belongs to other files: VOCABOLO.ISI is 75 bytes long, shorter than the 100 "
      "bytes the journal found. None of its writes is made"},
-    {"EarlierVersionsJournalOfOtherFiles",
-     [](DictionaryFiles& f) {
-       f.journal = encodeRedoJournal({
-           {JournalFile::Index, 3, nodeBytes(0, 0, "Q", kNodeDeleted), 0, nodeBytes(0, 0, "Q")},
-           {JournalFile::Control, 1, controlBytes(1, 3, 2), 0, controlBytes(1, 3, 3)},
-       });
-     },
-     "VOCABOLO.JNL belongs to other files: record 3 of VOCABOLO.ISI holds neither what the "
-     "journal found there nor what it wrote. None of its writes is made"},
     {"HalfWrittenJournalIsNotUsed",
      [](DictionaryFiles& f) {
        std::string journal = encodeJournal(

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "store/data_files.h"
-#include "store/write_journal.h"
+#include "store/journal_format.h"
 #include "tests/filing/filing_test_keys.h"
 #include "tests/store/index_fixture.h"
 
@@ -113,17 +113,6 @@ const Case kCases[] = {
      &kInternalError,
      "VOCABOLO.JNL is 68719476736 bytes long, longer than any operation writes; it is left in "
      "place"},
-    {"ForeignJournalOfAnEarlierVersion",
-     [](TempDir& dir) {
-       dir.write(
-           kJournalFileName,
-           encodeRedoJournal(
-               {{JournalFile::Index, 1, nodeBytes(0, 2, "OTHER"), 0, nodeBytes(0, 0, "OTHER")},
-                {JournalFile::Control, 1, controlBytes(1, 2, 2), 0, controlBytes(1, 1, 1)}}));
-     },
-     "", &kInternalError,
-     "VOCABOLO.JNL belongs to other files: record 1 of VOCABOLO.ISI holds neither what the "
-     "journal found there nor what it wrote; it is left in place"},
     {"ForeignJournal",
      [](TempDir& dir) {
        dir.write(kJournalFileName, encodeJournal({468 * 3, 25 * 3, 56},

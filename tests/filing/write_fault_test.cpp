@@ -23,8 +23,8 @@
 #include "platform/trap.h"
 #include "store/data_files.h"
 #include "store/finished_view.h"
+#include "store/journal_format.h"
 #include "store/key_index.h"
-#include "store/write_journal.h"
 #include "tests/filing/filing_test_keys.h"
 #include "tests/support/faulty_file_system.h"
 

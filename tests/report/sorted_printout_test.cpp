@@ -146,9 +146,9 @@ TEST(SortedPrintout, PrintsTheListedRecordsThatTheSelectionTakes) {
   };
   // A list longer than zsort ever leaves: the places past its most are
   // printed as well, in their order.
-  std::vector<std::int16_t> longList(kMaxSortedRecords, 1);
+  std::vector<std::int16_t> longList(kMaxEntries, 1);
   longList.insert(longList.end(), {2, 3, 5, 2});
-  Words longPrinted(kMaxSortedRecords, "cat");
+  Words longPrinted(kMaxEntries, "cat");
   longPrinted.insert(longPrinted.end(), {"dog", "ant", "dog"});
   // clang-format off
   const Case kCases[] = {

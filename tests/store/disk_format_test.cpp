@@ -6,7 +6,7 @@
 
 #include "store/control_record.h"
 #include "store/index_node.h"
-#include "store/write_journal.h"
+#include "store/journal_format.h"
 
 namespace vocabolo {
 namespace {

@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "store/data_files.h"
+#include "store/journal_format.h"
+#include "store/journal_outcome.h"
 #include "store/key_index.h"
-#include "store/write_journal.h"
 #include "tests/store/index_fixture.h"
 #include "tests/support/faulty_file_system.h"
 
@@ -142,18 +143,15 @@ TEST_F(JournalOwnership, AJournalLongerThanAnyOperationWritesIsNeverRead) {
   EXPECT_EQ(fs::file_size(kJournalFileName), std::uint64_t{64} << 30);
 }
 
-TEST(JournalMismatch, EachByteMustBeItsOldOrOneOfItsNewBytes) {
+TEST(JournalMismatch, EachByteMustBeItsOldOrItsNewByte) {
   const std::string a(25, 'a'), b(25, 'b'), c(25, 'c'), x(25, 'x');
   const auto half = [](const std::string& front, const std::string& back) {
     return front.substr(0, 12) + back.substr(12);
   };
-  // Node 1 written once (a to b); node 2 twice (a to b, then b to c), as an
-  // earlier version's journal may write it.
-  const Journal journal{JournalEnding::MakeWrites,
-                        {},
+  // Node 1 written from a to b, node 2 from b to c.
+  const Journal journal{{0, 50, 0},
                         {
                             {JournalFile::Index, 1, b, 0, a},
-                            {JournalFile::Index, 2, b, 0, a},
                             {JournalFile::Index, 2, c, 0, b},
                         }};
   struct Case {
@@ -162,10 +160,10 @@ TEST(JournalMismatch, EachByteMustBeItsOldOrOneOfItsNewBytes) {
   };
   // A write cut short leaves a record part old, part new: the journal's own.
   const Case kCases[] = {
-      {a, a, true},           {b, a, true},           {a, b, true},
-      {b, c, true},           {half(a, b), a, true},  {half(b, a), half(a, c), true},
-      {x, a, false},          {a, x, false},          {c, a, false},
-      {half(a, x), a, false}, {a, half(c, x), false},
+      {a, b, true},  {b, b, true},           {a, c, true},
+      {b, c, true},  {half(a, b), b, true},  {half(b, a), half(b, c), true},
+      {x, b, false}, {a, x, false},          {c, b, false},
+      {a, a, false}, {half(a, x), b, false}, {a, half(c, x), false},
   };
   for (const Case& t : kCases) {
     const auto current = [&](JournalFile, std::int32_t n) { return n == 1 ? t.node1 : t.node2; };
@@ -174,15 +172,15 @@ TEST(JournalMismatch, EachByteMustBeItsOldOrOneOfItsNewBytes) {
     EXPECT_EQ(!mismatch.has_value(), t.belongs) << t.node1 << " " << t.node2;
   }
   const auto foreign = [&](JournalFile, std::int32_t) { return x; };
-  const auto anyLength = [](JournalFile) { return std::uint64_t{0}; };
-  EXPECT_EQ(journalMismatch(journal, foreign, anyLength).value_or(""),
+  const auto sameLength = [](JournalFile) { return std::uint64_t{50}; };
+  EXPECT_EQ(journalMismatch(journal, foreign, sameLength).value_or(""),
             "record 1 of VOCABOLO.ISI holds neither what the journal found there nor what it "
             "wrote");
 }
 
 TEST(JournalMismatch, APutBackNeedsFilesNoShorterThanItFoundThem) {
   const std::string a(25, 'a'), b(25, 'b');
-  const Journal journal{JournalEnding::PutBack, {468, 50, 56}, {{JournalFile::Index, 2, b, 0, a}}};
+  const Journal journal{{468, 50, 56}, {{JournalFile::Index, 2, b, 0, a}}};
   const auto current = [&](JournalFile, std::int32_t) { return a; };
   for (const std::uint64_t indexLength : {50u, 75u, 49u}) {
     const auto length = [&](JournalFile file) {
@@ -197,8 +195,7 @@ TEST(JournalMismatch, APutBackNeedsFilesNoShorterThanItFoundThem) {
     }
   }
   // An entry record kept without its new contents is the change's whatever it holds.
-  const Journal import{JournalEnding::PutBack,
-                       {468, 0, 0},
+  const Journal import{{468, 0, 0},
                        {{JournalFile::Entry, 1, "", 0, std::string(468, '\0'), false}}};
   const auto anything = [](JournalFile, std::int32_t) { return std::string(468, 'q'); };
   const auto lengths = [](JournalFile) { return std::uint64_t{468 * 3}; };
@@ -218,7 +215,6 @@ TEST(JournalFormat, EachRecordKeepsItsOldAndNewContentsAndTheFilesLengths) {
   EXPECT_EQ(bytes.size(), 36 + (7 + 2 * 56) + (7 + 2 * 468) + (6 + 1) + (6 + 1 + 25) + 4u);
   const std::optional<Journal> decoded = decodeJournal(bytes);
   ASSERT_TRUE(decoded.has_value());
-  EXPECT_EQ(decoded->ending, JournalEnding::PutBack);
   EXPECT_EQ(decoded->oldLengths, lengths);
   ASSERT_EQ(decoded->writes.size(), 4u);
   EXPECT_EQ(decoded->writes[0].old, std::string(56, 'o'));
@@ -253,24 +249,6 @@ TEST(JournalFormat, EachRecordKeepsItsOldAndNewContentsAndTheFilesLengths) {
     EXPECT_FALSE(decodeJournal(encodeJournal(r.lengths, r.writes)).has_value()) << r.why;
   }
   EXPECT_FALSE(decodeJournal(bytes.substr(0, bytes.size() - 1)).has_value()) << "cut short";
-}
-
-TEST(JournalFormat, AnEarlierVersionsJournalIsReadAsWritesToMake) {
-  const std::vector<JournalWrite> writes = {
-      {JournalFile::Control, 1, std::string(56, 'n'), 0, std::string(56, 'o')},
-      {JournalFile::Entry, 7, std::string(), 0, std::string(468, 'e')},
-      {JournalFile::Entry, 8, std::string(468, 'f'), 0, std::string()},
-  };
-  const std::string bytes = encodeRedoJournal(writes);
-  EXPECT_EQ(bytes.size(), 10 + (6 + 2 * 56) + (6 + 2 * 468) + (6 + 468) + 4u);
-  const std::optional<Journal> decoded = decodeJournal(bytes);
-  ASSERT_TRUE(decoded.has_value());
-  EXPECT_EQ(decoded->ending, JournalEnding::MakeWrites);
-  ASSERT_EQ(decoded->writes.size(), 3u);
-  EXPECT_EQ(decoded->writes[1].old, std::string(468, 'e'));
-  EXPECT_EQ(decoded->writes[1].bytes, std::string(468, '\0'));
-  EXPECT_EQ(decoded->writes[2].old, std::string(468, '\0'));
-  EXPECT_EQ(decoded->writes[2].bytes, std::string(468, 'f'));
   EXPECT_FALSE(decodeJournal("VOCJRNL1" + bytes.substr(8)).has_value())
       << "a journal that does not say what it found is not one of ours";
 }

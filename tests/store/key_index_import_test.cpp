@@ -105,7 +105,7 @@ TEST_P(ImportTest, MoreThanTheIndexCanNumberWritesNothing) {
   trap.install(handler);
   insert("A");
   const std::string before = dir.read(kIndexFileName) + dir.read(kControlFileName);
-  std::vector<std::pair<std::string, std::string>> rows(kMaxNodeNumber, {"K", ""});
+  std::vector<std::pair<std::string, std::string>> rows(kMaxEntries, {"K", ""});
   EXPECT_FALSE(index->importEntries(records(rows)));
   ASSERT_EQ(handler.seen.size(), 1u);
   EXPECT_EQ(handler.seen.front().first, 6);  // numeric overflow

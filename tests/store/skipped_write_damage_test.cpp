@@ -12,9 +12,9 @@
 #include "check/dictionary_check.h"
 #include "platform/run_time_error.h"
 #include "store/data_files.h"
+#include "store/journal_format.h"
 #include "store/key_index.h"
 #include "store/record_file.h"
-#include "store/write_journal.h"
 #include "tests/store/index_fixture.h"
 #include "tests/support/faulty_file_system.h"
 

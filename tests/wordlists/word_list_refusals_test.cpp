@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/directory_lock.h"
-#include "store/write_journal.h"
+#include "store/journal_format.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/test_dictionary.h"
 #include "tests/support/this_process.h"
@@ -246,7 +246,7 @@ int depthOf(const std::string& index, int n) {
 TEST(FullIndex, ASortedListOfTheMostEntriesMakesAShallowTreeAndOneMoreIsRefused) {
   TempDir dir;
   std::string list;
-  for (int n = 0; n < kMaxNodeNumber; ++n) list += "word" + std::to_string(100000 + n) + "\tx\n";
+  for (int n = 0; n < kMaxEntries; ++n) list += "word" + std::to_string(100000 + n) + "\tx\n";
   const ProgramRun run = importList(list);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "Added 32,767 entries.\n");

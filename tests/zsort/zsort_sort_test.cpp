@@ -162,14 +162,14 @@ TEST(ZsortTest, ListsTheMostRecordsInReverse) {
   TempDir dir;
   std::string entries;
   std::vector<int> expected;
-  for (int position = 1; position <= kMaxSortedRecords; ++position) {
-    const std::string key = std::to_string(kMaxSortedRecords + 1 - position);
+  for (int position = 1; position <= kMaxEntries; ++position) {
+    const std::string key = std::to_string(kMaxEntries + 1 - position);
     entries += std::string(5 - key.size(), '0') + key;
     expected.insert(expected.begin(), position);
   }
   dir.write("VOCABOLO.DAT", entries);
   const std::string list = sortedList(dir, jobText("VOCABOLO.DAT", 5, "A", 5, 0));
-  ASSERT_EQ(list.size(), 2u * kMaxSortedRecords);
+  ASSERT_EQ(list.size(), 2u * kMaxEntries);
   EXPECT_EQ(list.substr(0, 4), "\xFF\x7F\xFE\x7F"s);
   EXPECT_EQ(list.substr(list.size() - 2), "\x01\x00"s);
   EXPECT_TRUE(list == listBytes(expected));  // not EXPECT_EQ: 64 KiB would flood the log
