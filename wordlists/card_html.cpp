@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cctype>
+#include <optional>
+#include <utility>
 
 namespace vocabolo {
 
@@ -26,36 +28,32 @@ bool beginsAnkiMarker(std::string_view rest) {
   return false;
 }
 
+// The characters written as entities everywhere.
+constexpr std::pair<char, std::string_view> kEntities[] = {
+    {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
+
+std::optional<std::string_view> entityOf(char c) {
+  for (const auto& [character, entity] : kEntities) {
+    if (c == character) return entity;
+  }
+  return std::nullopt;
+}
+
 void appendEscaped(std::string_view text, bool ankiMarkers, std::string& html) {
   constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
   for (std::size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
-    switch (c) {
-      case '&':
-        html += "&amp;";
-        break;
-      case '<':
-        html += "&lt;";
-        break;
-      case '>':
-        html += "&gt;";
-        break;
-      case '"':
-        html += "&quot;";
-        break;
-      case '[':
-        html += ankiMarkers && beginsAnkiMarker(text.substr(at + 1)) ? "&#91;" : "[";
-        break;
-      case '{':
-        html += ankiMarkers && text.substr(at + 1).starts_with('{') ? "&#123;" : "{";
-        break;
-      default:
-        if (text.substr(at).starts_with(kNoBreakSpace)) {
-          html += "&nbsp;";
-          ++at;
-        } else {
-          html += c;
-        }
+    const std::string_view rest = text.substr(at + 1);
+    if (const std::optional<std::string_view> entity = entityOf(text[at])) {
+      html += *entity;
+    } else if (ankiMarkers && text[at] == '[' && beginsAnkiMarker(rest)) {
+      html += "&#91;";
+    } else if (ankiMarkers && text[at] == '{' && rest.starts_with('{')) {
+      html += "&#123;";
+    } else if (text.substr(at).starts_with(kNoBreakSpace)) {
+      html += "&nbsp;";
+      ++at;
+    } else {
+      html += text[at];
     }
   }
 }

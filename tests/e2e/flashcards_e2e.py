@@ -6,6 +6,8 @@ keeps its English word leaves it, and the built vocabolo-export run on it.
 import os
 import subprocess
 import sys
+import tempfile
+import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -54,3 +56,13 @@ def export(folder, *options, stamp=None, stdout=None):
                             stdout=stdout if stdout is not None else subprocess.PIPE,
                             stderr=subprocess.PIPE, timeout=60)
     return result.returncode, result.stderr.decode()
+
+
+class DictionaryTest(unittest.TestCase):
+    """A fresh folder holding the dictionary of ENTRIES."""
+
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory(prefix="vocabolo-flashcards-")
+        self.addCleanup(folder.cleanup)
+        self.dir = folder.name
+        make_dictionary(self.dir)

@@ -7,14 +7,14 @@ of adding them again.
 
 import os
 import sys
-import tempfile
 import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from anki_package_model import AnkiCollection, check_package, read_package  # noqa: E402
-from flashcards_e2e import BUILT, ENTRIES, change_entry, export, make_dictionary  # noqa: E402
+from flashcards_e2e import (  # noqa: E402
+    BUILT, ENTRIES, DictionaryTest, change_entry, export, make_dictionary)
 
 FIELD_NAMES = ["English", "Italian", "Sounds like", "English phrase 1", "English phrase 2",
                "Italian phrase 1", "Italian phrase 2", "Sounds like 1", "Sounds like 2"]
@@ -27,13 +27,7 @@ def read_bytes(path):
 
 
 @unittest.skipUnless(BUILT, "vocabolo-import and vocabolo-export are not built")
-class AnkiPackageTest(unittest.TestCase):
-    def setUp(self):
-        folder = tempfile.TemporaryDirectory(prefix="vocabolo-apkg-")
-        self.addCleanup(folder.cleanup)
-        self.dir = folder.name
-        make_dictionary(self.dir)
-
+class AnkiPackageTest(DictionaryTest):
     def package(self, name="words.apkg", *options, stamp=STAMP):
         status, err = export(self.dir, "--format=apkg", f"--output={name}", *options, stamp=stamp)
         self.assertEqual(status, 0, err)

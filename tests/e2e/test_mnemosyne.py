@@ -11,12 +11,12 @@ import json
 import os
 import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from flashcards_e2e import BUILT, ENTRIES, change_entry, export, make_dictionary  # noqa: E402
+from flashcards_e2e import (  # noqa: E402
+    BUILT, ENTRIES, DictionaryTest, change_entry, export, make_dictionary)
 
 # Mnemosyne is a program of Debian's own Python.
 DEBIAN_PYTHON = "/usr/bin/python3"
@@ -48,12 +48,9 @@ TEXT_FACTS = {
 @unittest.skipUnless(BUILT, "vocabolo-import and vocabolo-export are not built")
 @unittest.skipUnless(mnemosyne_installed(),
                      f"Mnemosyne is not installed for {DEBIAN_PYTHON} (Debian's package mnemosyne)")
-class MnemosyneTest(unittest.TestCase):
+class MnemosyneTest(DictionaryTest):
     def setUp(self):
-        folder = tempfile.TemporaryDirectory(prefix="vocabolo-mnemosyne-")
-        self.addCleanup(folder.cleanup)
-        self.dir = folder.name
-        make_dictionary(self.dir)
+        super().setUp()
         self.collection = os.path.join(self.dir, "mnemosyne")
 
     def exported(self, name, *options):
