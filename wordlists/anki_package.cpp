@@ -86,8 +86,8 @@ std::string configJson(std::int64_t deckId, std::size_t notes) {
   const std::string deck = std::to_string(deckId);
   return "{\"activeDecks\":[" + deck + "],\"curDeck\":" + deck +
          ",\"newSpread\":0,\"collapseTime\":1200,\"timeLim\":0,\"estTimes\":true,"
-         "\"dueCounts\":true,\"curModel\":\"" +
-         std::to_string(kVocaboloNoteTypeId) + "\",\"nextPos\":" + std::to_string(notes + 1) +
+         "\"dueCounts\":true,\"curModel\":" +
+         std::to_string(kVocaboloNoteTypeId) + ",\"nextPos\":" + std::to_string(notes + 1) +
          ",\"sortType\":\"noteFld\",\"sortBackwards\":false,\"addToCur\":true,"
          "\"dayLearnFirst\":false,\"schedVer\":2}";
 }
