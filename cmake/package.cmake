@@ -26,6 +26,7 @@ folder vocabolo is started in.
 Three companion programs come with it: vocabolo-check checks a
 dictionary's files, vocabolo-import brings in word lists (tab- or
 comma-separated, or a deck exported from Anki) and vocabolo-export writes
-them out, for a spreadsheet or as flashcards for Anki.")
+them out, for a spreadsheet or as flashcards for Anki and Mnemosyne, an
+Anki package among them.")
 
 include(CPack)

@@ -106,7 +106,8 @@ std::string ankiHeader() {
          "#guid column:1\n"
          "#notetype column:2\n"
          "#deck column:3\n"
-         "#tags column:6\n";
+         "#tags:" +
+         std::string(kAnkiTag) + "\n";
 }
 
 void appendAnkiRow(const AnkiTarget& target, int record, const ListCells& cells, std::string& out) {
@@ -120,8 +121,6 @@ void appendAnkiRow(const AnkiTarget& target, int record, const ListCells& cells,
   appendCell(textToHtml(cells[0]), out);
   out += '\t';
   appendCell(textToHtml(ankiBackText(cells)), out);
-  out += '\t';
-  out += kAnkiTag;
   out += '\n';
 }
 

@@ -2,13 +2,17 @@
 // cards as it stands, with nothing to set in Anki's import dialog.
 //
 // Its header lines tell Anki the layout (tab-separated, fields in HTML, the
-// GUID, note type, deck and tags columns); then one row a note:
+// GUID, note type and deck columns) and the tag every note gets; then one
+// row a note:
 //
-//     GUID  note type  deck  Front  Back  tags
+//     GUID  note type  deck  Front  Back
 //
 // where Front is the English word and Back the rest of the entry (see
 // anki_note.h), both in HTML. The GUID (anki_guid.h) makes a later import
-// of the same entry update its note. The note type is one that every new
+// of the same entry update its note. The tag is a global one, not a column:
+// on an update Anki sets a note's tags to its tags column, which would take
+// away the tags the user gave it there, but adds the global tags to the ones
+// the note has. The note type is one that every new
 // collection has, with the fields Front and Back, and cards both ways. A
 // cell that holds a tab, a quote or a line end is quoted, its quotes
 // doubled; no row begins with '#', which Anki would take for a comment.

@@ -1,11 +1,16 @@
-// vocabolo-export [--format=tsv|csv|anki] [--order=english|italian|file]
+// vocabolo-export [--format=tsv|csv|anki|mnemosyne|apkg] [--order=english|italian|file]
 // [--output=FILE] [--deck=NAME] [--notetype=NAME] [DIR]: writes the active entries of the
-// dictionary in DIR (the current directory by default) as a UTF-8 word list. Exit status 0:
-// written; 1: nothing written (the dictionary damaged, a change to it that
-// did not end in time, or a failure); 2: wrong use.
+// dictionary in DIR (the current directory by default) as a UTF-8 word list, or as an Anki
+// package. Exit status 0: written; 1: nothing written (the dictionary damaged, a change to it
+// that did not end in time, or a failure); 2: wrong use.
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,21 +24,26 @@ using namespace vocabolo;
 
 constexpr ProgramInfo kProgram = {
     "vocabolo-export",
-    "Usage: vocabolo-export [--format=tsv|csv|anki] [--order=english|italian|file]\n"
-    "                       [--output=FILE] [--deck=NAME] [--notetype=NAME] [DIR]\n"
+    "Usage: vocabolo-export [--format=tsv|csv|anki|mnemosyne|apkg]\n"
+    "                       [--order=english|italian|file] [--output=FILE]\n"
+    "                       [--deck=NAME] [--notetype=NAME] [DIR]\n"
     "\n"
     "Writes the entries of the dictionary in DIR, the current directory by default,\n"
-    "as a word list in UTF-8, one entry a row.\n"
+    "as a word list in UTF-8, one entry a row, or as an Anki package.\n"
     "\n"
     "Options:\n"
     "  --format=tsv|csv|anki         tab-separated (the default), RFC 4180 CSV, or\n"
     "                                notes for Anki's File > Import\n"
+    "  --format=mnemosyne            Vocabulary cards for Mnemosyne's File > Import,\n"
+    "                                \"Tab-separated text\"\n"
+    "  --format=apkg                 an Anki package (.apkg) of vocabolo's own note\n"
+    "                                type, for Anki or Mnemosyne\n"
     "  --order=english|italian|file  by the English word (the default), by the\n"
     "                                Italian word, or in the order they were added\n"
     "  --output=FILE                 write FILE instead of standard output: a file\n"
     "                                whole or not at all, a FIFO or a device as it\n"
     "                                stands\n"
-    "  --deck=NAME                   anki: the deck of the notes (Vocabolo)\n"
+    "  --deck=NAME                   anki, apkg: the deck of the notes (Vocabolo)\n"
     "  --notetype=NAME               anki: their note type, one with the fields\n"
     "                                Front and Back (Basic (and reversed card))\n"
     "  --help                        print this help and end\n"
@@ -48,10 +58,27 @@ struct Choice {
 
 constexpr Choice kFormats[] = {{"--format=tsv", static_cast<int>(ExportFormat::Tsv)},
                                {"--format=csv", static_cast<int>(ExportFormat::Csv)},
-                               {"--format=anki", static_cast<int>(ExportFormat::Anki)}};
+                               {"--format=anki", static_cast<int>(ExportFormat::Anki)},
+                               {"--format=mnemosyne", static_cast<int>(ExportFormat::Mnemosyne)},
+                               {"--format=apkg", static_cast<int>(ExportFormat::AnkiPackage)}};
 constexpr Choice kOrders[] = {{"--order=english", static_cast<int>(ExportOrder::English)},
                               {"--order=italian", static_cast<int>(ExportOrder::Italian)},
                               {"--order=file", static_cast<int>(ExportOrder::File)}};
+
+// The time the reproducible-builds convention names for what a program
+// makes: nothing when SOURCE_DATE_EPOCH is not set, an empty one when it
+// holds no number of seconds since 1970.
+std::optional<std::optional<std::int64_t>> stampFromEnvironment() {
+  const char* value = std::getenv("SOURCE_DATE_EPOCH");
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const long long seconds = std::strtoll(value, &end, 10);
+  if (*end != '\0' || errno != 0 || seconds < 0 || *value < '0' || *value > '9') {
+    return std::optional<std::int64_t>();
+  }
+  return std::optional<std::int64_t>(seconds);
+}
 
 const Choice* chosen(std::string_view argument, const auto& choices) {
   for (const Choice& choice : choices) {
@@ -70,7 +97,7 @@ int main(int argc, char** argv) {
   constexpr std::string_view kOutput = "--output=";
   constexpr std::string_view kDeck = "--deck=";
   constexpr std::string_view kNoteType = "--notetype=";
-  bool ankiNamed = false;  // a deck or note type given
+  bool deckNamed = false, noteTypeNamed = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (optionsEnded || argument.empty() || argument[0] != '-') {
@@ -88,20 +115,33 @@ int main(int argc, char** argv) {
       if (const auto why = deckNameRefusal(options.anki.deck)) {
         return refuseUsage(kProgram, "--deck: the name " + *why);
       }
-      ankiNamed = true;
+      deckNamed = true;
     } else if (argument.starts_with(kNoteType)) {
       options.anki.noteType = argument.substr(kNoteType.size());
       if (const auto why = noteTypeNameRefusal(options.anki.noteType)) {
         return refuseUsage(kProgram, "--notetype: the name " + *why);
       }
-      ankiNamed = true;
+      noteTypeNamed = true;
     } else {
       return refuseUsage(kProgram, "not an option of this program: " + argument);
     }
   }
   if (operands.size() > 1) return refuseUsage(kProgram, "one DIR at most");
-  if (ankiNamed && options.format != ExportFormat::Anki) {
-    return refuseUsage(kProgram, "--deck and --notetype are for --format=anki");
+  const bool package = options.format == ExportFormat::AnkiPackage;
+  if (deckNamed && options.format != ExportFormat::Anki && !package) {
+    return refuseUsage(kProgram, "--deck is for --format=anki and --format=apkg");
+  }
+  if (noteTypeNamed && options.format != ExportFormat::Anki) {
+    return refuseUsage(kProgram, "--notetype is for --format=anki");
+  }
+  if (package && !options.output && ::isatty(STDOUT_FILENO) == 1) {
+    return refuseUsage(kProgram,
+                       "an Anki package is no text for a terminal: give --output=FILE.apkg, "
+                       "or send standard output to a file");
+  }
+  if (const auto stamp = package ? stampFromEnvironment() : std::nullopt) {
+    if (!*stamp) return refuseUsage(kProgram, "SOURCE_DATE_EPOCH is not a number of seconds");
+    options.stamp = **stamp;
   }
   const std::filesystem::path directory = operands.empty() ? "." : operands[0];
   std::error_code error;

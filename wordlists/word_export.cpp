@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -17,8 +18,8 @@
 #include "store/field_table.h"
 #include "store/journal_format.h"
 #include "store/record_buffer.h"
-#include "wordlists/anki_export.h"
 #include "wordlists/dictionary_entries.h"
+#include "wordlists/export_rows.h"
 #include "wordlists/list_destination.h"
 #include "wordlists/progress_line.h"
 #include "wordlists/read_only_files.h"
@@ -204,8 +205,8 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
     std::vector<std::int16_t> nodes = dictionary.nodesInKeyOrder();
     putInOrder(options.order, dictionary, nodes);
 
-    const bool anki = options.format == ExportFormat::Anki;
-    writer.pending() = anki ? ankiHeader() : listHeader(options.format);
+    ExportRows rows(options.format, options.anki, options.stamp.value_or(std::time(nullptr)));
+    writer.pending() = rows.header();
     const FieldTable table;
     ListCells cells;
     dictionary.readEntries(nodes, [&](std::int16_t node, std::string_view record) {
@@ -219,14 +220,11 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
         err << "vocabolo-export: " << recordName(node, fieldIn(table, record, 1))
             << " holds the control code " << code << ", written as a blank\n";
       }
-      if (anki) {
-        appendAnkiRow(options.anki, node, cells, writer.pending());
-      } else {
-        appendListRow(options.format, cells, writer.pending());
-      }
+      rows.append(node, cells, writer.pending());
       writer.flushIfFull();
     });
     lock.release();
+    rows.finish(writer.pending());
     writer.flush();
     if (file != nullptr) file->finish();
   } catch (const ListWriter::StandardOutputFailure&) {

@@ -3,6 +3,7 @@
 // lock taken shared, without a write to the dictionary.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -23,7 +24,9 @@ struct ExportOptions {
   ExportFormat format = ExportFormat::Tsv;
   ExportOrder order = ExportOrder::English;
   std::optional<std::filesystem::path> output;  // else `out`
-  AnkiTarget anki;                              // for ExportFormat::Anki
+  AnkiTarget anki;                              // for ExportFormat::Anki and AnkiPackage
+  // The time a package is stamped with, in seconds since 1970; else now.
+  std::optional<std::int64_t> stamp;
 };
 
 // The list, written to the output file or to `out`; refusals and failures

@@ -4,7 +4,8 @@
 //   ending in a line feed; no cell can hold a tab or a line end;
 // - csv: RFC 4180, the same header row, cells quoted by libcsv where they
 //   hold a comma or a quote, rows ending in carriage return and line feed;
-// (anki, the list for Anki, is written by anki_export.h.)
+// (anki, the list for Anki, is written by anki_export.h, mnemosyne by
+// mnemosyne_export.h, and apkg, the Anki package, by anki_package.h.)
 // In csv a row's first cell that begins with '#' is quoted too: Anki takes
 // a row that begins with it for a comment, and a reader for one of its
 // header lines when it stands at the top.
@@ -17,7 +18,7 @@
 
 namespace vocabolo {
 
-enum class ExportFormat { Tsv, Csv, Anki };
+enum class ExportFormat { Tsv, Csv, Anki, Mnemosyne, AnkiPackage };
 
 using ListCells = std::array<std::string, kFieldCount>;
 

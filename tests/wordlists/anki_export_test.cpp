@@ -13,6 +13,7 @@
 #include "tests/filing/filing_test_keys.h"
 #include "tests/support/scenario.h"
 #include "tests/support/test_dictionary.h"
+#include "tests/wordlists/anki_model.h"
 #include "tests/wordlists/word_list_fixture.h"
 #include "wordlists/anki_export.h"
 #include "wordlists/anki_guid.h"
@@ -23,7 +24,7 @@ namespace {
 
 const char kHeader[] =
     "#separator:tab\n#html:true\n#guid column:1\n#notetype column:2\n#deck column:3\n"
-    "#tags column:6\n";
+    "#tags:vocabolo\n";
 
 ExportOptions ankiExport(const std::string& deck = "Vocabolo") {
   ExportOptions options = exportAs(ExportFormat::Anki);
@@ -42,7 +43,28 @@ TEST(AnkiExport, WritesTheHeaderAndANoteAnEntry) {
                          "\tBasic (and reversed card)\tVocabolo\tcoffee\t"
                          "\"caffè<br>Sounds like: kahf-FEH<br>English phrase 1: A coffee &amp; a "
                          "&lt;b&gt;<br>English phrase 2: He said \"\"hi\"\"<br>Sounds like 2: "
-                         "kahf-FEH\"\tvocabolo\n");
+                         "kahf-FEH\"\n");
+}
+
+TEST(AnkiExport, ANoteImportedAgainKeepsTheTagsTheUserGaveIt) {
+  TempDir dir;
+  TestDictionary dictionary;
+  dictionary.add({"cat", "gatto"});
+  const ProgramRun first = exportList(ankiExport());
+  ASSERT_EQ(first.status, 0) << first.err;
+  std::vector<anki::Note> collection = anki::imported(first.out);
+  ASSERT_EQ(collection.size(), 1u);
+  EXPECT_EQ(collection[0].tags, "vocabolo");
+  collection[0].tags = "vocabolo animals";  // given in Anki's browser
+  dictionary.add({"dog", "cane"});
+  const ProgramRun second = exportList(ankiExport());
+  ASSERT_EQ(second.status, 0) << second.err;
+  collection = anki::reimported(collection, second.out);
+  ASSERT_EQ(collection.size(), 2u);
+  EXPECT_EQ(collection[0].fields[0], "cat");
+  EXPECT_EQ(collection[0].tags, "vocabolo animals");
+  EXPECT_EQ(collection[1].fields[0], "dog");
+  EXPECT_EQ(collection[1].tags, "vocabolo");
 }
 
 TEST(AnkiExport, TheDeckAndNoteTypeAsGivenQuotedWhereTheyNeedIt) {
@@ -53,7 +75,7 @@ TEST(AnkiExport, TheDeckAndNoteTypeAsGivenQuotedWhereTheyNeedIt) {
   const ProgramRun run = exportList(options);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, std::string(kHeader) + ankiGuid("Italiano::Parole", 1, "cat") +
-                         "\t\"Basic \"\"Italian\"\"\"\tItaliano::Parole\tcat\tgatto\tvocabolo\n");
+                         "\t\"Basic \"\"Italian\"\"\"\tItaliano::Parole\tcat\tgatto\n");
 }
 
 struct DeckName {
@@ -113,8 +135,7 @@ TEST(AnkiExportProgram, TheDeckAndNoteTypeAreForAnkiAndANameAnkiWouldChangeIsRef
   const ProgramRun run =
       runShell(program + " --format=anki --deck=Italiano::Parole --notetype=Basic 2>&1");
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find("\tBasic\tItaliano::Parole\tcat\tgatto\tvocabolo\n"), std::string::npos)
-      << run.out;
+  EXPECT_NE(run.out.find("\tBasic\tItaliano::Parole\tcat\tgatto\n"), std::string::npos) << run.out;
   for (const std::string& wrong :
        {std::string("--format=anki --deck=2024"), std::string("--format=anki '--deck=a:: b'"),
         std::string("--format=anki --notetype="), std::string("--deck=Italiano")}) {
@@ -160,8 +181,8 @@ std::map<std::string, std::string> guidsOf(const ProgramRun& run) {
     std::istringstream row(line);
     std::string cell;
     while (std::getline(row, cell, '\t')) cells.push_back(cell);
-    EXPECT_EQ(cells.size(), 6u) << line;
-    if (cells.size() != 6) continue;
+    EXPECT_EQ(cells.size(), 5u) << line;
+    if (cells.size() != 5) continue;
     const std::string back = htmlToText(cells[4]);
     const std::string pair = cells[3] + "|" + back.substr(0, back.find('\n'));
     EXPECT_TRUE(guids.emplace(pair, cells[0]).second) << pair;

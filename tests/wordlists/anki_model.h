@@ -4,6 +4,7 @@
 // written out again as "Notes in Plain Text", with HTML or without.
 #pragma once
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -57,14 +58,65 @@ inline std::vector<std::vector<std::string>> readRows(const std::string& text) {
   return rows;
 }
 
-// The notes of vocabolo's file for Anki (GUID, note type, deck, Front,
-// Back, tags columns), HTML kept as it stands, as #html:true has it.
+// The value of the header line "#key:" of a file; empty when it has none.
+inline std::string headerValue(const std::string& file, const std::string& key) {
+  const std::string line = "#" + key + ":";
+  for (std::size_t at = 0; at < file.size() && file[at] == '#';) {
+    const std::size_t end = std::min(file.find('\n', at), file.size());
+    if (file.compare(at, line.size(), line) == 0) {
+      return file.substr(at + line.size(), end - at - line.size());
+    }
+    at = end + 1;
+  }
+  return "";
+}
+
+// The tags of a note as Anki keeps them: each once, in the order first met.
+inline std::string tagSet(const std::string& tags) {
+  std::vector<std::string> kept;
+  std::size_t at = 0;
+  while (at < tags.size()) {
+    const std::size_t end = std::min(tags.find(' ', at), tags.size());
+    const std::string tag = tags.substr(at, end - at);
+    if (!tag.empty() && std::find(kept.begin(), kept.end(), tag) == kept.end()) {
+      kept.push_back(tag);
+    }
+    at = end + 1;
+  }
+  std::string joined;
+  for (const std::string& tag : kept) joined += (joined.empty() ? "" : " ") + tag;
+  return joined;
+}
+
+// The notes of vocabolo's file for Anki (GUID, note type, deck, Front and
+// Back columns, and the tags of its "#tags:" line), HTML kept as it
+// stands, as #html:true has it.
 inline std::vector<Note> imported(const std::string& file) {
   std::vector<Note> notes;
+  const std::string tags = tagSet(headerValue(file, "tags"));
   for (const std::vector<std::string>& row : readRows(file)) {
-    notes.push_back({row.at(0), row.at(1), row.at(2), {row.at(3), row.at(4)}, row.at(5)});
+    notes.push_back({row.at(0), row.at(1), row.at(2), {row.at(3), row.at(4)}, tags});
   }
   return notes;
+}
+
+// The notes of a collection after it imports `file` again: a note whose
+// GUID the file holds takes the file's fields, keeps its own tags (the
+// file has no tags column, which would take their place) and gains the
+// file's "#tags:" ones (ForeignNote::into_native in
+// rslib/src/import_export/text/import.rs); the file's other notes are added.
+inline std::vector<Note> reimported(std::vector<Note> collection, const std::string& file) {
+  for (Note& incoming : imported(file)) {
+    const auto same = std::find_if(collection.begin(), collection.end(),
+                                   [&](const Note& note) { return note.guid == incoming.guid; });
+    if (same == collection.end()) {
+      collection.push_back(std::move(incoming));
+      continue;
+    }
+    same->fields = incoming.fields;
+    same->tags = tagSet(same->tags + " " + incoming.tags);
+  }
+  return collection;
 }
 
 // Anki's html_to_text_line, without the media file names: line breaks and
