@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cp437_stand_in.h"
 #include "platform/utf8.h"
 
 namespace vocabolo {
@@ -58,6 +59,17 @@ std::vector<std::pair<char32_t, std::uint8_t>> buildReverse() {
   return table;
 }
 
+// Every code as a text of its one byte.
+constexpr std::array<char, 256> kCodes = [] {
+  std::array<char, 256> codes{};
+  for (int code = 0; code < 256; ++code) codes[std::size_t(code)] = static_cast<char>(code);
+  return codes;
+}();
+
+std::string_view codeText(std::uint8_t code) {
+  return {&kCodes[code], 1};
+}
+
 }  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t code) {
@@ -73,6 +85,25 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
   return std::nullopt;
 }
 
+std::string_view cp437TextOf(char32_t character) {
+  if (character < 0x80) return codeText(static_cast<std::uint8_t>(character));
+  if (const std::optional<std::uint8_t> code = unicodeToCp437(character)) return codeText(*code);
+  return cp437StandIn(character).value_or(std::string_view());
+}
+
+std::string_view cp437CodeToUtf8(std::uint8_t code) {
+  static const std::array<std::string, 256> texts = [] {
+    std::array<std::string, 256> table;
+    for (int c = 0; c < 256; ++c) appendUtf8(table[std::size_t(c)], kGlyphs[std::size_t(c)]);
+    return table;
+  }();
+  return texts[code];
+}
+
+bool isCp437ControlCode(std::uint8_t code) {
+  return code < 32 || code == 127;
+}
+
 bool isTypableCp437(std::uint8_t code) {
   return (code >= 32 && code <= 126) || (code >= 128 && code <= 175) ||
          (code >= 224 && code <= 253);
@@ -81,23 +112,8 @@ bool isTypableCp437(std::uint8_t code) {
 std::string cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char byte : bytes) appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+  for (char byte : bytes) out += cp437CodeToUtf8(static_cast<std::uint8_t>(byte));
   return out;
-}
-
-Cp437Text utf8ToCp437(std::string_view text) {
-  Cp437Text result;
-  result.bytes.reserve(text.size());
-  for (char32_t c : decodeUtf8(text)) {
-    if (c < 0x80) {
-      result.bytes += static_cast<char>(c);
-    } else if (std::optional<std::uint8_t> code = unicodeToCp437(c)) {
-      result.bytes += static_cast<char>(*code);
-    } else {
-      result.unheld += c;
-    }
-  }
-  return result;
 }
 
 }  // namespace vocabolo

@@ -1,27 +1,26 @@
-#include "wordlists/word_export.h"
+#include "wordlists/list_export.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/directory_lock.h"
 #include "platform/text_order.h"
 #include "platform/text_trim.h"
-#include "platform/utf8.h"
 #include "store/data_files.h"
 #include "store/field_table.h"
+#include "store/finished_view.h"
 #include "store/record_buffer.h"
 #include "store/write_journal.h"
 #include "wordlists/anki_export.h"
 #include "wordlists/dictionary_entries.h"
 #include "wordlists/list_destination.h"
 #include "wordlists/progress_line.h"
-#include "wordlists/read_only_files.h"
 
 namespace vocabolo {
 
@@ -32,41 +31,14 @@ constexpr std::size_t kPieceBytes = 64 * 1024;
 // Records whose control bytes are named, one line each.
 constexpr int kControlRecordsNamed = 20;
 
-// What each CP437 code becomes in a list: its character in UTF-8, the one
-// that vocabolo-import takes back to the same code; nothing for the codes
-// that have none there (0-31 and 127, which old files may hold but no one
-// can type: in a list they would be control characters, or glyphs that the
-// import refuses), which are written as blanks.
-struct ListCharacters {
-  std::array<std::string, 256> text;
-  std::array<bool, 256> blanked{};
-
-  ListCharacters() {
-    for (int code = 0; code < 256; ++code) {
-      const auto byte = static_cast<std::uint8_t>(code);
-      const char32_t character = cp437ToUnicode(byte);
-      if (code != ' ' && unicodeToCp437(character) != byte) {
-        blanked[byte] = true;
-        text[byte] = " ";
-      } else {
-        appendUtf8(text[byte], character);
-      }
-    }
-  }
-};
-
-const ListCharacters& listCharacters() {
-  static const ListCharacters characters;
-  return characters;
-}
-
 // Field i of a record as UTF-8 text for the list, trailing blanks dropped,
-// into `out`; the first code written as a blank goes into `blanked`.
+// into `out`. A control code (which old files may hold but no one can type:
+// in a list it would be a control character, or a glyph that the import
+// refuses) is written as a blank; the first goes into `blanked`.
 void putFieldText(const FieldTable& table, std::string_view record, int field, std::string& out,
                   int& blanked) {
   std::string_view text = fieldIn(table, record, field);
   text = withoutTrailingBlankCells(text);
-  const ListCharacters& characters = listCharacters();
   out.clear();
   while (!text.empty()) {
     // Printable ASCII is the same in both; an export is mostly that.
@@ -76,8 +48,12 @@ void putFieldText(const FieldTable& table, std::string_view record, int field, s
     text.remove_prefix(plain);
     if (text.empty()) break;
     const auto code = static_cast<std::uint8_t>(text.front());
-    if (characters.blanked[code] && blanked < 0) blanked = code;
-    out += characters.text[code];
+    if (isCp437ControlCode(code)) {
+      if (blanked < 0) blanked = code;
+      out += ' ';
+    } else {
+      out += cp437CodeToUtf8(code);
+    }
     text.remove_prefix(1);
   }
   out.resize(withoutTrailingBlanks(out).size());
@@ -108,6 +84,26 @@ void putInOrder(ExportOrder order, OpenDictionary& dictionary, std::vector<std::
   std::stable_sort(nodes.begin(), nodes.end(), [&](std::int16_t a, std::int16_t b) {
     return compareTextOrder(italian(a), italian(b)) < 0;
   });
+}
+
+// How the list is written in the format asked for: its header, then a row
+// for each entry, of the entry's record number and its fields in UTF-8.
+struct RowFormat {
+  std::string header;
+  std::function<void(int record, const ListCells& cells, std::string& out)> appendRow;
+};
+
+RowFormat rowFormatOf(const ExportOptions& options) {
+  if (options.format == ExportFormat::Anki) {
+    return {ankiHeader(),
+            [&target = options.anki](int record, const ListCells& cells, std::string& out) {
+              appendAnkiRow(target, record, cells, out);
+            }};
+  }
+  return {listHeader(options.format),
+          [format = options.format](int, const ListCells& cells, std::string& out) {
+            appendListRow(format, cells, out);
+          }};
 }
 
 // Where the list goes: the destination, or `out` for standard output.
@@ -199,13 +195,13 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
   int controlRecords = 0;
   try {
     if (const auto why = dictionaryRefusal(".")) return refuse(*why);
-    ReadOnlyFileSystem readOnly(files);
+    FinishedView readOnly(files);
     OpenDictionary dictionary(readOnly, OpenDictionary::Use::Read);
     std::vector<std::int16_t> nodes = dictionary.nodesInKeyOrder();
     putInOrder(options.order, dictionary, nodes);
 
-    const bool anki = options.format == ExportFormat::Anki;
-    writer.pending() = anki ? ankiHeader() : listHeader(options.format);
+    const RowFormat format = rowFormatOf(options);
+    writer.pending() = format.header;
     const FieldTable table;
     ListCells cells;
     dictionary.readEntries(nodes, [&](std::int16_t node, std::string_view record) {
@@ -219,11 +215,7 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
         err << "vocabolo-export: " << recordName(node, fieldIn(table, record, 1))
             << " holds the control code " << code << ", written as a blank\n";
       }
-      if (anki) {
-        appendAnkiRow(options.anki, node, cells, writer.pending());
-      } else {
-        appendListRow(options.format, cells, writer.pending());
-      }
+      format.appendRow(node, cells, writer.pending());
       writer.flushIfFull();
     });
     lock.release();
