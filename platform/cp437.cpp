@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <utility>
-#include <vector>
 
 #include "platform/cp437_stand_in.h"
 #include "platform/utf8.h"
@@ -48,16 +47,26 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
 
-// Unicode back to CP437, sorted by character for a binary search. Codes 1-31
-// and 127 are left out: a typed control character stays a control code.
-std::vector<std::pair<char32_t, std::uint8_t>> buildReverse() {
-  std::vector<std::pair<char32_t, std::uint8_t>> table;
+// Unicode back to CP437 for the glyphs of codes 128-255: those up to U+00FF,
+// where a word list's accented letters are, by their number (0 for none);
+// the others sorted by character, for a binary search. Codes 1-31 and 127
+// are left out: a typed control character stays a control code.
+constexpr std::array<std::uint8_t, 256> kLatin1Codes = [] {
+  std::array<std::uint8_t, 256> codes{};
   for (int code = 128; code < 256; ++code) {
-    table.emplace_back(kGlyphs[code], static_cast<std::uint8_t>(code));
+    if (kGlyphs[std::size_t(code)] < 256) codes[kGlyphs[std::size_t(code)]] = std::uint8_t(code);
+  }
+  return codes;
+}();
+
+constexpr std::array<std::pair<char32_t, std::uint8_t>, 128> kGlyphsInOrder = [] {
+  std::array<std::pair<char32_t, std::uint8_t>, 128> table{};
+  for (int code = 128; code < 256; ++code) {
+    table[std::size_t(code - 128)] = {kGlyphs[std::size_t(code)], std::uint8_t(code)};
   }
   std::sort(table.begin(), table.end());
   return table;
-}
+}();
 
 // Every code as a text of its one byte.
 constexpr std::array<char, 256> kCodes = [] {
@@ -78,10 +87,13 @@ char32_t cp437ToUnicode(std::uint8_t code) {
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
   if (character >= 32 && character < 127) return static_cast<std::uint8_t>(character);
-  static const std::vector<std::pair<char32_t, std::uint8_t>> reverse = buildReverse();
-  auto found = std::lower_bound(reverse.begin(), reverse.end(),
-                                std::pair<char32_t, std::uint8_t>{character, 0});
-  if (found != reverse.end() && found->first == character) return found->second;
+  if (character < 256) {
+    if (kLatin1Codes[character] == 0) return std::nullopt;
+    return kLatin1Codes[character];
+  }
+  const auto found = std::lower_bound(kGlyphsInOrder.begin(), kGlyphsInOrder.end(),
+                                      std::pair<char32_t, std::uint8_t>{character, 0});
+  if (found != kGlyphsInOrder.end() && found->first == character) return found->second;
   return std::nullopt;
 }
 

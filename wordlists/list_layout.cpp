@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_trim.h"
 #include "wordlists/list_columns.h"
 
 namespace vocabolo {
@@ -15,12 +14,6 @@ namespace {
 constexpr std::array<std::string_view, kHeaderKeyCount> kKeyNames = {
     "separator",       "html",        "tags",        "columns",     "notetype",   "deck",
     "notetype column", "deck column", "tags column", "guid column", "if matches", "match scope"};
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // Rows enough to tell a list's form, and few enough to be read at once.
 constexpr int kSampleLines = 20;
@@ -109,7 +102,7 @@ bool ListHeader::take(std::string_view line, int number) {
   if (!line.starts_with('#')) return false;
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return false;
-  const std::string key = lowered(trimBlanksAndTabs(line.substr(1, colon - 1)));
+  const std::string key = matchedName(line.substr(1, colon - 1));
   for (std::size_t k = 0; k < kKeyNames.size(); ++k) {
     if (key != kKeyNames[k]) continue;
     values[k] = Value{std::string(line.substr(colon + 1)), number};
@@ -126,7 +119,7 @@ std::optional<unsigned char> separatorNamed(std::string_view value) {
   std::size_t end = value.empty() ? 0 : 1;
   while (end < value.size() && std::isalnum(static_cast<unsigned char>(value[end]))) ++end;
   const std::string_view kept = value.substr(0, end);
-  const std::string name = lowered(trimBlanksAndTabs(kept));
+  const std::string name = matchedName(kept);
   struct Named {
     std::string_view name;
     unsigned char separator;
