@@ -58,10 +58,16 @@ ColumnMap::ColumnMap(std::span<const std::string_view> header, std::vector<std::
 
 void ColumnMap::map(std::span<const std::string_view> cells, MappedRow& row) {
   row.clear();
-  // A column that the row does not reach is empty.
-  for (std::size_t c = 0; c < fields_.size(); ++c) {
+  bool english = false;
+  for (std::size_t c = 0; c < fields_.size() && c < cells.size(); ++c) {
     if (fields_[c] < 1) continue;  // a wrong name, refused with the header
-    row.texts.push_back({fields_[c], c < cells.size() ? cells[c] : std::string_view(), c});
+    row.texts.push_back({fields_[c], cells[c], c});
+    english = english || fields_[c] == 1;
+  }
+  // A row too short to reach the English word has it blank.
+  const auto englishColumn = std::find(fields_.begin(), fields_.end(), 1);
+  if (!english && englishColumn != fields_.end()) {
+    row.texts.push_back({1, {}, static_cast<std::size_t>(englishColumn - fields_.begin())});
   }
   if (cells.size() > fields_.size()) {
     row.fault = "column " + std::to_string(fields_.size() + 1) + ": more cells than columns (" +
