@@ -46,7 +46,7 @@ void EntryRows::addFault(const ListFault& fault) {
 void EntryRows::take(const ListRow& row) {
   if (first_) {
     first_ = false;
-    if (mayNameColumns_ && !anki_ && looksLikeHeader(row.cells)) {
+    if (mayNameColumns_ && looksLikeHeader(row.cells)) {
       std::vector<std::string> wrong;
       mapper_ = std::make_unique<ColumnMap>(row.cells, wrong);
       for (const std::string& what : wrong) fault(row.line, what);
