@@ -13,10 +13,9 @@
 // than its field once converted; a character that code page 437 cannot
 // hold; a control character or a line end inside a text; bytes that are not
 // UTF-8; and for what the mapper finds wrong with the row (more cells than
-// columns, a note that cannot be read). A text with accents written apart
-// (a letter, then a combining mark) is composed first (platform/
-// unicode_nfc.h). The capitals À È Ì Ò Ù, which the code page lacks, are
-// written as A' E' I' O' U', two characters each.
+// columns, a note that cannot be read). How a text becomes code page 437,
+// accents written apart composed and the capitals À È Ì Ò Ù written as
+// A' E' I' O' U', entry_text.h says.
 #pragma once
 
 #include <cstddef>
