@@ -6,7 +6,7 @@
 
 #include "console/text_console.h"
 #include "platform/cp437.h"
-#include "platform/unicode_compose.h"
+#include "platform/unicode_nfc.h"
 
 namespace vocabolo {
 
@@ -193,15 +193,8 @@ std::string keyOfCharacter(char32_t character) {
   if (character == 8 || character == 127) return std::string(1, kBackspace);
   if (character == '\r' || character == '\n') return std::string(1, kEnter);
   if (character == 0) return {};
-  if (character < 32) return std::string(1, static_cast<char>(character));
-  if (std::optional<std::uint8_t> code = unicodeToCp437(character)) {
-    return std::string(1, static_cast<char>(*code));
-  }
-  // A capital that the code page lacks: its stand-in, one key ("E'" for È).
-  if (const std::optional<std::string_view> standIn = cp437StandIn(character)) {
-    return std::string(*standIn);
-  }
-  return {};
+  // A capital that the code page lacks is its stand-in, one key ("E'" for È).
+  return std::string(cp437TextOf(character));
 }
 
 TerminalKeyDecoder::TerminalKeyDecoder(int escapeDelayMs)
@@ -504,9 +497,8 @@ void TerminalKeyDecoder::finishSs3(std::uint8_t final, std::vector<std::string>&
 
 void TerminalKeyDecoder::flushText(std::vector<std::string>& keys) {
   if (text_.empty()) return;
-  const bool marks =
-      std::any_of(text_.begin(), text_.end(), [](char32_t c) { return combiningClass(c) != 0; });
-  const std::u32string composed = marks ? composeAccents(text_) : std::u32string();
+  const bool marks = std::any_of(text_.begin(), text_.end(), isCombiningMark);
+  const std::u32string composed = marks ? composedNfc(text_) : std::u32string();
   for (char32_t character : marks ? composed : text_) {
     std::string key = keyOfCharacter(character);
     if (!key.empty()) keys.push_back(std::move(key));

@@ -21,7 +21,7 @@
 //
 // Characters arrive as UTF-8, whole even when their bytes come in two
 // reads. A letter followed in the same read by combining marks (accents
-// written apart) is composed first (platform/unicode_compose.h); a mark
+// written apart) is composed first (platform/unicode_nfc.h); a mark
 // that comes in a later read than its letter has nothing to join and, as
 // code page 437 has no such mark, gives no key.
 #pragma once
@@ -31,7 +31,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437_stand_in.h"
 #include "platform/utf8.h"
 
 namespace vocabolo {

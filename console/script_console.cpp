@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/cp437.h"
-#include "platform/cp437_stand_in.h"
 #include "platform/utf8.h"
 
 namespace vocabolo {
@@ -31,19 +30,12 @@ ScriptConsole& ScriptConsole::type(std::string_view keys) {
 }
 
 ScriptConsole& ScriptConsole::typeUtf8(std::string_view text) {
-  std::string bytes;
+  // A code is a key, and so is a stand-in ("E'" for È).
   for (const char32_t character : decodeUtf8(text)) {
-    if (character < 0x80) {
-      bytes += static_cast<char>(character);
-    } else if (const std::optional<std::uint8_t> code = unicodeToCp437(character)) {
-      bytes += static_cast<char>(*code);
-    } else if (const std::optional<std::string_view> standIn = cp437StandIn(character)) {
-      type(bytes);
-      bytes.clear();
-      key(std::string(*standIn));
-    }
+    const std::string_view held = cp437TextOf(character);
+    if (!held.empty()) key(std::string(held));
   }
-  return type(bytes);
+  return *this;
 }
 
 ScriptConsole& ScriptConsole::key(std::string key) {

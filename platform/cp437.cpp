@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <utility>
-#include <vector>
 
+#include "platform/cp437_stand_in.h"
 #include "platform/utf8.h"
 
 namespace vocabolo {
@@ -47,15 +47,36 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
 
-// Unicode back to CP437, sorted by character for a binary search. Codes 1-31
-// and 127 are left out: a typed control character stays a control code.
-std::vector<std::pair<char32_t, std::uint8_t>> buildReverse() {
-  std::vector<std::pair<char32_t, std::uint8_t>> table;
+// Unicode back to CP437 for the glyphs of codes 128-255: those up to U+00FF,
+// where a word list's accented letters are, by their number (0 for none);
+// the others sorted by character, for a binary search. Codes 1-31 and 127
+// are left out: a typed control character stays a control code.
+constexpr std::array<std::uint8_t, 256> kLatin1Codes = [] {
+  std::array<std::uint8_t, 256> codes{};
   for (int code = 128; code < 256; ++code) {
-    table.emplace_back(kGlyphs[code], static_cast<std::uint8_t>(code));
+    if (kGlyphs[std::size_t(code)] < 256) codes[kGlyphs[std::size_t(code)]] = std::uint8_t(code);
+  }
+  return codes;
+}();
+
+constexpr std::array<std::pair<char32_t, std::uint8_t>, 128> kGlyphsInOrder = [] {
+  std::array<std::pair<char32_t, std::uint8_t>, 128> table{};
+  for (int code = 128; code < 256; ++code) {
+    table[std::size_t(code - 128)] = {kGlyphs[std::size_t(code)], std::uint8_t(code)};
   }
   std::sort(table.begin(), table.end());
   return table;
+}();
+
+// Every code as a text of its one byte.
+constexpr std::array<char, 256> kCodes = [] {
+  std::array<char, 256> codes{};
+  for (int code = 0; code < 256; ++code) codes[std::size_t(code)] = static_cast<char>(code);
+  return codes;
+}();
+
+std::string_view codeText(std::uint8_t code) {
+  return {&kCodes[code], 1};
 }
 
 }  // namespace
@@ -66,11 +87,33 @@ char32_t cp437ToUnicode(std::uint8_t code) {
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
   if (character >= 32 && character < 127) return static_cast<std::uint8_t>(character);
-  static const std::vector<std::pair<char32_t, std::uint8_t>> reverse = buildReverse();
-  auto found = std::lower_bound(reverse.begin(), reverse.end(),
-                                std::pair<char32_t, std::uint8_t>{character, 0});
-  if (found != reverse.end() && found->first == character) return found->second;
+  if (character < 256) {
+    if (kLatin1Codes[character] == 0) return std::nullopt;
+    return kLatin1Codes[character];
+  }
+  const auto found = std::lower_bound(kGlyphsInOrder.begin(), kGlyphsInOrder.end(),
+                                      std::pair<char32_t, std::uint8_t>{character, 0});
+  if (found != kGlyphsInOrder.end() && found->first == character) return found->second;
   return std::nullopt;
+}
+
+std::string_view cp437TextOf(char32_t character) {
+  if (character < 0x80) return codeText(static_cast<std::uint8_t>(character));
+  if (const std::optional<std::uint8_t> code = unicodeToCp437(character)) return codeText(*code);
+  return cp437StandIn(character).value_or(std::string_view());
+}
+
+std::string_view cp437CodeToUtf8(std::uint8_t code) {
+  static const std::array<std::string, 256> texts = [] {
+    std::array<std::string, 256> table;
+    for (int c = 0; c < 256; ++c) appendUtf8(table[std::size_t(c)], kGlyphs[std::size_t(c)]);
+    return table;
+  }();
+  return texts[code];
+}
+
+bool isCp437ControlCode(std::uint8_t code) {
+  return code < 32 || code == 127;
 }
 
 bool isTypableCp437(std::uint8_t code) {
@@ -81,23 +124,8 @@ bool isTypableCp437(std::uint8_t code) {
 std::string cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char byte : bytes) appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+  for (char byte : bytes) out += cp437CodeToUtf8(static_cast<std::uint8_t>(byte));
   return out;
-}
-
-Cp437Text utf8ToCp437(std::string_view text) {
-  Cp437Text result;
-  result.bytes.reserve(text.size());
-  for (char32_t c : decodeUtf8(text)) {
-    if (c < 0x80) {
-      result.bytes += static_cast<char>(c);
-    } else if (std::optional<std::uint8_t> code = unicodeToCp437(c)) {
-      result.bytes += static_cast<char>(*code);
-    } else {
-      result.unheld += c;
-    }
-  }
-  return result;
 }
 
 }  // namespace vocabolo

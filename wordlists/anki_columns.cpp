@@ -1,21 +1,14 @@
 #include "wordlists/anki_columns.h"
 
-#include <array>
-#include <cctype>
 #include <utility>
 
 #include "platform/text_trim.h"
 #include "wordlists/html_text.h"
+#include "wordlists/list_columns.h"
 
 namespace vocabolo {
 
 namespace {
-
-std::string lowered(std::string_view text) {
-  std::string out;
-  for (const char c : text) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::optional<std::size_t> columnNumber(std::string_view value) {
   value = trimBlanksAndTabs(value);
@@ -66,7 +59,7 @@ AnkiColumns AnkiColumns::fromHeader(const ListHeader& header, unsigned char sepa
         {value.line, "#" + std::string(headerKeyName(key)) + ": \"" + value.text + "\" " + what});
   };
   if (const auto& html = header[HeaderKey::Html]) {
-    const std::string value = lowered(trimBlanksAndTabs(html->text));
+    const std::string value = matchedName(html->text);
     if (value == "true" || value == "false") {
       columns.html_ = value == "true";
     } else {
@@ -90,7 +83,7 @@ AnkiColumns AnkiColumns::fromHeader(const ListHeader& header, unsigned char sepa
     columns.unheeded_.push_back("#tags: the notes' tags are not kept; an entry has none.");
   }
   if (const auto& matches = header[HeaderKey::IfMatches]) {
-    const std::string value = lowered(trimBlanksAndTabs(matches->text));
+    const std::string value = matchedName(matches->text);
     if (value == "update current" || value == "keep current") {
       columns.unheeded_.push_back(
           "#if matches: " + std::string(trimBlanksAndTabs(matches->text)) +
@@ -104,22 +97,11 @@ AnkiColumns AnkiColumns::fromHeader(const ListHeader& header, unsigned char sepa
                                 ": an entry matches by its English and Italian words alone.");
   }
   if (const auto& labels = header[HeaderKey::Columns]) {
-    columns.labels_ = labelsOf(labels->text, separator);
-    std::vector<std::string_view> cells;
-    for (std::size_t c = 0; c < columns.labels_.size(); ++c) {
-      if (!columns.isMeta(c)) cells.push_back(columns.labels_[c]);
-    }
-    if (looksLikeHeader(cells)) {
-      std::vector<std::string> wrong;
-      std::vector<std::string_view> all(columns.labels_.begin(), columns.labels_.end());
-      columns.nameColumns(all, wrong);
-      for (const std::string& what : wrong) faults.push_back({labels->line, what});
-    } else {
-      for (std::size_t c = 0; c < columns.labels_.size(); ++c) {
-        if (columns.isMeta(c)) continue;
-        if (columns.labels_[c] == "Front" && !columns.frontColumn_) columns.frontColumn_ = c;
-        if (columns.labels_[c] == "Back" && !columns.backColumn_) columns.backColumn_ = c;
-      }
+    const std::vector<std::string> names = labelsOf(labels->text, separator);
+    for (std::size_t c = 0; c < names.size(); ++c) {
+      if (columns.isMeta(c)) continue;
+      if (names[c] == "Front" && !columns.frontColumn_) columns.frontColumn_ = c;
+      if (names[c] == "Back" && !columns.backColumn_) columns.backColumn_ = c;
     }
   }
   return columns;
@@ -145,71 +127,56 @@ std::string AnkiColumns::metaNames() const {
   return text;
 }
 
-void AnkiColumns::nameColumns(std::span<const std::string_view> cells,
-                              std::vector<std::string>& faults) {
-  named_ = columnsFromHeader(cells, faults, [this](std::size_t c) { return isMeta(c); });
-  if (!named_.fills(1)) faults.push_back(kNoEnglishColumn);
-}
-
-std::optional<NoteEntry> AnkiColumns::entryOf(std::span<const std::string_view> cells,
-                                              std::vector<std::string>& scratch,
-                                              NoteFault& fault) const {
-  scratch.resize(cells.size());
+void AnkiColumns::map(std::span<const std::string_view> cells, MappedRow& row) {
+  row.clear();
+  texts_.resize(cells.size());
   const auto text = [&](std::size_t c) -> std::string_view {
+    if (c >= cells.size()) return "";
     if (!html_) return cells[c];
-    scratch[c] = htmlToText(cells[c]);
-    return scratch[c];
+    texts_[c] = htmlToText(cells[c]);
+    return texts_[c];
   };
-  if (!named_.fields.empty()) {
-    NoteEntry entry;
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-      if (c >= named_.fields.size()) {
-        if (cells[c].empty()) continue;
-        fault = {c, "more cells than columns (" + std::to_string(named_.fields.size()) + ")"};
-        return std::nullopt;
-      }
-      const int field = named_.fields[c];
-      if (field < 1) continue;  // a meta column, or a wrong name refused with the labels
-      entry.fields[static_cast<std::size_t>(field - 1)] = text(c);
-      entry.columns[static_cast<std::size_t>(field - 1)] = c;
-    }
-    return entry;
-  }
-  std::vector<NoteField> note;
-  const auto add = [&](std::size_t c) { note.push_back({c < cells.size() ? text(c) : "", c}); };
-  if (frontColumn_) add(*frontColumn_);
+  note_.clear();
+  if (frontColumn_) note_.push_back({text(*frontColumn_), *frontColumn_});
   if (backColumn_) {
-    if (!frontColumn_) note.push_back({"", *backColumn_});
-    add(*backColumn_);
+    if (!frontColumn_) note_.push_back({"", *backColumn_});
+    note_.push_back({text(*backColumn_), *backColumn_});
   }
   for (std::size_t c = 0; c < cells.size(); ++c) {
     if (isMeta(c) || c == frontColumn_ || c == backColumn_) continue;
-    add(c);
+    note_.push_back({text(c), c});
   }
-  return entryOfNote(note, !html_, fault);
+  NoteFault fault;
+  std::optional<NoteEntry> entry = entryOfNote(note_, !html_, fault);
+  if (!entry) {
+    row.fault = "column " + std::to_string(fault.column + 1) + ": " + fault.what;
+    return;
+  }
+  entry_ = std::move(*entry);
+  for (int field = 1; field <= kFieldCount; ++field) {
+    const auto i = static_cast<std::size_t>(field - 1);
+    row.texts.push_back({field, entry_.fields[i], entry_.columns[i]});
+  }
+}
+
+std::string AnkiColumns::columnOf(const MappedText& text) const {
+  return "column " + std::to_string(text.column + 1) + " (" +
+         std::string(kColumnNames[static_cast<std::size_t>(text.field - 1)]) + ")";
 }
 
 std::string AnkiColumns::mapping(std::size_t count) const {
   std::vector<std::string> parts;
   const auto column = [](std::size_t c) { return "column " + std::to_string(c + 1) + " → "; };
-  if (!named_.fields.empty()) {
-    for (std::size_t c = 0; c < named_.fields.size() && c < count; ++c) {
-      const int field = named_.fields[c];
-      if (field > 0) parts.push_back(column(c) + std::string(kColumnNames[std::size_t(field - 1)]));
-    }
-  } else {
-    std::vector<std::size_t> order;
-    if (frontColumn_) order.push_back(*frontColumn_);
-    if (backColumn_) order.push_back(*backColumn_);
-    for (std::size_t c = 0; c < count; ++c) {
-      if (!isMeta(c) && c != frontColumn_ && c != backColumn_) order.push_back(c);
-    }
-    for (std::size_t k = 0; k < order.size(); ++k) {
-      parts.push_back(column(order[k]) + (k == 0 ? "English"
-                                          : k == 1
-                                              ? "Italian and the lines below it by their labels"
-                                              : "more lines by their labels"));
-    }
+  std::vector<std::size_t> order;
+  if (frontColumn_) order.push_back(*frontColumn_);
+  if (backColumn_) order.push_back(*backColumn_);
+  for (std::size_t c = 0; c < count; ++c) {
+    if (!isMeta(c) && c != frontColumn_ && c != backColumn_) order.push_back(c);
+  }
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    parts.push_back(column(order[k]) + (k == 0   ? "English"
+                                        : k == 1 ? "Italian and the lines below it by their labels"
+                                                 : "more lines by their labels"));
   }
   std::string text;
   for (std::size_t i = 0; i < parts.size(); ++i) text += (i > 0 ? ", " : "") + parts[i];

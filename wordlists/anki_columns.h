@@ -2,7 +2,7 @@
 // a file that has them become an entry's fields.
 //
 // The header lines ("#key:value" at the top, as Anki reads them) say:
-// - separator: how the cells are separated (list_header.h);
+// - separator: how the cells are separated (list_layout.h);
 // - html: true when the fields are HTML, to be read as text (html_text.h);
 // - columns: the columns' labels, separated by the separator;
 // - guid column, notetype column, deck column, tags column: the columns
@@ -12,11 +12,11 @@
 //   adds every row (or, with --skip-existing, leaves out the entries it
 //   has), and says so when the file asks for something else.
 //
-// The other columns are the note's fields, in their order, Front first;
-// they become the entry by the rules of anki_note.h. When the labels name
-// vocabolo's own columns ("English", "Italian", ...), as its exports for
-// Anki wrote them once, each column is the field it names instead. No row
-// names columns: Anki reads none so.
+// The other columns are the note's fields, in their order, Front first
+// (or where the labels put Front and Back); they become the entry by the
+// rules of anki_note.h. No row names columns: Anki reads none so. A fault
+// names the column by its number and the field it went to: "column 5
+// (Sounds like)".
 #pragma once
 
 #include <cstddef>
@@ -27,13 +27,13 @@
 #include <vector>
 
 #include "wordlists/anki_note.h"
-#include "wordlists/list_header.h"
-#include "wordlists/word_columns.h"
-#include "wordlists/word_list_parser.h"
+#include "wordlists/list_cells.h"
+#include "wordlists/list_layout.h"
+#include "wordlists/row_mapper.h"
 
 namespace vocabolo {
 
-class AnkiColumns {
+class AnkiColumns : public RowMapper {
  public:
   // The meaning of the header lines of a file whose cells are separated by
   // `separator` (which list_layout.h reads); a value that its key does not
@@ -50,9 +50,8 @@ class AnkiColumns {
   // The meta columns' names, for messages: "GUID, note type, deck and tags".
   std::string metaNames() const;
 
-  // The entry of a row's cells. `scratch` holds the texts made of HTML.
-  std::optional<NoteEntry> entryOf(std::span<const std::string_view> cells,
-                                   std::vector<std::string>& scratch, NoteFault& fault) const;
+  void map(std::span<const std::string_view> cells, MappedRow& row) override;
+  std::string columnOf(const MappedText& text) const override;
 
   // How the columns of a row of `count` cells are taken, for --dry-run:
   // "column 4 → English, column 5 → Italian and the lines below it; GUID,
@@ -61,18 +60,14 @@ class AnkiColumns {
 
  private:
   bool html_ = false;
-  std::vector<std::string> labels_;
   std::size_t guidColumn_ = 0, noteTypeColumn_ = 0, deckColumn_ = 0, tagsColumn_ = 0;  // from 1
   std::vector<std::string> unheeded_;
-  // The columns named by the labels or a header row: column c is field
-  // fields[c] (0 for none); empty when the columns are a note's fields.
-  ColumnMap named_;
   // Where the labels name Front and Back (from 0).
   std::optional<std::size_t> frontColumn_, backColumn_;
-
-  // The columns are vocabolo's own, as the labels name them; `faults` gets
-  // the names that are wrong, as for a header row.
-  void nameColumns(std::span<const std::string_view> labels, std::vector<std::string>& faults);
+  // The row being mapped: its cells made of HTML, its note and its entry.
+  std::vector<std::string> texts_;
+  std::vector<NoteField> note_;
+  NoteEntry entry_;
 };
 
 }  // namespace vocabolo

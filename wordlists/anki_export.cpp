@@ -6,6 +6,7 @@
 #include "wordlists/anki_guid.h"
 #include "wordlists/anki_note.h"
 #include "wordlists/html_text.h"
+#include "wordlists/list_cells.h"
 
 namespace vocabolo {
 
@@ -51,20 +52,9 @@ bool isNumber(std::string_view name) {
          std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A cell of the row, quoted where it holds a tab, a quote or a line end.
 void appendCell(std::string_view cell, std::string& out) {
-  const bool quoted = std::any_of(cell.begin(), cell.end(), [](char c) {
-    return c == '\t' || c == '"' || c == '\r' || c == '\n';
-  });
-  if (!quoted) {
-    out += cell;
-    return;
-  }
-  out += '"';
-  for (const char c : cell) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
+  appendQuotedCell(cell, '\t', false, out);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "wordlists/word_list_writer.h"
+#include "wordlists/list_writer.h"
 
 namespace vocabolo {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "wordlists/word_columns.h"
+#include "wordlists/list_columns.h"
 
 namespace vocabolo {
 

@@ -34,7 +34,7 @@
 #include <string_view>
 
 #include "store/field_table.h"
-#include "wordlists/word_list_writer.h"
+#include "wordlists/list_writer.h"
 
 namespace vocabolo {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "wordlists/json_text.h"
-#include "wordlists/word_columns.h"
+#include "wordlists/list_columns.h"
 
 namespace vocabolo {
 

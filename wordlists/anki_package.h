@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "wordlists/word_list_writer.h"
+#include "wordlists/list_writer.h"
 
 namespace vocabolo {
 

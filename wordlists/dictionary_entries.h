@@ -24,7 +24,7 @@ namespace vocabolo {
 // whole is refused, unless vocabolo works with it as it is (see
 // CheckResult::usable). One that a stopped change left with its journal is
 // judged as finishing the journal leaves it: a writer's opening finishes it,
-// and a reader sees it finished (wordlists/read_only_files.h).
+// and a reader sees it finished (store/finished_view.h).
 std::optional<std::string> dictionaryRefusal(const std::filesystem::path& directory);
 
 // The dictionary of the current directory, open as the filing program opens

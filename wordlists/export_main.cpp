@@ -15,8 +15,7 @@
 #include <vector>
 
 #include "platform/standard_options.h"
-#include "wordlists/memory_reuse.h"
-#include "wordlists/word_export.h"
+#include "wordlists/list_export.h"
 
 namespace {
 
@@ -149,7 +148,6 @@ int main(int argc, char** argv) {
     return refuseUsage(kProgram, directory.string() + " is not a directory");
   }
   std::signal(SIGXFSZ, SIG_IGN);
-  keepFreedMemoryForReuse();
   try {
     // FILE is named from where the program was started.
     if (options.output) options.output = std::filesystem::absolute(*options.output);

@@ -9,7 +9,7 @@
 
 #include "wordlists/anki_export.h"
 #include "wordlists/anki_package.h"
-#include "wordlists/word_list_writer.h"
+#include "wordlists/list_writer.h"
 
 namespace vocabolo {
 

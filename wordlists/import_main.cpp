@@ -14,8 +14,7 @@
 
 #include "platform/input_stream.h"
 #include "platform/standard_options.h"
-#include "wordlists/memory_reuse.h"
-#include "wordlists/word_import.h"
+#include "wordlists/list_import.h"
 
 namespace {
 
@@ -74,7 +73,6 @@ int main(int argc, char** argv) {
   }
   // A size limit on files is a full disk, not the end of the program.
   std::signal(SIGXFSZ, SIG_IGN);
-  keepFreedMemoryForReuse();
   options.inputName = operands[0];
   options.progress = ::isatty(STDERR_FILENO) != 0;
   try {

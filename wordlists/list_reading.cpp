@@ -59,7 +59,7 @@ void readWordList(const ListSource& source, EntryRows& rows) {
     rows.useAnkiColumns(AnkiColumns::fromHeader(start.header, start.layout.separator, faults));
     for (const ListFault& headerFault : faults) rows.addFault(headerFault);
   }
-  WordListParser parser(start.layout, start.firstLine, [&](const ListRow& row) { rows.take(row); });
+  ListCellReader parser(start.layout, start.firstLine, [&](const ListRow& row) { rows.take(row); });
   parser.feed(top.substr(start.rowsStart));
   while (!ended && !parser.fault()) {
     const std::size_t got = readPiece(source, buffer, 0, kPieceBytes, total);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "wordlists/entry_rows.h"
-#include "wordlists/word_list_parser.h"
+#include "wordlists/list_cells.h"
 
 namespace vocabolo {
 

@@ -1,7 +1,7 @@
 #include "wordlists/mnemosyne_export.h"
 
 #include "wordlists/card_html.h"
-#include "wordlists/word_columns.h"
+#include "wordlists/list_columns.h"
 
 namespace vocabolo {
 

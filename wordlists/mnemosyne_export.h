@@ -21,7 +21,7 @@
 
 #include <string>
 
-#include "wordlists/word_list_writer.h"
+#include "wordlists/list_writer.h"
 
 namespace vocabolo {
 

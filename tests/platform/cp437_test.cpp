@@ -1,5 +1,5 @@
-// The way between UTF-8 and code page 437: which codes may be typed, and a
-// text converted with what the code page cannot hold set aside.
+// The way between UTF-8 and code page 437: which codes may be typed, what
+// a character becomes, and what a code is in UTF-8.
 #include "platform/cp437.h"
 
 #include <gtest/gtest.h>
@@ -28,15 +28,31 @@ TEST(Cp437Test, TypableCodesAreTheLettersAndSignsAroundTheBoxes) {
   }
 }
 
-TEST(Cp437Test, Utf8TextToCp437SetsAsideWhatTheCodePageDoesNotHold) {
-  const Cp437Text converted = utf8ToCp437("citt\u00E0 \u20AC5\t\u0142\xFF\u00BD");
-  EXPECT_EQ(converted.bytes, "citt\x85 5\t\xAB");
-  EXPECT_EQ(converted.unheld, std::u32string(U"\u20AC\u0142") + kReplacementCharacter);
-  // Every glyph of the code page comes back as its code.
-  for (int code = 128; code < 256; ++code) {
-    const std::string one(1, static_cast<char>(code));
-    EXPECT_EQ(utf8ToCp437(cp437ToUtf8(one)).bytes, one) << code;
+TEST(Cp437Test, ACharacterIsItsCodeItsStandInOrNothing) {
+  struct Case {
+    char32_t character;
+    std::string_view text;
+  };
+  const Case kCases[] = {
+      {U'a', "a"},       {U'\t', "\t"},       {U'\0', std::string_view("\0", 1)},
+      {0x7F, "\x7F"},    {U'\u00E0', "\x85"}, {U'\u00BD', "\xAB"},
+      {U'\u00C8', "E'"}, {U'\u00D9', "U'"},   {U'\u20AC', ""},
+      {U'\u0142', ""},   {U'\u263A', ""},     {kReplacementCharacter, ""},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(cp437TextOf(c.character), c.text) << std::hex << unsigned(c.character);
   }
+}
+
+TEST(Cp437Test, EveryGlyphOfALetterOrSignLeadsBackToItsCodeAndNoControlCodeDoes) {
+  for (int code = 0; code < 256; ++code) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    const std::u32string characters = decodeUtf8(cp437CodeToUtf8(byte));
+    ASSERT_EQ(characters, std::u32string(1, cp437ToUnicode(byte))) << code;
+    const bool backToItsCode = cp437TextOf(characters[0]) == std::string(1, char(byte));
+    EXPECT_EQ(backToItsCode, !isCp437ControlCode(byte)) << code;
+  }
+  EXPECT_EQ(cp437ToUtf8("citt\x85 \x01"), "citt\u00E0 \u263A");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // What Anki's header lines mean, and how the columns of a file that has
 // them become an entry: the meta columns left out, the note's fields by
-// their order or labels, vocabolo's own columns by their names.
+// their order or labels.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -35,14 +35,18 @@ AnkiColumns columnsOf(const std::vector<std::string>& lines,
   return columns;
 }
 
-// The entry's fields of a row, joined by '|' without the empty ones at the end.
-std::string entry(const AnkiColumns& columns, std::vector<std::string_view> cells) {
-  std::vector<std::string> scratch;
-  NoteFault fault;
-  const std::optional<NoteEntry> entry = columns.entryOf(cells, scratch, fault);
-  if (!entry) return "column " + std::to_string(fault.column + 1) + ": " + fault.what;
+// The entry's fields of a row, joined by '|' without the empty ones at the
+// end; or the row's fault.
+std::string entry(AnkiColumns columns, std::vector<std::string_view> cells) {
+  MappedRow row;
+  columns.map(cells, row);
+  if (row.fault) return *row.fault;
   std::string joined;
-  for (const std::string& field : entry->fields) joined += field + "|";
+  int field = 0;
+  for (const MappedText& text : row.texts) {
+    EXPECT_EQ(text.field, ++field);
+    joined += std::string(text.text) + "|";
+  }
   while (joined.ends_with("||")) joined.pop_back();
   joined.pop_back();
   return joined;
@@ -102,23 +106,6 @@ TEST(AnkiColumnsOfANote, LabelsFrontAndBackPickTheirColumns) {
   EXPECT_EQ(columns.mapping(3),
             "column 3 → English, column 2 → Italian and the lines below it by their labels, "
             "column 1 → more lines by their labels");
-}
-
-TEST(AnkiColumnsNamed, LabelsThatNameVocabolosColumnsTakeThem) {
-  const AnkiColumns columns = columnsOf({"#separator:tab", "#html:true", "#guid column:1",
-                                         "#columns:guid\tItalian\tEnglish\tSounds like 2"});
-  EXPECT_EQ(entry(columns, {"g", "caff&egrave;", "coffee", "kahf"}), "coffee|caffè|||||||kahf");
-  EXPECT_EQ(entry(columns, {"g", "a<br>b", "c"}), "c|a\nb");
-  EXPECT_EQ(entry(columns, {"g", "a", "b", "c", "", ""}), "b|a|||||||c");
-  EXPECT_EQ(entry(columns, {"g", "a", "b", "c", "d"}), "column 5: more cells than columns (4)");
-  EXPECT_EQ(columns.mapping(4),
-            "column 2 → Italian, column 3 → English, column 4 → Sounds like 2; GUID column left "
-            "out");
-
-  std::vector<ListFault> faults;
-  columnsOf({"#columns:English\tItalian\tNotes"}, &faults);
-  ASSERT_EQ(faults.size(), 1u);
-  EXPECT_EQ(faults[0].what, "column 3: \"Notes\" is not a column of the dictionary");
 }
 
 }  // namespace

@@ -78,11 +78,6 @@ const AnkiFile kFiles[] = {
     {"LabelsFrontAndBack",
      "#separator:comma\n#html:false\n#columns:Back,Front\ngatto,cat\n",
      {"cat|gatto"}},
-    {"AnOldExportForAnkiWithVocabolosNames",
-     "#separator:tab\n#html:false\n#columns:English\tItalian\tSounds like\tEnglish phrase 1\t"
-     "English phrase 2\tItalian phrase 1\tItalian phrase 2\tSounds like 1\tSounds like 2\n"
-     "coffee\tcaffè\tkahf-FEH\t\t\"He said \"\"hi\"\"\"\n",
-     {"coffee|caffè|kahf-FEH||He said \"hi\""}},
     {"HeaderLinesThatAskForWhatVocaboloDoesNotDo",
      "#separator:tab\n#html:false\n#tags:italian\n#notetype:Basic\n#deck:Italiano\n"
      "#if matches:update current\n#match scope:notetype\ncat\tgatto\n",

@@ -20,8 +20,8 @@
 #include "platform/file_system.h"
 #include "store/data_files.h"
 #include "tests/support/temp_dir.h"
-#include "wordlists/word_export.h"
-#include "wordlists/word_import.h"
+#include "wordlists/list_export.h"
+#include "wordlists/list_import.h"
 
 namespace vocabolo::testing {
 

@@ -37,6 +37,8 @@ void PrintTo(const BadList& c, std::ostream* out) {
 const BadList kBadLists[] = {
     {"BlankEnglishWord", "w.txt", "cat\tgatto\n\tcane\n",
      "w.txt:2: column English: the English word is blank\n"},
+    {"ARowThatStopsBeforeTheEnglishColumn", "w.txt", "Italian\tEnglish\ngatto\tcat\ncane\n",
+     "w.txt:3: column English: the English word is blank\n"},
     {"EnglishWordOfBlanksOnly", "w.txt", "   \tcane\n",
      "w.txt:1: column English: the English word is blank\n"},
     {"CellLongerThanItsField", "w.txt", "abcdefghijklmnopqrstu\tgatto\n",

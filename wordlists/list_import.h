@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "wordlists/list_cells.h"
 #include "wordlists/list_reading.h"
-#include "wordlists/word_list_parser.h"
 
 namespace vocabolo {
 

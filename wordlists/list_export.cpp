@@ -1,10 +1,9 @@
-#include "wordlists/word_export.h"
+#include "wordlists/list_export.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -13,16 +12,15 @@
 #include "platform/directory_lock.h"
 #include "platform/text_order.h"
 #include "platform/text_trim.h"
-#include "platform/utf8.h"
 #include "store/data_files.h"
 #include "store/field_table.h"
+#include "store/finished_view.h"
 #include "store/journal_format.h"
 #include "store/record_buffer.h"
 #include "wordlists/dictionary_entries.h"
 #include "wordlists/export_rows.h"
 #include "wordlists/list_destination.h"
 #include "wordlists/progress_line.h"
-#include "wordlists/read_only_files.h"
 
 namespace vocabolo {
 
@@ -33,41 +31,14 @@ constexpr std::size_t kPieceBytes = 64 * 1024;
 // Records whose control bytes are named, one line each.
 constexpr int kControlRecordsNamed = 20;
 
-// What each CP437 code becomes in a list: its character in UTF-8, the one
-// that vocabolo-import takes back to the same code; nothing for the codes
-// that have none there (0-31 and 127, which old files may hold but no one
-// can type: in a list they would be control characters, or glyphs that the
-// import refuses), which are written as blanks.
-struct ListCharacters {
-  std::array<std::string, 256> text;
-  std::array<bool, 256> blanked{};
-
-  ListCharacters() {
-    for (int code = 0; code < 256; ++code) {
-      const auto byte = static_cast<std::uint8_t>(code);
-      const char32_t character = cp437ToUnicode(byte);
-      if (code != ' ' && unicodeToCp437(character) != byte) {
-        blanked[byte] = true;
-        text[byte] = " ";
-      } else {
-        appendUtf8(text[byte], character);
-      }
-    }
-  }
-};
-
-const ListCharacters& listCharacters() {
-  static const ListCharacters characters;
-  return characters;
-}
-
 // Field i of a record as UTF-8 text for the list, trailing blanks dropped,
-// into `out`; the first code written as a blank goes into `blanked`.
+// into `out`. A control code (which old files may hold but no one can type:
+// in a list it would be a control character, or a glyph that the import
+// refuses) is written as a blank; the first goes into `blanked`.
 void putFieldText(const FieldTable& table, std::string_view record, int field, std::string& out,
                   int& blanked) {
   std::string_view text = fieldIn(table, record, field);
   text = withoutTrailingBlankCells(text);
-  const ListCharacters& characters = listCharacters();
   out.clear();
   while (!text.empty()) {
     // Printable ASCII is the same in both; an export is mostly that.
@@ -77,8 +48,12 @@ void putFieldText(const FieldTable& table, std::string_view record, int field, s
     text.remove_prefix(plain);
     if (text.empty()) break;
     const auto code = static_cast<std::uint8_t>(text.front());
-    if (characters.blanked[code] && blanked < 0) blanked = code;
-    out += characters.text[code];
+    if (isCp437ControlCode(code)) {
+      if (blanked < 0) blanked = code;
+      out += ' ';
+    } else {
+      out += cp437CodeToUtf8(code);
+    }
     text.remove_prefix(1);
   }
   out.resize(withoutTrailingBlanks(out).size());
@@ -200,7 +175,7 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
   int controlRecords = 0;
   try {
     if (const auto why = dictionaryRefusal(".")) return refuse(*why);
-    ReadOnlyFileSystem readOnly(files);
+    FinishedView readOnly(files);
     OpenDictionary dictionary(readOnly, OpenDictionary::Use::Read);
     std::vector<std::int16_t> nodes = dictionary.nodesInKeyOrder();
     putInOrder(options.order, dictionary, nodes);

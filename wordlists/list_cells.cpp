@@ -1,4 +1,4 @@
-#include "wordlists/word_list_parser.h"
+#include "wordlists/list_cells.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,14 +25,14 @@ std::string_view withoutLineEnd(std::string_view line) {
 
 }  // namespace
 
-WordListParser::WordListParser(const ListLayout& layout, int firstLine, RowSink sink)
+ListCellReader::ListCellReader(const ListLayout& layout, int firstLine, RowSink sink)
     : layout_(layout), sink_(std::move(sink)), line_(firstLine) {
   ends_[layout.separator] = true;
   ends_['\n'] = true;
   ends_['"'] = true;
 }
 
-void WordListParser::feed(std::string_view bytes) {
+void ListCellReader::feed(std::string_view bytes) {
   if (layout_.quoted) {
     feedQuoted(bytes);
   } else {
@@ -40,7 +40,7 @@ void WordListParser::feed(std::string_view bytes) {
   }
 }
 
-void WordListParser::finish() {
+void ListCellReader::finish() {
   if (fault_) return;
   if (!layout_.quoted) {
     if (!pending_.empty()) splitPlainLine(pending_);
@@ -69,7 +69,7 @@ void WordListParser::finish() {
   }
 }
 
-void WordListParser::feedPlain(std::string_view bytes) {
+void ListCellReader::feedPlain(std::string_view bytes) {
   while (!bytes.empty() && !fault_) {
     const std::size_t end = bytes.find('\n');
     if (end == std::string_view::npos) {
@@ -92,7 +92,7 @@ void WordListParser::feedPlain(std::string_view bytes) {
   }
 }
 
-void WordListParser::splitPlainLine(std::string_view line) {
+void ListCellReader::splitPlainLine(std::string_view line) {
   line = withoutLineEnd(line);
   if (line.empty()) return;
   if (line.size() > kMaxLineBytes) {
@@ -112,7 +112,7 @@ void WordListParser::splitPlainLine(std::string_view line) {
   endRow();
 }
 
-void WordListParser::feedQuoted(std::string_view bytes) {
+void ListCellReader::feedQuoted(std::string_view bytes) {
   const char separator = static_cast<char>(layout_.separator);
   std::size_t at = 0;
   const std::size_t size = bytes.size();
@@ -219,7 +219,7 @@ void WordListParser::feedQuoted(std::string_view bytes) {
   }
 }
 
-bool WordListParser::grow(std::string_view text) {
+bool ListCellReader::grow(std::string_view text) {
   const std::size_t cell = cellBytes_.size() - (cellEnds_.empty() ? 0 : cellEnds_.back());
   rowBytes_ += text.size();
   if (cell + text.size() > kMaxCellBytes) {
@@ -238,11 +238,11 @@ bool WordListParser::grow(std::string_view text) {
   return true;
 }
 
-void WordListParser::endCell() {
+void ListCellReader::endCell() {
   cellEnds_.push_back(cellBytes_.size());
 }
 
-void WordListParser::endRow() {
+void ListCellReader::endRow() {
   state_ = State::RowStart;
   // A line of nothing (or of a carriage return alone) holds no row.
   if (cellEnds_.size() == 1 && cellBytes_.empty() && !lastQuoted_) {
@@ -263,8 +263,28 @@ void WordListParser::endRow() {
   cellEnds_.clear();
 }
 
-void WordListParser::fail(int line, std::string what) {
+void ListCellReader::fail(int line, std::string what) {
   if (!fault_) fault_ = ListFault{line, std::move(what)};
+}
+
+void appendQuotedCell(std::string_view cell, char separator, bool rowStart, std::string& out) {
+  const bool quoted =
+      (rowStart && cell.starts_with('#')) || std::any_of(cell.begin(), cell.end(), [&](char c) {
+        return c == '"' || c == separator || c == '\r' || c == '\n';
+      });
+  if (!quoted) {
+    out += cell;
+    return;
+  }
+  out += '"';
+  for (std::size_t at = 0;;) {
+    const std::size_t quote = cell.find('"', at);
+    out.append(cell.substr(at, quote == std::string_view::npos ? quote : quote + 1 - at));
+    if (quote == std::string_view::npos) break;
+    out += '"';
+    at = quote + 1;
+  }
+  out += '"';
 }
 
 }  // namespace vocabolo

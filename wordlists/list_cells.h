@@ -1,5 +1,11 @@
-// Reading the rows of a word list into cells, as the list comes, in pieces
-// of any size, holding no more than the row being read:
+// The cells of a word list, read and written: this program's one reader
+// and one writer of tab-separated and quoted (CSV) cells. Both are its own:
+// the reader must say on which line a list goes wrong and why, and hold no
+// more than a row however the list is cut, and the writer is the doubling
+// of quotes. libcsv, whose strict mode reads RFC 4180 as this reader does,
+// is the reference that the tests hold both against.
+//
+// The rows are read as the list comes, in pieces of any size:
 //
 // - plain (tsv): one row a line, cells between separators, a quote an
 //   ordinary character;
@@ -46,12 +52,12 @@ struct ListLayout {
   unsigned char separator = '\t';
 };
 
-class WordListParser {
+class ListCellReader {
  public:
   using RowSink = std::function<void(const ListRow&)>;
 
   // Reads rows written as `layout` says, the first on line `firstLine`.
-  WordListParser(const ListLayout& layout, int firstLine, RowSink sink);
+  ListCellReader(const ListLayout& layout, int firstLine, RowSink sink);
 
   // The rows' bytes, in pieces of any size.
   void feed(std::string_view bytes);
@@ -90,5 +96,13 @@ class WordListParser {
   std::optional<ListFault> fault_;
   std::array<bool, 256> ends_{};  // the bytes that end a cell not quoted
 };
+
+// Appends `cell` to a row whose cells are separated by `separator`, quoted
+// where a reader of quoted cells needs it: when it holds the separator, a
+// quote or a line end, or when it is a row's first (`rowStart`) and begins
+// with '#', which Anki takes for a comment, and at the top of a file for one
+// of its header lines, as Anki's own export quotes it. A quoted cell stands
+// between quotes, each of its quotes doubled (RFC 4180).
+void appendQuotedCell(std::string_view cell, char separator, bool rowStart, std::string& out);
 
 }  // namespace vocabolo

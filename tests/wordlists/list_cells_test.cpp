@@ -1,8 +1,10 @@
-// The reader of quoted lists against libcsv's strict mode, as a reference of
-// RFC 4180: on short random lists made of letters, commas, quotes, blanks
-// and line ends (LF or CR LF), read in pieces of random sizes, both give the
-// same rows or both find a fault. A carriage return alone is left out: to
-// libcsv it ends a row, to a word list it is a character of its cell.
+// The cells of quoted lists against libcsv, as a reference of RFC 4180. The
+// reader against libcsv's strict mode: on short random lists made of
+// letters, commas, quotes, blanks and line ends (LF or CR LF), read in
+// pieces of random sizes, both give the same rows or both find a fault. A
+// carriage return alone is left out: to libcsv it ends a row, to a word
+// list it is a character of its cell. The writer against libcsv's csv_write:
+// a cell it quotes is quoted alike, and every cell it writes reads back.
 #include <gtest/gtest.h>
 
 #include <csv.h>
@@ -11,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "wordlists/word_list_parser.h"
+#include "wordlists/list_cells.h"
 
 namespace vocabolo {
 namespace {
@@ -48,7 +50,7 @@ bool readByLibcsv(const std::string& text, Rows& rows) {
 }
 
 bool readByParser(const std::string& text, std::size_t piece, Rows& rows) {
-  WordListParser parser({true, ','}, 1, [&](const ListRow& row) {
+  ListCellReader parser({true, ','}, 1, [&](const ListRow& row) {
     rows.emplace_back(row.cells.begin(), row.cells.end());
   });
   for (std::size_t at = 0; at < text.size(); at += piece) {
@@ -75,6 +77,34 @@ TEST(QuotedListReader, ReadsAsLibcsvsStrictMode) {
     ASSERT_EQ(rows, reference) << "[" << text << "]";
   }
   EXPECT_GT(bothRead, 5000);
+}
+
+TEST(QuotedCellWriter, QuotesAsLibcsvAndReadsBack) {
+  const char* const kPieces[] = {"a", "b", ",", "\"", "\n", "\r", " ", "#", "\t"};
+  std::mt19937 random(11);
+  for (int n = 0; n < 5000; ++n) {
+    std::string cell;
+    for (int length = static_cast<int>(random() % 8); length > 0; --length) {
+      cell += kPieces[random() % std::size(kPieces)];
+    }
+    for (const bool rowStart : {false, true}) {
+      std::string written;
+      appendQuotedCell(cell, ',', rowStart, written);
+      if (written != cell) {
+        std::string reference(2 * cell.size() + 2, '\0');
+        reference.resize(csv_write(reference.data(), reference.size(), cell.data(), cell.size()));
+        ASSERT_EQ(written, reference) << "[" << cell << "]";
+      }
+      Rows rows;
+      ASSERT_TRUE(readByParser(written + ",x\n", 1 + random() % 5, rows)) << "[" << written << "]";
+      ASSERT_EQ(rows, (Rows{{cell, "x"}})) << "[" << written << "]";
+    }
+  }
+  // A tab is a separator like another; '#' only a row's first cell's.
+  std::string anki;
+  appendQuotedCell("a\tb", '\t', false, anki);
+  appendQuotedCell("#1", '\t', false, anki);
+  EXPECT_EQ(anki, "\"a\tb\"#1");
 }
 
 }  // namespace

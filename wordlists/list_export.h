@@ -10,7 +10,7 @@
 
 #include "platform/file_system.h"
 #include "wordlists/anki_export.h"
-#include "wordlists/word_list_writer.h"
+#include "wordlists/list_writer.h"
 
 namespace vocabolo {
 

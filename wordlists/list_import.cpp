@@ -1,4 +1,4 @@
-#include "wordlists/word_import.h"
+#include "wordlists/list_import.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,13 +10,13 @@
 #include "platform/directory_lock.h"
 #include "platform/trap.h"
 #include "store/field_table.h"
+#include "store/finished_view.h"
 #include "store/journal_format.h"
 #include "store/key_index.h"
 #include "wordlists/dictionary_entries.h"
 #include "wordlists/entry_rows.h"
 #include "wordlists/list_reading.h"
 #include "wordlists/progress_line.h"
-#include "wordlists/read_only_files.h"
 
 namespace vocabolo {
 
@@ -143,7 +143,7 @@ int addRecords(const ImportOptions& options, EntryRows& rows, FileSystem& realFi
     // A dry run writes nothing: it reads a stopped change as the next
     // opening leaves it.
     if (const auto why = dictionaryRefusal(".")) return refuse(*why);
-    ReadOnlyFileSystem readOnly(realFiles);
+    FinishedView readOnly(realFiles);
     OpenDictionary dictionary(
         options.dryRun ? static_cast<FileSystem&>(readOnly) : realFiles,
         options.dryRun ? OpenDictionary::Use::Read : OpenDictionary::Use::Change, &handler, &lock);
@@ -176,7 +176,7 @@ int addRecords(const ImportOptions& options, EntryRows& rows, FileSystem& realFi
     if (options.dryRun) {
       // How the notes of Anki's file become entries, and what of the file
       // vocabolo does not do.
-      if (const std::optional<AnkiColumns>& anki = rows.ankiColumns()) {
+      if (const AnkiColumns* anki = rows.ankiColumns()) {
         out << "Columns: " << anki->mapping(rows.firstRowCells()) << ".\n";
         for (const std::string& line : anki->unheeded()) out << line << "\n";
       }
