@@ -1,9 +1,9 @@
 #include "console/printer_charset.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
+#include "console/printer_setting.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
@@ -39,25 +39,6 @@ bool noControlCodeBlock(const char* at) {
   return noneMarked(bytes < 0x20);
 }
 
-bool sameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if ((x >= 'a' && x <= 'z' ? x - 32 : x) != (y >= 'a' && y <= 'z' ? y - 32 : y)) return false;
-  }
-  return true;
-}
-
-// The value as it may be shown on a terminal: control bytes as "?".
-std::string shown(std::string_view value) {
-  std::string out(value);
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  }
-  return out;
-}
-
 }  // namespace
 
 std::optional<PrinterCharset> parsePrinterCharset(std::string_view setting) {
@@ -67,12 +48,11 @@ std::optional<PrinterCharset> parsePrinterCharset(std::string_view setting) {
 }
 
 PrinterCharsetChoice printerCharsetFromEnvironment() {
-  const char* setting = std::getenv(kPrinterCharsetSetting);
-  const std::string_view value = setting == nullptr ? std::string_view() : setting;
+  const std::string_view value = settingValue(kPrinterCharsetSetting);
   PrinterCharsetChoice choice{parsePrinterCharset(value), {}};
   if (!choice.charset) {
-    choice.refusal = std::string(kPrinterCharsetSetting) + "=\"" + shown(value) +
-                     "\" is not a printer charset: use UTF-8 (the default) or CP437";
+    choice.refusal = settingRefusal(kPrinterCharsetSetting, value, "printer charset",
+                                    "UTF-8 (the default) or CP437");
   }
   return choice;
 }

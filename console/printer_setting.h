@@ -1,0 +1,22 @@
+// What the printer's settings in the environment share: a value read as
+// text, names of values compared without regard to capitals, and the one
+// form of the message that refuses a value the program cannot follow.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vocabolo {
+
+// The value of the environment variable `name`; empty when it is unset.
+std::string_view settingValue(const char* name);
+
+// Whether two ASCII names are the same letters, capitals or small.
+bool sameLetters(std::string_view a, std::string_view b);
+
+// `NAME="value" is not a <what>: use <accepted>`, the value with its control
+// bytes shown as "?" so that the message cannot drive a terminal.
+std::string settingRefusal(const char* name, std::string_view value, std::string_view what,
+                           std::string_view accepted);
+
+}  // namespace vocabolo
