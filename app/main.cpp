@@ -71,9 +71,9 @@ int main(int argc, char** argv) {
   using namespace vocabolo;
   if (const std::optional<int> end = answerNoArguments(argc, argv, kProgram)) return *end;
   // A setting the program cannot follow is refused before any file is touched.
-  const PrinterCharsetChoice charset = printerCharsetFromEnvironment();
-  const PrinterFormatChoice format = printerFormatFromEnvironment();
-  const PaperChoice paper = paperFromEnvironment();
+  const SettingChoice<PrinterCharset> charset = printerCharsetFromEnvironment();
+  const SettingChoice<PrinterFormat> format = printerFormatFromEnvironment();
+  const SettingChoice<Paper> paper = paperFromEnvironment();
   for (const std::string* refusal : {&charset.refusal, &format.refusal, &paper.refusal}) {
     if (refusal->empty()) continue;
     std::fprintf(stderr, "vocabolo: %s\n", refusal->c_str());
@@ -94,14 +94,14 @@ int main(int argc, char** argv) {
   SystemClock clock;
   SeededRandom random;
   std::unique_ptr<PrinterPort> printer =
-      *format.format == PrinterFormat::Pdf
-          ? makePdfPrinterPortFromEnvironment(*charset.charset, *paper.paper)
+      *format.value == PrinterFormat::Pdf
+          ? makePdfPrinterPortFromEnvironment(*charset.value, *paper.value)
           : makePrinterPortFromEnvironment();
   ProgramEnd end;
   try {
     TerminalConsole terminal;
     TextConsole console(terminal, *printer, files);
-    console.setPrinterCharset(*charset.charset);
+    console.setPrinterCharset(*charset.value);
     console.setKeyCheckPacing(TextConsole::kTerminalKeyCheckPacing);
     Trap trap;
     const ProgramPlaces places = ProgramPlaces::ofRunningProgram();

@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 
-#include "console/printer_setting.h"
-
 namespace vocabolo {
 
 namespace {
@@ -41,15 +39,13 @@ Paper systemPaper() {
   return paper ? *paper : kA4;
 }
 
-PaperChoice paperFromEnvironment() {
-  const std::string_view value = settingValue(kPaperSetting);
-  if (value.empty()) return {systemPaper(), {}};
-  PaperChoice choice{namedPaper(value), {}};
-  if (!choice.paper) {
-    choice.refusal = settingRefusal(kPaperSetting, value, "paper",
-                                    "a4 or letter, or leave it unset for the system's paper");
-  }
-  return choice;
+SettingChoice<Paper> paperFromEnvironment() {
+  return settingFromEnvironment<Paper>(
+      kPaperSetting,
+      [](std::string_view value) {
+        return value.empty() ? std::optional<Paper>(systemPaper()) : namedPaper(value);
+      },
+      "paper", "a4 or letter, or leave it unset for the system's paper");
 }
 
 }  // namespace vocabolo

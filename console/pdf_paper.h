@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/printer_setting.h"
+
 namespace vocabolo {
 
 inline constexpr const char* kPaperSetting = "VOCABOLO_PAPER";
@@ -28,10 +30,6 @@ Paper systemPaper();
 
 // The paper of the environment's VOCABOLO_PAPER, or the message that
 // refuses its value and names the accepted ones.
-struct PaperChoice {
-  std::optional<Paper> paper;
-  std::string refusal;
-};
-PaperChoice paperFromEnvironment();
+SettingChoice<Paper> paperFromEnvironment();
 
 }  // namespace vocabolo

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/printer_setting.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
@@ -47,14 +46,9 @@ std::optional<PrinterCharset> parsePrinterCharset(std::string_view setting) {
   return std::nullopt;
 }
 
-PrinterCharsetChoice printerCharsetFromEnvironment() {
-  const std::string_view value = settingValue(kPrinterCharsetSetting);
-  PrinterCharsetChoice choice{parsePrinterCharset(value), {}};
-  if (!choice.charset) {
-    choice.refusal = settingRefusal(kPrinterCharsetSetting, value, "printer charset",
-                                    "UTF-8 (the default) or CP437");
-  }
-  return choice;
+SettingChoice<PrinterCharset> printerCharsetFromEnvironment() {
+  return settingFromEnvironment<PrinterCharset>(kPrinterCharsetSetting, parsePrinterCharset,
+                                                "printer charset", "UTF-8 (the default) or CP437");
 }
 
 std::size_t plainRun(std::string_view text, std::size_t limit, PrinterCharset charset) {

@@ -1,7 +1,5 @@
 #include "console/printer_format.h"
 
-#include "console/printer_setting.h"
-
 namespace vocabolo {
 
 std::optional<PrinterFormat> parsePrinterFormat(std::string_view setting) {
@@ -10,14 +8,9 @@ std::optional<PrinterFormat> parsePrinterFormat(std::string_view setting) {
   return std::nullopt;
 }
 
-PrinterFormatChoice printerFormatFromEnvironment() {
-  const std::string_view value = settingValue(kPrinterFormatSetting);
-  PrinterFormatChoice choice{parsePrinterFormat(value), {}};
-  if (!choice.format) {
-    choice.refusal =
-        settingRefusal(kPrinterFormatSetting, value, "printer format", "text (the default) or pdf");
-  }
-  return choice;
+SettingChoice<PrinterFormat> printerFormatFromEnvironment() {
+  return settingFromEnvironment<PrinterFormat>(kPrinterFormatSetting, parsePrinterFormat,
+                                               "printer format", "text (the default) or pdf");
 }
 
 }  // namespace vocabolo

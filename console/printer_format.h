@@ -5,8 +5,9 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
+
+#include "console/printer_setting.h"
 
 namespace vocabolo {
 
@@ -20,10 +21,6 @@ std::optional<PrinterFormat> parsePrinterFormat(std::string_view setting);
 
 // The format of the environment's VOCABOLO_PRINTER_FORMAT, or the message
 // that refuses its value and names the accepted ones.
-struct PrinterFormatChoice {
-  std::optional<PrinterFormat> format;
-  std::string refusal;
-};
-PrinterFormatChoice printerFormatFromEnvironment();
+SettingChoice<PrinterFormat> printerFormatFromEnvironment();
 
 }  // namespace vocabolo

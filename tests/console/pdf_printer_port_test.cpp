@@ -198,18 +198,18 @@ TEST(PdfPaper, ThePaperIsTheOneNamedOrElseTheSystems) {
     Setting paperconf("PAPERCONF", c.paperconf);
     const std::string name = std::string(c.setting ? c.setting : "unset") + ", PAPERSIZE " +
                              (c.papersize ? c.papersize : "unset");
-    const PaperChoice choice = paperFromEnvironment();
-    ASSERT_TRUE(choice.paper) << name;
+    const SettingChoice<Paper> choice = paperFromEnvironment();
+    ASSERT_TRUE(choice.value) << name;
     std::unique_ptr<PrinterPort> port =
-        makePdfPrinterPort("|cat > paper.pdf", PrinterCharset::Utf8, *choice.paper);
+        makePdfPrinterPort("|cat > paper.pdf", PrinterCharset::Utf8, *choice.value);
     ASSERT_TRUE(printJob(*port, "a line"));
     const PdfInfo info = pdfInfo("paper.pdf");
     EXPECT_NEAR(info.width, c.size[0], 0.01) << name;
     EXPECT_NEAR(info.height, c.size[1], 0.01) << name;
   }
   Setting paper(kPaperSetting, "legal");
-  const PaperChoice refused = paperFromEnvironment();
-  EXPECT_FALSE(refused.paper);
+  const SettingChoice<Paper> refused = paperFromEnvironment();
+  EXPECT_FALSE(refused.value);
   EXPECT_NE(refused.refusal.find("VOCABOLO_PAPER=\"legal\""), std::string::npos);
   EXPECT_NE(refused.refusal.find("a4 or letter"), std::string::npos) << refused.refusal;
 }
