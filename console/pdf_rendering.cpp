@@ -30,6 +30,8 @@ struct Freeing {
 using Surface = std::unique_ptr<cairo_surface_t, Freeing<cairo_surface_destroy>>;
 using Context = std::unique_ptr<cairo_t, Freeing<cairo_destroy>>;
 using Layout = std::unique_ptr<PangoLayout, Freeing<g_object_unref>>;
+using FontMap = std::unique_ptr<PangoFontMap, Freeing<g_object_unref>>;
+using PangoContextHold = std::unique_ptr<PangoContext, Freeing<g_object_unref>>;
 using FontDescription = std::unique_ptr<PangoFontDescription, Freeing<pango_font_description_free>>;
 using FontOptions = std::unique_ptr<cairo_font_options_t, Freeing<cairo_font_options_destroy>>;
 
@@ -119,13 +121,20 @@ RenderedPdf renderSheetsAsPdf(const std::vector<PrintedSheet>& sheets, const Pap
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, "vocabolo printout");
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "vocabolo");
     Context cr(cairo_create(surface.get()));
-    Layout layout(pango_cairo_create_layout(cr.get()));
+    // A font map of the job's own, not pango's shared one: the fonts it
+    // loads are let go with it when the job is rendered.
+    FontMap fonts(pango_cairo_font_map_new());
+    PangoContextHold context(pango_font_map_create_context(fonts.get()));
+    pango_cairo_update_context(cr.get(), context.get());
+    Layout layout(pango_layout_new(context.get()));
     useUnhintedMetrics(layout.get());
     const SheetGrid grid = fitSheet(layout.get(), paper);
     cairo_set_source_rgb(cr.get(), 0, 0, 0);
     for (const PrintedSheet& sheet : sheets) drawSheet(cr.get(), layout.get(), grid, sheet);
     const cairo_status_t drawn = cairo_status(cr.get());
     layout.reset();
+    context.reset();
+    fonts.reset();
     cr.reset();
     cairo_surface_finish(surface.get());
     const cairo_status_t status =

@@ -8,6 +8,14 @@
 #include <cstdio>
 #include <sstream>
 
+// A test program that reads rendered PDFs has rendered them, and so loaded
+// fontconfig, whose parser of its own configuration loses a few hundred
+// bytes once a process (fontconfig 2.14, inside FcInitLoadConfigAndFonts):
+// not this program's to free, so the leak check passes over that library.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 namespace vocabolo::testing {
 
 namespace {
