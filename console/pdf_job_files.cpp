@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdio>  // renameat2
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -94,22 +94,22 @@ class JobFilesPort : public PrinterPort {
   bool finish() override {
     if (fd_ < 0) return true;
     if (::fsync(fd_) != 0 || ::close(std::exchange(fd_, -1)) != 0) {
-      fail("writing " + hidden_, errno);
+      const int error = errno;
+      fail("writing " + hidden_, error);
       abandonJob();
       return false;
     }
-    // Linked under the first free number: another program's file of that
-    // name is never written over.
+    // Put under the first free number: another program's file of that name
+    // is never written over.
     for (unsigned long number = highestJobNumber(names_) + 1;; ++number) {
       const std::string name = jobFileName(names_, number);
-      if (::link(hidden_.c_str(), name.c_str()) == 0) break;
-      if (errno != EEXIST) {
-        fail("making " + name, errno);
+      if (moveHiddenTo(name)) break;
+      if (const int error = errno; error != EEXIST) {
+        fail("making " + name, error);
         abandonJob();
         return false;
       }
     }
-    ::unlink(hidden_.c_str());
     hidden_.clear();
     return true;
   }
@@ -127,7 +127,8 @@ class JobFilesPort : public PrinterPort {
     std::string pattern = names_.folder + "." + names_.prefix + "XXXXXX";
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) {
-      fail("making " + pattern, errno);
+      const int error = errno;
+      fail("making " + pattern, error);
       return false;
     }
     // Readable as any file the program makes: mkostemp's own mode is the
@@ -136,6 +137,19 @@ class JobFilesPort : public PrinterPort {
     ::umask(mask);
     ::fchmod(fd_, 0644 & ~mask);
     hidden_ = std::move(pattern);
+    return true;
+  }
+
+  // Renames the hidden file to `name` unless a file stands there (EEXIST);
+  // where the file system cannot rename so, links it there and lets go of
+  // the hidden name.
+  bool moveHiddenTo(const std::string& name) {
+    if (::renameat2(AT_FDCWD, hidden_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+      return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (::link(hidden_.c_str(), name.c_str()) != 0) return false;
+    ::unlink(hidden_.c_str());
     return true;
   }
 

@@ -7,7 +7,7 @@
 // files in the folder, so the newest printout has the highest number, and
 // no file is ever written over.
 //
-// The job is written to a hidden file beside it and linked under its name
+// The job is written to a hidden file beside it and renamed to its name
 // when it is finished, so that a job's file is there whole or not at all; a
 // job given up leaves nothing.
 #pragma once
