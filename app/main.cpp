@@ -5,12 +5,16 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/program.h"
+#include "console/pdf_paper.h"
+#include "console/pdf_printer_port.h"
 #include "console/printer_charset.h"
+#include "console/printer_format.h"
 #include "console/printer_port.h"
 #include "console/terminal_console.h"
 #include "console/text_console.h"
@@ -47,6 +51,13 @@ Environment:
   VOCABOLO_PRINTER_CHARSET
                     UTF-8 (the default) or CP437: how accented letters
                     are sent to the printer
+  VOCABOLO_PRINTER_FORMAT
+                    text (the default) or pdf: each printout as a PDF
+                    of one sheet a page, for a print system such as lp;
+                    into a file, each printout is a file of its own
+                    (LPT1-001.pdf, LPT1-002.pdf, ...)
+  VOCABOLO_PAPER    a4 or letter: the PDF's paper; the system's paper
+                    (paperconf) when unset or empty
 
 Companion programs:
   vocabolo-check    says whether a dictionary's files fit together
@@ -60,9 +71,12 @@ int main(int argc, char** argv) {
   using namespace vocabolo;
   if (const std::optional<int> end = answerNoArguments(argc, argv, kProgram)) return *end;
   // A setting the program cannot follow is refused before any file is touched.
-  const PrinterCharsetChoice charset = printerCharsetFromEnvironment();
-  if (!charset.charset) {
-    std::fprintf(stderr, "vocabolo: %s\n", charset.refusal.c_str());
+  const SettingChoice<PrinterCharset> charset = printerCharsetFromEnvironment();
+  const SettingChoice<PrinterFormat> format = printerFormatFromEnvironment();
+  const SettingChoice<Paper> paper = paperFromEnvironment();
+  for (const std::string* refusal : {&charset.refusal, &format.refusal, &paper.refusal}) {
+    if (refusal->empty()) continue;
+    std::fprintf(stderr, "vocabolo: %s\n", refusal->c_str());
     return 78;
   }
   // One vocabolo at a time on a dictionary, decided before anything is read,
@@ -79,12 +93,15 @@ int main(int argc, char** argv) {
   PosixFileSystem files;
   SystemClock clock;
   SeededRandom random;
-  std::unique_ptr<PrinterPort> printer = makePrinterPortFromEnvironment();
+  std::unique_ptr<PrinterPort> printer =
+      *format.value == PrinterFormat::Pdf
+          ? makePdfPrinterPortFromEnvironment(*charset.value, *paper.value)
+          : makePrinterPortFromEnvironment();
   ProgramEnd end;
   try {
     TerminalConsole terminal;
     TextConsole console(terminal, *printer, files);
-    console.setPrinterCharset(*charset.charset);
+    console.setPrinterCharset(*charset.value);
     console.setKeyCheckPacing(TextConsole::kTerminalKeyCheckPacing);
     Trap trap;
     const ProgramPlaces places = ProgramPlaces::ofRunningProgram();

@@ -16,12 +16,16 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VOCABOLO_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Beside the libraries: the font of the printouts rendered as PDF, which
+# fontconfig finds by its name at run time.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 # Below the summary in the package's Description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A single-user dictionary of English words with their Italian equivalents,
 how they sound and example phrases, on an 80x25 colour text screen: add,
 get, change, delete and search entries, a quiz in either direction with a
-score, and printed word lists, sorted or not. The dictionary lives in the
-folder vocabolo is started in.
+score, and printed word lists, sorted or not, as text for the printer or
+as PDF for a print system such as CUPS. The dictionary lives in the folder
+vocabolo is started in.
 .
 Three companion programs come with it: vocabolo-check checks a
 dictionary's files, vocabolo-import brings in word lists (tab- or

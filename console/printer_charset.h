@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/printer_setting.h"
+
 namespace vocabolo {
 
 inline constexpr const char* kPrinterCharsetSetting = "VOCABOLO_PRINTER_CHARSET";
@@ -22,11 +24,7 @@ std::optional<PrinterCharset> parsePrinterCharset(std::string_view setting);
 
 // The charset of the environment's VOCABOLO_PRINTER_CHARSET, or the message
 // that refuses its value and names the accepted ones.
-struct PrinterCharsetChoice {
-  std::optional<PrinterCharset> charset;
-  std::string refusal;
-};
-PrinterCharsetChoice printerCharsetFromEnvironment();
+SettingChoice<PrinterCharset> printerCharsetFromEnvironment();
 
 // Whether a CP437 byte goes into the printer stream as it is: every byte in
 // CP437, the bytes below 128 (control codes included) in UTF-8.
