@@ -56,16 +56,6 @@ void putText(char* to, std::string_view text) {
   }
 }
 
-// The function key (1-12) an extended key stands for, or 0.
-int functionKeyOf(const std::string& key) {
-  if (key.size() != 2 || key[0] != '\0') return 0;
-  int scanCode = static_cast<std::uint8_t>(key[1]);
-  if (scanCode >= scan::kF1 && scanCode <= scan::kF10) return scanCode - scan::kF1 + 1;
-  if (scanCode == scan::kF11) return 11;
-  if (scanCode == scan::kF12) return 12;
-  return 0;
-}
-
 // The monotonic clock at the kernel's tick (a few milliseconds at most):
 // cheap enough to read at every check for a key.
 std::chrono::nanoseconds coarseNow() {
@@ -79,12 +69,6 @@ void requireRange(int value, int low, int high) {
 }
 
 }  // namespace
-
-std::string extendedKey(int scanCode) {
-  std::string key(1, '\0');
-  key += static_cast<char>(scanCode);
-  return key;
-}
 
 TextConsole::TextConsole(ConsoleBackend& backend, PrinterPort& printer, FileSystem& files)
     : backend_(backend), printer_(printer), files_(files) {}

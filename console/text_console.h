@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "console/console_backend.h"
+#include "console/keys.h"
 #include "console/palette.h"
 #include "console/printer_charset.h"
 #include "console/printer_port.h"
@@ -23,27 +24,6 @@ namespace vocabolo {
 // Video segments written into screen-image files.
 inline constexpr int kColorSegment = 0xB800;
 inline constexpr int kMonochromeSegment = 0xB000;
-
-// Scan codes of the extended keys: inkey returns them after a code 0.
-namespace scan {
-inline constexpr int kF1 = 59;  // F1-F10 are 59-68
-inline constexpr int kF10 = 68;
-inline constexpr int kHome = 71;
-inline constexpr int kUp = 72;
-inline constexpr int kPageUp = 73;
-inline constexpr int kLeft = 75;
-inline constexpr int kRight = 77;
-inline constexpr int kEnd = 79;
-inline constexpr int kDown = 80;
-inline constexpr int kPageDown = 81;
-inline constexpr int kInsert = 82;
-inline constexpr int kDelete = 83;
-inline constexpr int kF11 = 133;
-inline constexpr int kF12 = 134;
-}  // namespace scan
-
-// The key text inkey returns for an extended key.
-std::string extendedKey(int scanCode);
 
 class TextConsole {
  public:

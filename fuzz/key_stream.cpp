@@ -5,7 +5,7 @@
 
 #include "console/control_codes.h"
 #include "console/key_decoder.h"
-#include "console/text_console.h"
+#include "console/keys.h"
 #include "platform/utf8.h"
 
 namespace vocabolo::fuzz {
