@@ -22,6 +22,7 @@
 #include "platform/program_runner.h"
 #include "platform/random_source.h"
 #include "platform/standard_options.h"
+#include "store/data_files.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
   // One vocabolo at a time on a dictionary, decided before anything is read,
   // written or drawn; the lock is held until the program ends, and its change
   // lock taken around each change, for the readers beside it.
-  DirectoryLock lock(".");
+  DirectoryLock lock(".", kEntryFileName);
   if (lock.refused()) {
     std::fprintf(stderr, "vocabolo: %s\n", lock.refusal().c_str());
     return kDictionaryInUse;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/directory_lock.h"
+#include "store/data_files.h"
 #include "store/write_journal.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/test_dictionary.h"
@@ -291,7 +292,7 @@ TEST_F(LockedDictionary, AVocaboloAtWorkKeepsAnImportOutButNotAnExport) {
   TestDictionary().add({"cat", "gatto"});
   dir.write("words.txt", "dog\tcane\n");
   const std::string before = dictionaryBytes();
-  DirectoryLock vocabolo(".");
+  DirectoryLock vocabolo(".", kEntryFileName);
   std::string errors;
   // The same words and status as vocabolo gives.
   EXPECT_EQ(run("vocabolo-import", "words.txt", errors), kDictionaryInUse);
