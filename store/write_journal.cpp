@@ -11,6 +11,7 @@
 #include "store/data_files.h"
 #include "store/field_table.h"
 #include "store/index_node.h"
+#include "store/zero_bytes.h"
 
 namespace vocabolo {
 
@@ -29,10 +30,6 @@ constexpr char kNewNotKept = 1;
 constexpr std::size_t kWriterPiece = 64 * 1024;
 
 constexpr std::size_t kChecksumLength = 4;
-
-bool allZero(std::string_view bytes) {
-  return bytes.find_first_not_of('\0') == std::string_view::npos;
-}
 
 // Eight tables for a CRC taken eight bytes at a step ("slicing by 8"):
 // table k gives the CRC of a byte followed by k zero bytes. An import's
