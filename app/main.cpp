@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "console/printer.h"
 #include "console/printer_charset.h"
 #include "console/printer_port.h"
 #include "console/terminal_console.h"
@@ -80,17 +81,18 @@ int main(int argc, char** argv) {
   PosixFileSystem files;
   SystemClock clock;
   SeededRandom random;
-  std::unique_ptr<PrinterPort> printer = makePrinterPortFromEnvironment();
+  std::unique_ptr<PrinterPort> port = makePrinterPortFromEnvironment();
+  Printer printer(*port);
+  printer.setCharset(*charset.charset);
   ProgramEnd end;
   try {
     TerminalConsole terminal;
-    TextConsole console(terminal, *printer, files);
-    console.setPrinterCharset(*charset.charset);
+    TextConsole console(terminal, files, clock);
     console.setKeyCheckPacing(TextConsole::kTerminalKeyCheckPacing);
     Trap trap;
     const ProgramPlaces places = ProgramPlaces::ofRunningProgram();
     PosixProgramRunner programs(places);
-    Environment env{console, clock, random, files, trap, &programs, places, &lock};
+    Environment env{console, printer, clock, random, files, trap, &programs, places, &lock};
     Program program(env);
     end = program.run();
   } catch (const ProgramEnd& signalled) {

@@ -1,6 +1,7 @@
 #include "console/script_console.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -107,6 +108,7 @@ void ScriptConsole::advance(double seconds) {
   // The time of day starts again at midnight, as the PC's timer does.
   while (now_ >= kSecondsPerDay) now_ -= kSecondsPerDay;
   elapsed_ += seconds;
+  steady_ += std::chrono::nanoseconds(std::llround(seconds * 1e9));
 }
 
 std::string ScriptConsole::pollKey(int timeoutMs) {

@@ -13,6 +13,7 @@
 // one is handled the rest of the paste already waits.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <string>
@@ -70,6 +71,7 @@ class ScriptConsole : public ConsoleBackend, public Clock {
   // --- Clock ---
   CalendarDate today() override { return date_; }
   double secondsSinceMidnight() override { return now_; }
+  std::chrono::nanoseconds steadyNow() override { return steady_; }
 
   // --- what happened ---
   const std::vector<Tone>& tones() const { return tones_; }
@@ -97,6 +99,7 @@ class ScriptConsole : public ConsoleBackend, public Clock {
   CalendarDate date_;
   double now_;
   double elapsed_ = 0.0;
+  std::chrono::nanoseconds steady_{0};  // the same time, counted whole
   std::deque<Item> script_;
   std::vector<Tone> tones_;
   int bells_ = 0;
