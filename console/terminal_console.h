@@ -57,11 +57,13 @@ class TerminalConsole : public ConsoleBackend {
   void startColours();
   void armCrashReset();
   void throwOnSignal() const;
-  // One key from the terminal within timeoutMs, or "" (a resize, a key the
-  // program does not know, a key held while the window is too small).
+  // One key from the terminal within timeoutMs (kNoTimeout: however long it
+  // takes), or "" (a resize, a key the program does not know, a key held
+  // while the window is too small).
   std::string readKey(int timeoutMs);
-  // Waits up to timeoutMs for the terminal's bytes, or less when a sequence
-  // waits to be finished, and decodes what comes.
+  // Waits up to timeoutMs (kNoTimeout: until they come) for the terminal's
+  // bytes, or less when a sequence waits to be finished, and decodes what
+  // comes.
   void readTerminal(int timeoutMs);
   // Follows a change of the terminal's size, if one came; true when it did.
   bool takeResize();

@@ -75,7 +75,9 @@ std::string TerminalConsole::readKey(int timeoutMs) {
 }
 
 void TerminalConsole::readTerminal(int timeoutMs) {
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  const bool forever = timeoutMs < 0;
+  const Clock::time_point deadline =
+      forever ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeoutMs);
   auto handOut = [this] {
     for (std::string& key : decodedNow_) decoded_.push_back(std::move(key));
     decodedNow_.clear();
@@ -84,10 +86,10 @@ void TerminalConsole::readTerminal(int timeoutMs) {
   for (;;) {
     if (takeResize()) return;
     Clock::time_point now = Clock::now();
-    int waitMs = millisecondsLeft(now, deadline);
+    int waitMs = forever ? -1 : millisecondsLeft(now, deadline);
     // An Escape waits no longer than the escape delay for the rest of its key.
     const int sequenceLeft = decoder_.waitLeft(millisecondsBetween(lastRead_, now));
-    if (sequenceLeft >= 0) waitMs = std::min(waitMs, sequenceLeft);
+    if (sequenceLeft >= 0) waitMs = waitMs < 0 ? sequenceLeft : std::min(waitMs, sequenceLeft);
     pollfd input{STDIN_FILENO, POLLIN, 0};
     const int ready = ::poll(&input, 1, waitMs);
     throwOnSignal();

@@ -1,6 +1,8 @@
 #include "console/text_console.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "console/control_codes.h"
@@ -164,11 +166,16 @@ std::string TextConsole::inkey() {
   return translateKey(std::move(key));
 }
 
-std::string TextConsole::pollKey() {
+std::string TextConsole::waitKeyFor(std::optional<std::chrono::milliseconds> timeout) {
   presentIfChanged();
-  std::string key = backend_.pollKey(kPollMilliseconds);
+  const std::chrono::nanoseconds start = clock_.steadyNow();
+  const int timeoutMs = timeout ? static_cast<int>(std::clamp<std::int64_t>(
+                                      timeout->count(), 1, std::numeric_limits<int>::max()))
+                                : ConsoleBackend::kNoTimeout;
+  std::string key = backend_.pollKey(timeoutMs);
   lastEmptyCheck_.reset();
-  if (key.empty()) burstRefused_ = false;
+  // A key that came after a pause was not typed ahead: the burst is over.
+  if (key.empty() || clock_.steadyNow() - start >= kTypedAheadGap) burstRefused_ = false;
   return translateKey(std::move(key));
 }
 
@@ -179,7 +186,7 @@ void TextConsole::setKeyText(int functionKey, std::string text) {
 
 std::string TextConsole::waitKey() {
   for (;;) {
-    std::string key = pollKey();
+    std::string key = waitKeyFor(std::nullopt);
     if (!key.empty()) return key;
   }
 }

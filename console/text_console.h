@@ -27,13 +27,13 @@ inline constexpr int kMonochromeSegment = 0xB000;
 
 class TextConsole {
  public:
-  // How long a waiting poll gives the back end to deliver a key.
-  static constexpr int kPollMilliseconds = 20;
   // How far apart the checks for a key of a walk (inkey) may be on a real
   // terminal: far below what anyone can tell, far above the time a walk
   // takes for an entry. The system clock counts it at the kernel's tick, so
   // a key may wait a tick more (a few milliseconds).
   static constexpr std::chrono::microseconds kTerminalKeyCheckPacing{1000};
+  // Keys that come further apart than this were typed, not typed ahead.
+  static constexpr std::chrono::milliseconds kTypedAheadGap{20};
 
   // `clock` paces the checks for a key.
   TextConsole(ConsoleBackend& backend, FileSystem& files, Clock& clock);
@@ -93,14 +93,18 @@ class TextConsole {
   // then seen at most `pacing` late; one that was found lets the next inkey
   // ask at once, so keys typed ahead are all seen at once.
   void setKeyCheckPacing(std::chrono::microseconds pacing) { keyCheckPacing_ = pacing; }
-  // inkey for loops that wait: gives the back end a few milliseconds to
-  // deliver a key first, so an idle prompt costs no CPU, yet a key that
-  // arrives is taken at once.
-  std::string pollKey();
-  // Gives function key 1-12 a text that inkey returns instead of its code.
-  void setKeyText(int functionKey, std::string text);
+  // Waits for a key at most `timeout` (none: as long as it takes), the
+  // program asleep meanwhile, and returns it as inkey would; "" when none
+  // came: the time ran out, or the wait ended early (the terminal changed
+  // its size), which a caller that counts the time waited tells apart by
+  // the clock.
+  std::string waitKeyFor(std::optional<std::chrono::milliseconds> timeout);
   // Waits for one key and returns it.
   std::string waitKey();
+  // Gives function key 1-12 a text that inkey returns instead of its code.
+  void setKeyText(int functionKey, std::string text);
+  // The clock that paces the checks for a key and times the waits.
+  Clock& clock() { return clock_; }
 
   // --- sound ---
   void beep();
@@ -143,8 +147,8 @@ class TextConsole {
   std::uint64_t presentedVersion_ = ~0ULL;
   CursorState presentedCursor_{0, 0, false};
   std::array<std::string, 13> keyTexts_{};  // index 1-12
-  // The bell has sounded for the refusals of the keys now arriving; a poll
-  // that finds no key ends the burst.
+  // The bell has sounded for the refusals of the keys now arriving; a check
+  // that finds no key, or a key that comes after a pause, ends the burst.
   bool burstRefused_ = false;
   std::chrono::microseconds keyCheckPacing_{0};
   // When inkey last asked the back end and found no key (the clock's
