@@ -142,6 +142,16 @@ TEST_F(KeyboardTest, ARefusalWhileKeysWaitRingsOnceForTheBurstAndTakesNoTime) {
   console.waitKey();
   console.refusalTone();
   EXPECT_EQ(script.tones().size(), 1u);
+
+  // So does a wait: a paste that comes after a pause is a burst of its own.
+  script.clearRecords();
+  script.paste("hi").wait(0.5).paste("jk");
+  for (int i = 0; i < 4; ++i) {
+    console.waitKey();
+    console.refusalTone();
+  }
+  EXPECT_TRUE(script.tones().empty());
+  EXPECT_EQ(script.bells(), 2);
 }
 
 }  // namespace
