@@ -24,32 +24,31 @@ enum class SelectionMode {
   All = 5,        // every entry that is not deleted
 };
 
-// The comparison of a numeric field's mode (Equal, Less, Greater); none for
-// the other modes.
+// The modes of a numeric field, each with the comparison it prints by.
+struct ComparisonMode {
+  SelectionMode mode;
+  Comparison comparison;
+};
+inline constexpr ComparisonMode kComparisonModes[] = {
+    {SelectionMode::Equal, Comparison::Equal},
+    {SelectionMode::Less, Comparison::Less},
+    {SelectionMode::Greater, Comparison::Greater},
+};
+
+// The comparison of a numeric field's mode; none for the other modes.
 inline std::optional<Comparison> comparisonOf(SelectionMode mode) {
-  switch (mode) {
-    case SelectionMode::Equal:
-      return Comparison::Equal;
-    case SelectionMode::Less:
-      return Comparison::Less;
-    case SelectionMode::Greater:
-      return Comparison::Greater;
-    default:
-      return std::nullopt;
+  for (const ComparisonMode& entry : kComparisonModes) {
+    if (entry.mode == mode) return entry.comparison;
   }
+  return std::nullopt;
 }
 
 // The mode that prints the entries whose number compares so.
 inline SelectionMode selectionModeOf(Comparison comparison) {
-  switch (comparison) {
-    case Comparison::Equal:
-      return SelectionMode::Equal;
-    case Comparison::Less:
-      return SelectionMode::Less;
-    case Comparison::Greater:
-      break;
+  for (const ComparisonMode& entry : kComparisonModes) {
+    if (entry.comparison == comparison) return entry.mode;
   }
-  return SelectionMode::Greater;
+  return SelectionMode::Anywhere;  // not reached: every comparison has its mode
 }
 
 struct ReportState {
