@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "console/pdf_paper.h"
 #include "console/pdf_printer_port.h"
+#include "console/printer.h"
 #include "console/printer_charset.h"
 #include "console/printer_format.h"
 #include "console/printer_port.h"
@@ -26,6 +27,7 @@
 #include "platform/program_runner.h"
 #include "platform/random_source.h"
 #include "platform/standard_options.h"
+#include "store/data_files.h"
 
 namespace {
 
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
   // One vocabolo at a time on a dictionary, decided before anything is read,
   // written or drawn; the lock is held until the program ends, and its change
   // lock taken around each change, for the readers beside it.
-  DirectoryLock lock(".");
+  DirectoryLock lock(".", kEntryFileName);
   if (lock.refused()) {
     std::fprintf(stderr, "vocabolo: %s\n", lock.refusal().c_str());
     return kDictionaryInUse;
@@ -93,20 +95,21 @@ int main(int argc, char** argv) {
   PosixFileSystem files;
   SystemClock clock;
   SeededRandom random;
-  std::unique_ptr<PrinterPort> printer =
+  std::unique_ptr<PrinterPort> port =
       *format.value == PrinterFormat::Pdf
           ? makePdfPrinterPortFromEnvironment(*charset.value, *paper.value)
           : makePrinterPortFromEnvironment();
+  Printer printer(*port);
+  printer.setCharset(*charset.value);
   ProgramEnd end;
   try {
     TerminalConsole terminal;
-    TextConsole console(terminal, *printer, files);
-    console.setPrinterCharset(*charset.value);
+    TextConsole console(terminal, files, clock);
     console.setKeyCheckPacing(TextConsole::kTerminalKeyCheckPacing);
     Trap trap;
     const ProgramPlaces places = ProgramPlaces::ofRunningProgram();
     PosixProgramRunner programs(places);
-    Environment env{console, clock, random, files, trap, &programs, places, &lock};
+    Environment env{console, printer, clock, random, files, trap, &programs, places, &lock};
     Program program(env);
     end = program.run();
   } catch (const ProgramEnd& signalled) {

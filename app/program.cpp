@@ -82,7 +82,7 @@ ProgramEnd Program::run(Place start) {
     // the screen is shown as it is before the terminal is given back. A
     // printout it ended in the middle keeps what was printed before.
     env_.console.present();
-    env_.console.sendPrinterOutputNow();
+    env_.printer.sendNow();
     filing_.closeFiles();
     return end;
   }

@@ -75,12 +75,13 @@ class SortOnce : public ProgramRunner {
 
 void runProgram(const std::string& keys, ProgramRunner* programs = nullptr) {
   ScriptConsole script;
-  std::unique_ptr<PrinterPort> printer = makePrinterPort("");
+  std::unique_ptr<PrinterPort> port = makePrinterPort("");
+  Printer printer(*port);
   PosixFileSystem files;
   FixedRandom random;
-  TextConsole console(script, *printer, files);
+  TextConsole console(script, files, script);
   Trap trap;
-  Environment env{console, script, random, files, trap};
+  Environment env{console, printer, script, random, files, trap};
   env.programs = programs;
   Program program(env);
   script.type(keys);

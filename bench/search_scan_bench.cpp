@@ -47,12 +47,13 @@ bench::RandomDictionary& dictionary() {
 // Runs the program from its start-up with the keys typed ahead until they run out.
 void runProgram(const std::string& keys) {
   ScriptConsole script;
-  MemoryPrinter printer;
+  MemoryPrinter port;
+  Printer printer(port);
   PosixFileSystem files;
   FixedRandom random;
-  TextConsole console(script, printer, files);
+  TextConsole console(script, files, script);
   Trap trap;
-  Environment env{console, script, random, files, trap};
+  Environment env{console, printer, script, random, files, trap};
   Program program(env);
   script.type(keys);
   try {

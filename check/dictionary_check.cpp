@@ -9,6 +9,7 @@
 #include "platform/text_trim.h"
 #include "store/journal_format.h"
 #include "store/journal_outcome.h"
+#include "store/zero_bytes.h"
 
 namespace vocabolo {
 
@@ -31,13 +32,6 @@ std::string quoted(std::string_view key) {
   std::string text = "\"";
   for (char c : withoutTrailingBlanks(key)) text += (static_cast<unsigned char>(c) < 32) ? '?' : c;
   return text + "\"";
-}
-
-bool allZero(std::string_view bytes) {
-  for (char c : bytes) {
-    if (c != '\0') return false;
-  }
-  return true;
 }
 
 // Byte by byte as unsigned codes, a prefix first.

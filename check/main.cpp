@@ -12,6 +12,7 @@
 #include "check/dictionary_check.h"
 #include "platform/directory_lock.h"
 #include "platform/standard_options.h"
+#include "store/data_files.h"
 
 namespace {
 
@@ -59,9 +60,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   // A vocabolo at work may be halfway through a change: wait for it to end.
-  DirectoryLock lock(directory.string(), DirectoryLock::Mode::Shared, [](const std::string& what) {
-    std::fprintf(stderr, "vocabolo-check: %s...\n", what.c_str());
-  });
+  DirectoryLock lock(directory.string(), kEntryFileName, DirectoryLock::Mode::Shared,
+                     [](const std::string& what) {
+                       std::fprintf(stderr, "vocabolo-check: %s...\n", what.c_str());
+                     });
   if (lock.refused()) {
     std::fprintf(stderr, "vocabolo-check: %s; check it when that has ended\n",
                  lock.refusal().c_str());

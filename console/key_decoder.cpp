@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "console/text_console.h"
+#include "console/keys.h"
 #include "platform/cp437.h"
 #include "platform/unicode_nfc.h"
 

@@ -52,7 +52,8 @@ Run runAt(std::string_view picture, std::size_t at) {
 std::string fillRun(const Run& run, long value) {
   std::string digits = magnitudeDigits(value);
   std::string text = (value < 0 ? "-" : "") + (run.grouped ? groupByThree(digits) : digits);
-  // Too wide: written whole, flagged with "%", as PRINT USING does.
+  // A number wider than its run is written whole, a "%" before it, so that
+  // it is neither cut nor taken for a smaller one.
   if (text.size() > run.width) return "%" + text;
   return std::string(run.width - text.size(), ' ') + text;
 }

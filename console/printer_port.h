@@ -33,6 +33,8 @@ struct PrinterFailure {
   std::string detail = "the printer failed";
 };
 
+// A job is the writes from the first after the port is made, finished or
+// abandoned up to the next finish or abandonJob.
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;

@@ -1,6 +1,7 @@
 #include "console/script_console.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -15,6 +16,8 @@ constexpr double kTicksPerSecond = 18.2;
 // A poll that does not wait still takes a little time, so a loop that peeks
 // at the keyboard until the clock moves on comes to an end.
 constexpr double kPeekSeconds = 0.0001;
+// How often a waiting poll looks at the script.
+constexpr int kWaitStepMs = 20;
 // Sums of poll times drift in the last bits; a wait of 1 s is over after ten
 // polls of 100 ms.
 constexpr double kClockSlack = 1e-9;
@@ -99,12 +102,15 @@ void ScriptConsole::advance(double seconds) {
   // The time of day starts again at midnight, as the PC's timer does.
   while (now_ >= kSecondsPerDay) now_ -= kSecondsPerDay;
   elapsed_ += seconds;
+  steady_ += std::chrono::nanoseconds(std::llround(seconds * 1e9));
 }
 
 std::string ScriptConsole::pollKey(int timeoutMs) {
+  const bool waiting = timeoutMs != 0;
+  int waitedMs = 0;
   for (;;) {
     if (script_.empty()) {
-      if (timeoutMs > 0) throw ScriptEnded{};
+      if (waiting) throw ScriptEnded{};
       advance(kPeekSeconds);
       return {};
     }
@@ -130,12 +136,19 @@ std::string ScriptConsole::pollKey(int timeoutMs) {
         script_.pop_front();
         continue;
       }
-      advance(timeoutMs > 0 ? timeoutMs / 1000.0 : kPeekSeconds);
-      return {};
+      if (!waiting) {
+        advance(kPeekSeconds);
+        return {};
+      }
+      const int step = timeoutMs < 0 ? kWaitStepMs : std::min(kWaitStepMs, timeoutMs - waitedMs);
+      advance(step / 1000.0);
+      waitedMs += step;
+      if (timeoutMs > 0 && waitedMs >= timeoutMs) return {};
+      continue;
     }
     std::string key = std::move(item.key);
     script_.pop_front();
-    if (timeoutMs <= 0) advance(kPeekSeconds);
+    if (!waiting) advance(kPeekSeconds);
     return key;
   }
 }

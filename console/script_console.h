@@ -1,18 +1,23 @@
 // ScriptConsole: the test back end. Keys come from a script; a virtual clock
-// moves on with every poll and tone, so pauses cost no real time: a waiting
-// poll that gets no key takes its whole timeout, a poll that does not wait
-// takes 0.1 ms, a tone its ticks / 18.2 seconds. Tones, bells and presents
-// are recorded, and the screen as it was last presented is kept. When the
-// program waits for a key (a poll with a timeout) and the script has run out,
-// the poll throws ScriptEnded, which ends the program so that a test can look
-// at the screen and the files; a poll that does not wait just finds no key,
-// so loops that peek at the keyboard still finish.
+// moves on with every poll and tone, so pauses cost no real time. While a
+// poll waits through a wait of the script, the clock moves on in steps of
+// 20 ms (the last one cut short where the poll's timeout ends first), and
+// the wait is over at the first step that reaches its end: the script's
+// keys come on that step, as a keyboard looked at every 20 ms would give
+// them. A poll that gets no key takes its whole timeout, a poll that does
+// not wait takes 0.1 ms, a tone its ticks / 18.2 seconds. Tones, bells and
+// presents are recorded, and the screen as it was last presented is kept.
+// When the program waits for a key (a poll with a timeout, or none) and the
+// script has run out, the poll throws ScriptEnded, which ends the program so
+// that a test can look at the screen and the files; a poll that does not
+// wait just finds no key, so loops that peek at the keyboard still finish.
 //
 // Typed keys come one at a time, as from a person: the next one is never
 // waiting while the program handles one. Pasted keys come in one burst: while
 // one is handled the rest of the paste already waits.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <string>
@@ -70,6 +75,7 @@ class ScriptConsole : public ConsoleBackend, public Clock {
   // --- Clock ---
   CalendarDate today() override { return date_; }
   double secondsSinceMidnight() override { return now_; }
+  std::chrono::nanoseconds steadyNow() override { return steady_; }
 
   // --- what happened ---
   const std::vector<Tone>& tones() const { return tones_; }
@@ -97,6 +103,7 @@ class ScriptConsole : public ConsoleBackend, public Clock {
   CalendarDate date_;
   double now_;
   double elapsed_ = 0.0;
+  std::chrono::nanoseconds steady_{0};  // the same time, counted whole
   std::deque<Item> script_;
   std::vector<Tone> tones_;
   int bells_ = 0;

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <deque>
 #include <string>
-#include <vector>
 
 #include "console/console_backend.h"
 #include "console/key_decoder.h"
@@ -57,11 +56,13 @@ class TerminalConsole : public ConsoleBackend {
   void startColours();
   void armCrashReset();
   void throwOnSignal() const;
-  // One key from the terminal within timeoutMs, or "" (a resize, a key the
-  // program does not know, a key held while the window is too small).
-  std::string readKey(int timeoutMs);
-  // Waits up to timeoutMs for the terminal's bytes, or less when a sequence
-  // waits to be finished, and decodes what comes.
+  // Whether the first key of the queue may be handed out: not while the
+  // window is too small.
+  bool keyReady();
+  // Waits up to timeoutMs (kNoTimeout: until they come) for the terminal's
+  // bytes, or less when a sequence waits to be finished, and queues the
+  // keys they make; returns when it queued one, the time ran out or the
+  // window changed its size.
   void readTerminal(int timeoutMs);
   // Follows a change of the terminal's size, if one came; true when it did.
   bool takeResize();
@@ -82,12 +83,11 @@ class TerminalConsole : public ConsoleBackend {
   Screen drawn_;             // what curses was last handed
   bool drawnValid_ = false;  // false: curses must be handed every cell
   int cursorShape_ = -1;     // what curs_set last set, -1 before the first
-  std::deque<std::string> heldKeys_;
   TerminalKeyDecoder decoder_;
-  std::vector<std::string> decodedNow_;  // what one read gave
-  std::deque<std::string> decoded_;      // decoded keys not yet handed out
+  // The keys decoded and not yet handed out, in the order they came: those
+  // that keyWaiting saw, and those typed while the window is too small.
+  std::deque<std::string> keys_;
   std::chrono::steady_clock::time_point lastRead_;
-  std::deque<std::string> aheadKeys_;  // found by keyWaiting, not yet handed out
 };
 
 }  // namespace vocabolo

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <string_view>
+#include <vector>
 
 #include "console/terminal_console.h"
 #include "platform/end_request.h"
@@ -41,53 +42,46 @@ int millisecondsLeft(Clock::time_point now, Clock::time_point end) {
 
 std::string TerminalConsole::pollKey(int timeoutMs) {
   throwOnSignal();
-  if (!aheadKeys_.empty()) {
-    std::string key = std::move(aheadKeys_.front());
-    aheadKeys_.pop_front();
-    return key;
-  }
-  return readKey(timeoutMs);
+  if (!keyReady()) readTerminal(timeoutMs);
+  if (!keyReady()) return {};
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
 }
 
 bool TerminalConsole::keyWaiting() {
-  if (!aheadKeys_.empty()) return true;
   // One read takes every byte already there: a pasted accented letter is
   // one key waiting as soon as its bytes are in.
-  std::string key = readKey(0);
-  if (key.empty()) return false;
-  aheadKeys_.push_back(std::move(key));
-  return true;
+  if (!keyReady()) readTerminal(0);
+  return keyReady();
 }
 
-std::string TerminalConsole::readKey(int timeoutMs) {
-  if (!heldKeys_.empty() && windowBigEnough()) {
-    std::string key = std::move(heldKeys_.front());
-    heldKeys_.pop_front();
-    return key;
-  }
-  if (decoded_.empty()) readTerminal(timeoutMs);
-  if (decoded_.empty()) return {};
-  std::string key = std::move(decoded_.front());
-  decoded_.pop_front();
-  if (windowBigEnough()) return key;
-  if (heldKeys_.size() < kMaxHeldKeys) heldKeys_.push_back(std::move(key));
-  return {};
+bool TerminalConsole::keyReady() {
+  if (keys_.empty()) return false;
+  if (windowBigEnough()) return true;
+  // Held until the window is big enough again, as many as make sense.
+  if (keys_.size() > kMaxHeldKeys) keys_.resize(kMaxHeldKeys);
+  return false;
 }
 
 void TerminalConsole::readTerminal(int timeoutMs) {
-  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  auto handOut = [this] {
-    for (std::string& key : decodedNow_) decoded_.push_back(std::move(key));
-    decodedNow_.clear();
-    return !decoded_.empty();
+  const bool forever = timeoutMs < 0;
+  const Clock::time_point deadline =
+      forever ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::vector<std::string> decoded;  // what one read gave
+  auto handOut = [&] {
+    for (std::string& key : decoded) keys_.push_back(std::move(key));
+    const bool got = !decoded.empty();
+    decoded.clear();
+    return got;
   };
   for (;;) {
     if (takeResize()) return;
     Clock::time_point now = Clock::now();
-    int waitMs = millisecondsLeft(now, deadline);
+    int waitMs = forever ? -1 : millisecondsLeft(now, deadline);
     // An Escape waits no longer than the escape delay for the rest of its key.
     const int sequenceLeft = decoder_.waitLeft(millisecondsBetween(lastRead_, now));
-    if (sequenceLeft >= 0) waitMs = std::min(waitMs, sequenceLeft);
+    if (sequenceLeft >= 0) waitMs = waitMs < 0 ? sequenceLeft : std::min(waitMs, sequenceLeft);
     pollfd input{STDIN_FILENO, POLLIN, 0};
     const int ready = ::poll(&input, 1, waitMs);
     throwOnSignal();
@@ -97,7 +91,7 @@ void TerminalConsole::readTerminal(int timeoutMs) {
     }
     now = Clock::now();
     if (ready == 0) {
-      decoder_.wait(millisecondsBetween(lastRead_, now), decodedNow_);
+      decoder_.wait(millisecondsBetween(lastRead_, now), decoded);
       if (handOut() || now >= deadline) return;
       continue;
     }
@@ -111,7 +105,7 @@ void TerminalConsole::readTerminal(int timeoutMs) {
       throwOnSignal();
     }
     decoder_.take(std::string_view(bytes, static_cast<std::size_t>(got)),
-                  millisecondsBetween(lastRead_, now), decodedNow_);
+                  millisecondsBetween(lastRead_, now), decoded);
     lastRead_ = now;
     if (handOut() || now >= deadline) return;
   }

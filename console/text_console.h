@@ -1,7 +1,8 @@
-// TextConsole: the program's one way to the screen, keyboard, speaker and
-// printer. It keeps the 80x25 video memory, the cursor and the colours, and
-// talks to a ConsoleBackend (the real terminal or a test script) only to
-// present the screen, poll keys and sound tones. Texts are CP437 bytes.
+// TextConsole: the program's one way to the screen, keyboard and speaker
+// (the printer is an object of its own, console/printer.h). It keeps the
+// 80x25 video memory, the cursor and the colours, and talks to a
+// ConsoleBackend (the real terminal or a test script) only to present the
+// screen, poll keys and sound tones. Texts are CP437 bytes.
 #pragma once
 
 #include <array>
@@ -12,10 +13,10 @@
 #include <string_view>
 
 #include "console/console_backend.h"
+#include "console/keys.h"
 #include "console/palette.h"
-#include "console/printer_charset.h"
-#include "console/printer_port.h"
 #include "console/screen.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
 
 namespace vocabolo {
@@ -24,38 +25,18 @@ namespace vocabolo {
 inline constexpr int kColorSegment = 0xB800;
 inline constexpr int kMonochromeSegment = 0xB000;
 
-// Scan codes of the extended keys: inkey returns them after a code 0.
-namespace scan {
-inline constexpr int kF1 = 59;  // F1-F10 are 59-68
-inline constexpr int kF10 = 68;
-inline constexpr int kHome = 71;
-inline constexpr int kUp = 72;
-inline constexpr int kPageUp = 73;
-inline constexpr int kLeft = 75;
-inline constexpr int kRight = 77;
-inline constexpr int kEnd = 79;
-inline constexpr int kDown = 80;
-inline constexpr int kPageDown = 81;
-inline constexpr int kInsert = 82;
-inline constexpr int kDelete = 83;
-inline constexpr int kF11 = 133;
-inline constexpr int kF12 = 134;
-}  // namespace scan
-
-// The key text inkey returns for an extended key.
-std::string extendedKey(int scanCode);
-
 class TextConsole {
  public:
-  // How long a waiting poll gives the back end to deliver a key.
-  static constexpr int kPollMilliseconds = 20;
   // How far apart the checks for a key of a walk (inkey) may be on a real
   // terminal: far below what anyone can tell, far above the time a walk
-  // takes for an entry. It is counted on the kernel's coarse clock, so a
-  // key may wait a tick more (a few milliseconds).
+  // takes for an entry. The system clock counts it at the kernel's tick, so
+  // a key may wait a tick more (a few milliseconds).
   static constexpr std::chrono::microseconds kTerminalKeyCheckPacing{1000};
+  // Keys that come further apart than this were typed, not typed ahead.
+  static constexpr std::chrono::milliseconds kTypedAheadGap{20};
 
-  TextConsole(ConsoleBackend& backend, PrinterPort& printer, FileSystem& files);
+  // `clock` paces the checks for a key.
+  TextConsole(ConsoleBackend& backend, FileSystem& files, Clock& clock);
 
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
@@ -112,14 +93,18 @@ class TextConsole {
   // then seen at most `pacing` late; one that was found lets the next inkey
   // ask at once, so keys typed ahead are all seen at once.
   void setKeyCheckPacing(std::chrono::microseconds pacing) { keyCheckPacing_ = pacing; }
-  // inkey for loops that wait: gives the back end a few milliseconds to
-  // deliver a key first, so an idle prompt costs no CPU, yet a key that
-  // arrives is taken at once.
-  std::string pollKey();
-  // Gives function key 1-12 a text that inkey returns instead of its code.
-  void setKeyText(int functionKey, std::string text);
+  // Waits for a key at most `timeout` (none: as long as it takes), the
+  // program asleep meanwhile, and returns it as inkey would; "" when none
+  // came: the time ran out, or the wait ended early (the terminal changed
+  // its size), which a caller that counts the time waited tells apart by
+  // the clock.
+  std::string waitKeyFor(std::optional<std::chrono::milliseconds> timeout);
   // Waits for one key and returns it.
   std::string waitKey();
+  // Gives function key 1-12 a text that inkey returns instead of its code.
+  void setKeyText(int functionKey, std::string text);
+  // The clock that paces the checks for a key and times the waits.
+  Clock& clock() { return clock_; }
 
   // --- sound ---
   void beep();
@@ -138,53 +123,6 @@ class TextConsole {
   // Loads a screen-image file at `offset`, or at the place it names.
   void loadScreenImage(const std::string& file, std::optional<int> offset = std::nullopt);
 
-  // --- printer ---
-  // The printer side composes its bytes here, in the printer's charset, with
-  // its own column counter (in characters), and sends them with
-  // flushPrinter, so that a failed send can be tried again without sending
-  // twice what already reached the printer.
-  void printText(std::string_view text);
-  void printLine(std::string_view text = {});  // text, then CR LF
-  // Sends blanks until the column counter reaches `column`; past it, a new line first.
-  void printTab(int column);
-  // One piece of a printed line: its text from `column` on, as printTab
-  // puts it there; column 0 goes on right after the piece before.
-  struct PrinterPiece {
-    int column = 0;
-    std::string_view text;
-  };
-  // Prints the pieces and ends the line: the same bytes as printTab and
-  // printText for each piece and then printLine, laid out in one go when no
-  // line end, no tab back and no end of the printer's width comes between.
-  void printLineOf(std::initializer_list<PrinterPiece> pieces);
-  int printerColumn() const { return printerColumn_; }
-  // A line that reaches `width` characters gets a CR LF; 0 or 255 and more: no limit.
-  void setPrinterWidth(int width) { printerWidth_ = width; }
-  // The charset the printer is sent: UTF-8 unless set otherwise. Texts are
-  // still given in CP437.
-  void setPrinterCharset(PrinterCharset charset) { printerCharset_ = charset; }
-  // Sends what was composed; on a failure what did not get through stays to be
-  // sent by the next flush, and the printer's failure is thrown (a device
-  // fault, or a device timeout when it took nothing for its timeout).
-  void flushPrinter();
-  // Drops what was composed but not sent (a printout given up), and the job
-  // under way with it (a print command still running is stopped); the next
-  // line starts at column 1.
-  void discardPrinterOutput() {
-    printerPending_.clear();
-    printerColumn_ = 1;
-    printer_.abandonJob();
-  }
-  bool printerHasPending() const { return !printerPending_.empty(); }
-  std::size_t printerPendingBytes() const { return printerPending_.size(); }
-  // Ends the print job (a print command prints it); a failure is thrown as
-  // for a flush.
-  void finishPrintJob();
-  // For the program's end in the middle of a printout: sends what the
-  // printer takes at once of what was composed, waiting for nothing, and
-  // reports no failure (see PrinterPort::writeNow).
-  void sendPrinterOutputNow() noexcept;
-
   // Shows the screen now (the program otherwise presents when it polls keys).
   void present();
 
@@ -196,8 +134,8 @@ class TextConsole {
   std::string translateKey(std::string key) const;
 
   ConsoleBackend& backend_;
-  PrinterPort& printer_;
   FileSystem& files_;
+  Clock& clock_;
   Screen screen_;
   CursorState cursor_;
   // A character went into column 80: the next one starts the next row.
@@ -209,17 +147,13 @@ class TextConsole {
   std::uint64_t presentedVersion_ = ~0ULL;
   CursorState presentedCursor_{0, 0, false};
   std::array<std::string, 13> keyTexts_{};  // index 1-12
-  // The bell has sounded for the refusals of the keys now arriving; a poll
-  // that finds no key ends the burst.
+  // The bell has sounded for the refusals of the keys now arriving; a check
+  // that finds no key, or a key that comes after a pause, ends the burst.
   bool burstRefused_ = false;
   std::chrono::microseconds keyCheckPacing_{0};
-  // When inkey last asked the back end and found no key (the coarse
-  // monotonic clock); none after a key.
+  // When inkey last asked the back end and found no key (the clock's
+  // steady time); none after a key.
   std::optional<std::chrono::nanoseconds> lastEmptyCheck_;
-  std::string printerPending_;
-  int printerColumn_ = 1;
-  int printerWidth_ = 80;
-  PrinterCharset printerCharset_ = PrinterCharset::Utf8;
 };
 
 }  // namespace vocabolo

@@ -40,11 +40,7 @@ Place FilingProgram::getRecord() {
     console_.writeText(std::string(75, ' '));
     console_.locate(23, 1);
     console_.writeText("    <C>hange, <D>elete, <S>top or Enter to continue: ");
-    editorState_.fieldWidth = 1;
-    editorState_.helpContext = kRecordActionsHelpPage;
-    fieldEditor_.enterField();
-    editorState_.helpContext = kNoHelp;
-    const std::string answer = editorState_.fieldText;
+    const std::string answer = readAnswer(kRecordActionsHelpPage);
     if (isAnswer(answer, 'S')) return Place::EntryScreen;
     if (isAnswer(answer, 'C')) return editRecord();
     if (isAnswer(answer, 'D')) return deleteRecord();
@@ -84,9 +80,7 @@ Place FilingProgram::deleteRecord() {
   console_.writeText(clearPromptLine());
   console_.writeText("    Are You Sure you want to DELETE (Y/N) ");
   for (;;) {
-    editorState_.fieldWidth = 1;
-    fieldEditor_.enterField();  // read where the cursor now stands
-    const std::string answer = editorState_.fieldText;
+    const std::string answer = readAnswer(kNoHelp);  // where the cursor now stands
     if (isAnswer(answer, 'N')) {
       console_.tone(1500, 1);
       console_.writeText(clearPromptLine());

@@ -23,10 +23,6 @@ constexpr int kAnywhereHelpPage = 200;
 constexpr int kComparisonHelpPage = 888;
 constexpr int kSearchTextWidth = 30;
 
-// The answers to the comparison question, each letter's comparison below it.
-constexpr const char* kComparisonLetters = "LGE";
-constexpr Comparison kComparisons[] = {Comparison::Less, Comparison::Greater, Comparison::Equal};
-
 // The 1-based position of `text` in `within`, 0 when it is not there; an
 // empty text stands at position 1.
 long positionIn(std::string_view within, const std::string& text) {
@@ -122,18 +118,11 @@ bool FilingProgram::chooseField(SearchChoice& choice) {
   for (;;) {
     console_.writeText(clearPromptLine());
     console_.writeText("Show if <G>reater than, <L>ess than or <E>qual to what you typed? -");
-    editorState_.fieldWidth = 1;
-    editorState_.helpContext = kComparisonHelpPage;
-    fieldEditor_.enterField();
-    editorState_.helpContext = kNoHelp;
-    const std::string answer = editorState_.fieldText;
+    const std::string answer = readAnswer(kComparisonHelpPage);
     if (answer.empty()) return false;
-    const char letter = static_cast<char>(answer[0] & 95);  // to a capital
-    const std::size_t position = std::string_view(kComparisonLetters).find(letter);
-    if (position != std::string_view::npos) {
-      choice.comparison = kComparisons[position];
-      return true;
-    }
+    // To a capital by clearing the bit of small letters.
+    choice.comparison = comparisonAnswer(static_cast<char>(answer[0] & 95));
+    if (choice.comparison) return true;
   }
 }
 

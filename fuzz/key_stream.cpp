@@ -5,7 +5,7 @@
 
 #include "console/control_codes.h"
 #include "console/key_decoder.h"
-#include "console/text_console.h"
+#include "console/keys.h"
 #include "platform/utf8.h"
 
 namespace vocabolo::fuzz {
@@ -28,7 +28,7 @@ constexpr int kAltLetters = 35;
 constexpr int kFirstModified = 84;
 constexpr int kModifiedCount = 80;
 
-// About one waiting poll of the console.
+// One step of a wait on the test console (20 ms).
 constexpr double kTypingPause = 0.02;
 
 // The failures a change to the files can meet: a full disk, a disk not
@@ -55,8 +55,8 @@ void scriptFromBytes(FuzzInput& input, ScriptConsole& script, const FaultHooks& 
     if (pasting) {
       script.keyWithTheLast(std::move(key));
     } else {
-      // A person's keys come one by one: the program polls in vain once
-      // before each, and draws what it draws while it waits.
+      // A person's keys come one by one: the program waits a step for
+      // each, and draws what it draws while it waits.
       script.wait(kTypingPause);
       script.key(std::move(key));
     }

@@ -176,17 +176,18 @@ Finding runKeys(const std::uint8_t* data, std::size_t size) {
     testing::FaultyFileSystem layer(real);
     layer.countChanges();
     WatchedConsole script(layer);
-    MemoryPrinter printer;
-    TextConsole console(script, printer, layer);
+    MemoryPrinter port;
+    Printer printer(port);
+    TextConsole console(script, layer, script);
     Trap trap;
     SeededRandom random;
     InProcessSort sort((setup & kSortProgramThere) != 0);
-    Environment env{console, script, random, layer, trap, &sort};
+    Environment env{console, printer, script, random, layer, trap, &sort};
     const FaultHooks hooks{
         [&](int change, int code) { layer.failChange(change, code); },
         [&](int change) { layer.stopAfterChange(change); },
-        [&](long bytes) { printer.failAfter(bytes); },
-        [&] { printer.repair(); },
+        [&](long bytes) { port.failAfter(bytes); },
+        [&] { port.repair(); },
     };
     scriptFromBytes(input, script, hooks);
     Program program(env);
@@ -206,7 +207,7 @@ Finding runKeys(const std::uint8_t* data, std::size_t size) {
     // To see what an input does: the screen at the end of the run.
     if (std::getenv("VOCABOLO_FUZZ_SHOW") != nullptr) {
       std::fprintf(stderr, "%s%s; %zu bytes printed\n", console.screen().dump().c_str(), how,
-                   printer.bytes().size());
+                   port.bytes().size());
     }
     failed = script.failed();
     before = script.lastBeforeFailure();

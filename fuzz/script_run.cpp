@@ -11,12 +11,13 @@ namespace vocabolo::fuzz {
 
 ScriptRun runProgram(const std::string& keys, Place start) {
   ScriptConsole script;
-  MemoryPrinter printer;
+  MemoryPrinter port;
+  Printer printer(port);
   PosixFileSystem files;
-  TextConsole console(script, printer, files);
+  TextConsole console(script, files, script);
   Trap trap;
   SeededRandom random;
-  Environment env{console, script, random, files, trap, nullptr};
+  Environment env{console, printer, script, random, files, trap, nullptr};
   script.type(keys);
   ScriptRun run;
   Program program(env);

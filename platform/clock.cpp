@@ -1,6 +1,8 @@
 #include "platform/clock.h"
 
 #include <sys/time.h>
+#include <time.h>
+
 #include <cstdio>
 #include <ctime>
 
@@ -30,6 +32,12 @@ double SystemClock::secondsSinceMidnight() {
   std::tm parts = localNow(&microseconds);
   return parts.tm_hour * 3600.0 + parts.tm_min * 60.0 + parts.tm_sec +
          static_cast<double>(microseconds) / 1e6;
+}
+
+std::chrono::nanoseconds SystemClock::steadyNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 std::string formatDateText(const CalendarDate& date) {

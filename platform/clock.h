@@ -1,7 +1,8 @@
-// The date and the time of day, behind an interface so that tests run on a
-// virtual clock and a 4-second pause costs no real time.
+// The date, the time of day and a clock for waits, behind an interface so
+// that tests run on a virtual clock and a 4-second pause costs no real time.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace vocabolo {
@@ -18,6 +19,9 @@ class Clock {
   virtual CalendarDate today() = 0;
   // Seconds since midnight, with a fraction.
   virtual double secondsSinceMidnight() = 0;
+  // A time that only moves on (the time of day starts again at midnight
+  // and can be set), for measuring waits: its start means nothing.
+  virtual std::chrono::nanoseconds steadyNow() = 0;
 };
 
 // The machine's local date and time.
@@ -25,6 +29,9 @@ class SystemClock : public Clock {
  public:
   CalendarDate today() override;
   double secondsSinceMidnight() override;
+  // The monotonic clock at the kernel's tick (a few milliseconds at most):
+  // cheap enough to read at every check for a key.
+  std::chrono::nanoseconds steadyNow() override;
 };
 
 // "MM/DD/YY": two-digit month, day and year, separated by "/".

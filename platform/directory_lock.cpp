@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "platform/run_time_error.h"
 
@@ -20,8 +21,8 @@ namespace vocabolo {
 namespace {
 
 constexpr int kMostLinksFollowed = 40;
-// The byte of the entry file whose lock is the change lock: far beyond any
-// dictionary's end, so no other use of the file meets it.
+// The byte of the locked file whose lock is the change lock: far beyond the
+// end of any file of records, so no other use of the file meets it.
 constexpr off_t kChangeLockByte = off_t{1} << 40;
 // How often a wait for the change lock tries again, and after how long a
 // reader is told that it waits.
@@ -85,8 +86,8 @@ std::string homeOf(const std::string& directory, const std::string& name) {
   return realPath(parentOf(path));
 }
 
-// A descriptor of the entry file when it is a regular file, else -1.
-int openEntryFile(const std::string& path, int access = O_RDONLY) {
+// A descriptor of the locked file when it is a regular file, else -1.
+int openLockedFile(const std::string& path, int access = O_RDONLY) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
   const int fd = ::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -136,13 +137,13 @@ ChangeTaken waitForChangeLock(int fd, short type, std::chrono::milliseconds wait
 
 }  // namespace
 
-DirectoryLock::DirectoryLock(const std::string& directory, Mode mode, WaitNote note,
-                             std::chrono::milliseconds wait)
-    : mode_(mode) {
+DirectoryLock::DirectoryLock(const std::string& directory, std::string file, Mode mode,
+                             WaitNote note, std::chrono::milliseconds wait)
+    : mode_(mode), file_(std::move(file)) {
   directory_ = realPath(directory);
   if (mode == Mode::Shared) {
-    // Nothing to read until the entry file is made.
-    changeFd_ = openEntryFile(directory + "/" + kLockedFileName);
+    // Nothing to read until the file is made.
+    changeFd_ = openLockedFile(directory + "/" + file_);
     if (changeFd_ < 0) return;
     const auto waiting = [&] {
       if (!note) return;
@@ -162,7 +163,7 @@ DirectoryLock::DirectoryLock(const std::string& directory, Mode mode, WaitNote n
   }
   // Close-on-exec everywhere: the sort program that the report starts must
   // not hold the lock.
-  fd_ = openEntryFile(directory + "/" + kLockedFileName);
+  fd_ = openLockedFile(directory + "/" + file_);
   if (fd_ >= 0) {
     const Taken taken = take(fd_);
     if (taken == Taken::Refused) return;
@@ -171,11 +172,10 @@ DirectoryLock::DirectoryLock(const std::string& directory, Mode mode, WaitNote n
       fd_ = -1;
     }
   }
-  const int home =
-      ::open(homeOf(directory, kLockedFileName).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int home = ::open(homeOf(directory, file_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (home < 0) return;
   if (fd_ < 0) {
-    // No entry file yet: the lock is on the directory it will be made in.
+    // No file yet: the lock is on the directory it will be made in.
     fd_ = home;
     if (take(fd_) == Taken::Unavailable) {
       ::close(fd_);
@@ -209,10 +209,10 @@ DirectoryLock::Taken DirectoryLock::take(int fd) {
 
 void DirectoryLock::findWriter() {
   struct stat status {};
-  const std::string entries = directory_ + "/" + kLockedFileName;
-  holder_ = ::stat(entries.c_str(), &status) == 0 ? flockHolder(status) : 0;
-  // One that started before the entry file was made holds its directory.
-  if (holder_ == 0 && ::stat(homeOf(directory_, kLockedFileName).c_str(), &status) == 0) {
+  const std::string locked = directory_ + "/" + file_;
+  holder_ = ::stat(locked.c_str(), &status) == 0 ? flockHolder(status) : 0;
+  // One that started before the file was made holds its directory.
+  if (holder_ == 0 && ::stat(homeOf(directory_, file_).c_str(), &status) == 0) {
     holder_ = flockHolder(status);
   }
   holderName_ = holder_ != 0 ? processName(holder_) : std::string();
@@ -226,9 +226,9 @@ void DirectoryLock::release() {
 
 void DirectoryLock::beginChange() {
   if (mode_ != Mode::Exclusive || changeDepth_++ > 0) return;
-  // Opened for writing, which a write lock needs, once the entry file is
-  // there: before it is, no reader can be reading it.
-  if (changeFd_ < 0) changeFd_ = openEntryFile(directory_ + "/" + kLockedFileName, O_RDWR);
+  // Opened for writing, which a write lock needs, once the file is there:
+  // before it is, no reader can be reading it.
+  if (changeFd_ < 0) changeFd_ = openLockedFile(directory_ + "/" + file_, O_RDWR);
   if (changeFd_ < 0) return;
   const ChangeTaken taken = waitForChangeLock(changeFd_, F_WRLCK, changeWait_, {});
   if (taken == ChangeTaken::Busy) {

@@ -13,17 +13,17 @@
 // left), so a reader reads no change half made: it waits for one to end, a
 // few seconds at most, then is refused, naming the writer. A writer's change
 // waits for the readers in the same way. The change lock is a byte-range
-// lock (F_OFD_SETLK) on the entry file, far beyond its end; on Linux it and
+// lock (F_OFD_SETLK) on the locked file, far beyond its end; on Linux it and
 // the session lock never meet.
 //
-// Both belong to the dictionary's files, not to the folder that names them:
-// they are taken on the entry file itself, after following links, so that
+// Both belong to the files, not to the folder that names them: they are
+// taken on the one file the caller names, after following links, so that
 // any two paths to the same files (folders of links to one set, hard links)
-// share them. While there is no entry file yet, the session lock is taken on
-// the directory the file will be made in (where a link there points); and
-// whoever takes the file's lock also asks for that directory's for a moment,
-// so that a vocabolo which started before the file was made is not missed.
-// Until the entry file is made there is nothing to read, and no change lock.
+// share them. While that file is not there yet, the session lock is taken on
+// the directory it will be made in (where a link there points); and whoever
+// takes the file's lock also asks for that directory's for a moment, so that
+// a writer which started before the file was made is not missed. Until the
+// file is made there is nothing to read, and no change lock.
 #pragma once
 
 #include <chrono>
@@ -31,9 +31,6 @@
 #include <string>
 
 namespace vocabolo {
-
-// The file whose locks are the dictionary's: its entry file.
-inline constexpr const char* kLockedFileName = "VOCABOLO.DAT";
 
 // The exit status of a writer refused because another holds the dictionary,
 // the same from vocabolo and vocabolo-import (EX_TEMPFAIL: try again later).
@@ -59,8 +56,9 @@ class DirectoryLock : public ChangeLock {
   static constexpr std::chrono::milliseconds kReaderWait{5000};
   static constexpr std::chrono::milliseconds kChangeWait{10000};
 
-  explicit DirectoryLock(const std::string& directory, Mode mode = Mode::Exclusive,
-                         WaitNote note = {}, std::chrono::milliseconds wait = kReaderWait);
+  // The locks of `file` in `directory`.
+  DirectoryLock(const std::string& directory, std::string file, Mode mode = Mode::Exclusive,
+                WaitNote note = {}, std::chrono::milliseconds wait = kReaderWait);
   ~DirectoryLock() override;
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;
@@ -95,12 +93,13 @@ class DirectoryLock : public ChangeLock {
 
   Mode mode_;
   int fd_ = -1;        // the session lock's (a writer's)
-  int changeFd_ = -1;  // the entry file's, for the change lock
+  int changeFd_ = -1;  // the locked file's, for the change lock
   int changeDepth_ = 0;
   bool refused_ = false;
   int holder_ = 0;
   std::string holderName_;
   std::string directory_;  // absolute
+  std::string file_;       // the locked file's name in it
   std::chrono::milliseconds changeWait_ = kChangeWait;
 };
 

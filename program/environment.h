@@ -1,9 +1,10 @@
-// What the program uses of the world: the console, the clock, the random
-// source, the files of the current directory, the running of programs and
+// What the program uses of the world: the console, the printer, the clock,
+// the random source, the files of the current directory, the running of programs and
 // the places of the program's own files, with the trap through which every
 // failing step goes. Tests put in stand-ins.
 #pragma once
 
+#include "console/printer.h"
 #include "console/text_console.h"
 #include "platform/clock.h"
 #include "platform/directory_lock.h"
@@ -17,6 +18,7 @@ namespace vocabolo {
 
 struct Environment {
   TextConsole& console;
+  Printer& printer;
   Clock& clock;
   RandomSource& random;
   FileSystem& files;

@@ -3,12 +3,11 @@
 namespace vocabolo {
 
 void noticePause(TextConsole& console, Clock& clock) {
-  const double start = clock.secondsSinceMidnight();
-  for (;;) {
-    if (!console.pollKey().empty()) return;
-    double elapsed = clock.secondsSinceMidnight() - start;
-    if (elapsed < 0) elapsed += 24 * 3600.0;  // the pause ran over midnight
-    if (elapsed >= kNoticeSeconds) return;
+  using std::chrono::milliseconds;
+  const std::chrono::nanoseconds end = clock.steadyNow() + kNoticeTime;
+  // Asleep until a key or the end; a wait that ends early (a resize) goes on.
+  for (auto now = clock.steadyNow(); now < end; now = clock.steadyNow()) {
+    if (!console.waitKeyFor(std::chrono::ceil<milliseconds>(end - now)).empty()) return;
   }
 }
 

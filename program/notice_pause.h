@@ -1,13 +1,15 @@
-// A notice stays until a key is pressed (the key is dropped) or 4 seconds of
-// the time of day have passed.
+// A notice stays until a key is pressed (the key is dropped) or 4 seconds
+// have passed; the program sleeps meanwhile.
 #pragma once
+
+#include <chrono>
 
 #include "console/text_console.h"
 #include "platform/clock.h"
 
 namespace vocabolo {
 
-inline constexpr double kNoticeSeconds = 4.0;
+inline constexpr std::chrono::seconds kNoticeTime{4};
 
 void noticePause(TextConsole& console, Clock& clock);
 

@@ -66,8 +66,7 @@ Quiz::Choice Quiz::readMenuChoice() {
                                       {'C', Choice::ChangeScreen},
                                       {'Q', Choice::Quit}};
   for (;;) {
-    const std::string key = console_.pollKey();
-    if (key.empty()) continue;
+    const std::string key = console_.waitKey();
     if (key.size() == 1) {
       for (const MenuKey& menuKey : kKeys) {
         if (key[0] == menuKey.letter || key[0] == menuKey.letter + ('a' - 'A')) {

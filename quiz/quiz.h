@@ -49,7 +49,7 @@ class Quiz {
  private:
   enum class Choice { RandomWord, UserWord, DataEntry, ChangeScreen, Quit };
 
-  // Polls the keyboard until a key of the menu comes; any other key beeps.
+  // Waits for a key of the menu; any other key beeps.
   Choice readMenuChoice();
   void randomWord();
   void userWord();

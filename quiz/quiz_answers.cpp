@@ -1,6 +1,5 @@
 #include "quiz/quiz_answers.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace vocabolo {
@@ -13,10 +12,6 @@ bool questionBeginsWith(std::string_view questionField, std::string_view word) {
 
 bool checkAnswer(std::string_view answer, std::string_view expected) {
   return !answer.empty() && questionBeginsWith(expected, answer);
-}
-
-bool isBlanked(std::string_view record) {
-  return std::all_of(record.begin(), record.end(), [](char byte) { return byte == '\0'; });
 }
 
 std::int64_t drawRandomPosition(std::int64_t count, Clock& clock, RandomSource& random) {

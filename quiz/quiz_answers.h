@@ -21,9 +21,6 @@ bool checkAnswer(std::string_view answer, std::string_view expected);
 // The empty word begins every field; a word longer than the field begins none.
 bool questionBeginsWith(std::string_view questionField, std::string_view word);
 
-// A record that a deletion or a change of key left as zero bytes throughout.
-bool isBlanked(std::string_view record);
-
 // Reseeds `random` from the time of day, draws one value r in [0, 1) and
 // returns 1 + floor(count * r): which of `count` entries is asked.
 std::int64_t drawRandomPosition(std::int64_t count, Clock& clock, RandomSource& random);

@@ -6,6 +6,7 @@
 #include "quiz/quiz_answers.h"
 #include "quiz/quiz_locations.h"
 #include "store/data_files.h"
+#include "store/zero_bytes.h"
 
 namespace vocabolo {
 
@@ -28,9 +29,11 @@ std::optional<std::int64_t> Quiz::scanEntries(const std::function<bool(std::int6
   env_.trap.attempt(loc::kQuizFileLength, [&] { records = entryFile_->recordCountRounded(); });
   std::int64_t liveEntries = 0;
   for (std::int64_t n = 1; n <= records; ++n) {
-    entry_.blank();  // a read the handler skips counts as a blanked record
+    // A read the handler skips counts as a record that a deletion or a
+    // change of key left as zero bytes throughout.
+    entry_.blank();
     env_.trap.attempt(loc::kQuizReadEntry, [&] { entryFile_->read(n, entry_.bytes()); });
-    if (isBlanked(entry_.bytes())) continue;
+    if (allZero(entry_.bytes())) continue;
     ++liveEntries;
     if (wanted(liveEntries)) return n;
   }

@@ -104,8 +104,8 @@ void Quiz::showScanning() {
   console_.setColor(kQuizNotice);
   console_.locate(kWordRow, kScanningColumn);
   console_.writeText(kScanning);
-  // The screen is otherwise shown only when the keyboard is polled; the
-  // notice has to stand while the file is read.
+  // The screen is otherwise shown only when the program looks for a key;
+  // the notice has to stand while the file is read.
   console_.present();
 }
 

@@ -4,6 +4,7 @@
 #include "report/report_locations.h"
 #include "report/report_program.h"
 #include "report/selection_rules.h"
+#include "store/zero_bytes.h"
 
 namespace vocabolo {
 
@@ -15,27 +16,22 @@ const std::string kStopPrompt = "     <S>top - ";
 
 bool ReportProgram::matchesSelection() const {
   switch (state_.selectionMode) {
-    case selection::kAnywhere:
+    case SelectionMode::Anywhere:
       for (int i = 1; i <= table_.fieldCount(); ++i) {
         if (occursIn(fieldValues(i), state_.searchText)) return true;
       }
       return false;
-    case selection::kEqual:
-    case selection::kLess:
-    case selection::kGreater:
+    case SelectionMode::Equal:
+    case SelectionMode::Less:
+    case SelectionMode::Greater:
       return numberMatches(state_.selectionMode, fieldValues(state_.searchField),
                            state_.searchText);
-    case selection::kFieldText:
+    case SelectionMode::FieldText:
       return occursIn(fieldValues(state_.searchField), state_.searchText);
-    case selection::kAll: {
-      // A deleted entry is all zero bytes; an entry in use seldom has one first.
-      const std::string_view key = fieldValues(1);
-      return (!key.empty() && key.front() != '\0') ||
-             key.find_first_not_of('\0') != std::string_view::npos;
-    }
-    default:
-      return false;
+    case SelectionMode::All:
+      return !allZero(fieldValues(1));  // a deleted entry is all zero bytes
   }
+  return false;
 }
 
 Place ReportProgram::scanEntryFile() {
@@ -50,7 +46,7 @@ Place ReportProgram::scanEntryFile() {
   for (std::int64_t record = 1; record <= recordCount; ++record) {
     if (stopped()) return Place::ReportScreen;
     readEntry(loc::kReportScanReadEntry, record);
-    if (state_.selectionMode != selection::kAnywhere) {
+    if (state_.selectionMode != SelectionMode::Anywhere) {
       if (matchesSelection()) printEntry();
       continue;
     }

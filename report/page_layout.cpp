@@ -25,54 +25,57 @@ constexpr std::size_t kPrinterBatchBytes = 64 * 1024;
 }  // namespace
 
 void ReportProgram::sendToPrinter(int location) {
-  env_.trap.attempt(location, [&] { console_.flushPrinter(); });
+  env_.trap.attempt(location, [&] { printer_.flush(); });
 }
 
 void ReportProgram::printEntry() {
   if (state_.linesLeft <= 0) printPageHeader();
-  console_.printLineOf({{kTextColumn, fieldValues(1)},
-                        {0, " "},
-                        {kItalianColumn, fieldValues(2)},
-                        {0, " "},
-                        {kSoundsLikeColumn, fieldValues(3)},
-                        {0, "  "}});
+  printer_.tabTo(kTextColumn);
+  printer_.print(fieldValues(1));
+  printer_.print(" ");
+  printer_.tabTo(kItalianColumn);
+  printer_.print(fieldValues(2));
+  printer_.print(" ");
+  printer_.tabTo(kSoundsLikeColumn);
+  printer_.print(fieldValues(3));
+  printer_.printLine("  ");
   --state_.linesLeft;
-  if (console_.printerPendingBytes() >= kPrinterBatchBytes) sendToPrinter(loc::kPrintEntryLine);
+  if (printer_.pendingBytes() >= kPrinterBatchBytes) sendToPrinter(loc::kPrintEntryLine);
 }
 
 void ReportProgram::printPageHeader() {
   ++state_.pageNumber;
   if (state_.pageNumber > 1) {
-    for (int i = 0; i < kPageGapLines; ++i) console_.printLine();
+    for (int i = 0; i < kPageGapLines; ++i) printer_.printLine();
   }
-  console_.printLine();
+  printer_.printLine();
 
   // The title and the date go out as one line with a line feed between
   // them and no carriage return.
-  console_.printTab(kTextColumn);
-  console_.printText(std::string(kReportTitle) + "  Page -" + formatNumber(state_.pageNumber));
-  console_.printText("\n");
-  console_.printLine("    Date: " + dateText_);
+  printer_.tabTo(kTextColumn);
+  printer_.print(std::string(kReportTitle) + "  Page -" + formatNumber(state_.pageNumber));
+  printer_.print("\n");
+  printer_.printLine("    Date: " + dateText_);
 
-  console_.printLine(" ");
-  console_.printLine(" ");
+  printer_.printLine(" ");
+  printer_.printLine(" ");
 
-  console_.printTab(kTextColumn);
-  console_.printText("ENGLISH ");
-  console_.printTab(kItalianColumn);
-  console_.printText("ITALIAN ");
-  console_.printTab(kSoundsLikeColumn);
-  console_.printLine("SOUNDS LIKE  ");
+  printer_.tabTo(kTextColumn);
+  printer_.print("ENGLISH ");
+  printer_.tabTo(kItalianColumn);
+  printer_.print("ITALIAN ");
+  printer_.tabTo(kSoundsLikeColumn);
+  printer_.printLine("SOUNDS LIKE  ");
 
-  console_.printTab(kTextColumn);
-  console_.printLine(std::string(kRuleLength, '='));
+  printer_.tabTo(kTextColumn);
+  printer_.printLine(std::string(kRuleLength, '='));
 
   state_.linesLeft = kLinesPerPage;
 }
 
 void ReportProgram::finishPrintout(int location) {
   // A print command prints the job when it is finished.
-  if (state_.pageNumber > 0) env_.trap.attempt(location, [&] { console_.finishPrintJob(); });
+  if (state_.pageNumber > 0) env_.trap.attempt(location, [&] { printer_.finishJob(); });
 }
 
 void ReportProgram::endReport() {

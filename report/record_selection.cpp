@@ -23,10 +23,6 @@ constexpr int kFieldWalkHelpPage = 8;
 constexpr int kComparisonHelpPage = 9;
 constexpr int kSearchTextWidth = 30;
 
-// The answer's place in this text, less one (less four for a small letter),
-// is the comparison's selection mode.
-constexpr const char* kComparisonLetters = " ELGelg";
-
 }  // namespace
 
 Place ReportProgram::getByKey() {
@@ -61,14 +57,14 @@ Place ReportProgram::chooseSearch() {
   if (isAnswer(answer, 'F')) return walkFields();
   if (isAnswer(answer, 'R')) {
     state_.searchText.clear();
-    state_.selectionMode = selection::kAll;
+    state_.selectionMode = SelectionMode::All;
     state_.getMode = false;
     state_.linesLeft = 0;
     state_.pageNumber = 0;
     return offerSort();
   }
   if (isAnswer(answer, 'A')) {
-    state_.selectionMode = selection::kAnywhere;
+    state_.selectionMode = SelectionMode::Anywhere;
     state_.linesLeft = 0;
     state_.pageNumber = 0;
     state_.getMode = false;
@@ -85,7 +81,7 @@ Place ReportProgram::walkFields() {
   state_.linesLeft = 0;
   state_.pageNumber = 0;
   state_.searchField = 0;
-  state_.selectionMode = selection::kAnywhere;
+  state_.selectionMode = SelectionMode::Anywhere;
   reportPrompt("    Press RETURN to get to the Field you want to Search on ...");
   reportInput(1, kFieldWalkStartHelpPage);  // any answer starts the walk
   reportPrompt("    When in the Field you want, TYPE in what you want to Search for. ");
@@ -110,7 +106,7 @@ Place ReportProgram::walkFields() {
 
   state_.searchText = answer;
   if (table_.field(state_.searchField).type != FieldType::Numeric) {
-    state_.selectionMode = selection::kFieldText;
+    state_.selectionMode = SelectionMode::FieldText;
     return offerSort();
   }
   reportPrompt("The Field you are Searching is a Number Field...");
@@ -126,13 +122,16 @@ void ReportProgram::askComparison() {
     reportPrompt("<E>qual, <L>ess or <G>reater than the number you entered (Pick E,L or G) - ");
     const std::string answer = reportInput(1, kComparisonHelpPage);
     if (answer.empty()) continue;
+    // A code above 'Z' is taken 32 codes lower, a small letter as its
+    // capital; what that makes a small e, l or g (from à, î and ç) answers
+    // as the capital would.
     auto letter = static_cast<unsigned char>(answer[0]);
-    if (letter > 'Z') letter = static_cast<unsigned char>(letter - 32);  // small to capital
-    const std::size_t place = std::string(kComparisonLetters).find(static_cast<char>(letter));
-    int mode = place == std::string::npos ? -1 : static_cast<int>(place);
-    if (mode > 3) mode -= 3;
-    state_.selectionMode = mode;
-    if (mode >= selection::kEqual && mode <= selection::kGreater) return;
+    if (letter > 'Z') letter = static_cast<unsigned char>(letter - 32);
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<unsigned char>(letter - 32);
+    if (const std::optional<Comparison> comparison = comparisonAnswer(static_cast<char>(letter))) {
+      state_.selectionMode = selectionModeOf(*comparison);
+      return;
+    }
     console_.writeText(std::string(1, kBell));
   }
 }

@@ -14,6 +14,7 @@ ReportProgram::ReportProgram(Environment& env, FilingShare& filing,
                              std::span<const FieldDef> fieldRows)
     : env_(env),
       console_(env.console),
+      printer_(env.printer),
       filing_(filing),
       fieldRows_(fieldRows),
       table_(fieldRows),
@@ -41,7 +42,7 @@ Place ReportProgram::enterReport() {
   console_.setKeyText(1, std::string(1, kEscape));  // F1 is the help key
   dateText_ = formatDateText(env_.clock.today());
   env_.trap.install(handler_);
-  console_.setPrinterWidth(kPrinterLineWidth);
+  printer_.setWidth(kPrinterLineWidth);
 
   table_ = FieldTable(fieldRows_);
   entry_ = {};

@@ -150,6 +150,7 @@ class ReportProgram {
 
   Environment& env_;
   TextConsole& console_;
+  Printer& printer_;
   FilingShare& filing_;
   std::span<const FieldDef> fieldRows_;
   FieldTable table_;

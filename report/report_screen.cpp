@@ -84,7 +84,7 @@ Place ReportProgram::drawReportScreen() {
 Place ReportProgram::reportMenu() {
   // A printout given up after a printer failure leaves nothing to send, and
   // a sorted one leaves its list open in place of the index.
-  console_.discardPrinterOutput();
+  printer_.discardJob();
   restoreStartArrangement();
   for (;;) {
     state_.getMode = false;

@@ -14,34 +14,46 @@ inline constexpr int kLinesPerPage = 55;
 inline constexpr const char* kReportTitle = "ENGLISH/ITALIAN/ENGLISH DICTIONARY";
 inline constexpr int kPrinterLineWidth = 132;
 
-// Which entries a search prints (ReportState::selectionMode).
-namespace selection {
-inline constexpr int kAnywhere = 0;   // the search text in any of the fields
-inline constexpr int kEqual = 1;      // numeric field: the same number
-inline constexpr int kLess = 2;       // numeric field: a smaller number
-inline constexpr int kGreater = 3;    // numeric field: a greater number
-inline constexpr int kFieldText = 4;  // the search text in the chosen field
-inline constexpr int kAll = 5;        // every entry that is not deleted
+// Which entries a search prints, by its documented number.
+enum class SelectionMode {
+  Anywhere = 0,   // the search text in any of the fields
+  Equal = 1,      // numeric field: the same number
+  Less = 2,       // numeric field: a smaller number
+  Greater = 3,    // numeric field: a greater number
+  FieldText = 4,  // the search text in the chosen field
+  All = 5,        // every entry that is not deleted
+};
 
-// The comparison of a numeric field's mode (kEqual, kLess, kGreater); none
-// for the other modes.
-inline std::optional<Comparison> comparisonOf(int selectionMode) {
-  switch (selectionMode) {
-    case kEqual:
-      return Comparison::Equal;
-    case kLess:
-      return Comparison::Less;
-    case kGreater:
-      return Comparison::Greater;
-    default:
-      return std::nullopt;
+// The modes of a numeric field, each with the comparison it prints by.
+struct ComparisonMode {
+  SelectionMode mode;
+  Comparison comparison;
+};
+inline constexpr ComparisonMode kComparisonModes[] = {
+    {SelectionMode::Equal, Comparison::Equal},
+    {SelectionMode::Less, Comparison::Less},
+    {SelectionMode::Greater, Comparison::Greater},
+};
+
+// The comparison of a numeric field's mode; none for the other modes.
+inline std::optional<Comparison> comparisonOf(SelectionMode mode) {
+  for (const ComparisonMode& entry : kComparisonModes) {
+    if (entry.mode == mode) return entry.comparison;
   }
+  return std::nullopt;
 }
-}  // namespace selection
+
+// The mode that prints the entries whose number compares so.
+inline SelectionMode selectionModeOf(Comparison comparison) {
+  for (const ComparisonMode& entry : kComparisonModes) {
+    if (entry.comparison == comparison) return entry.mode;
+  }
+  return SelectionMode::Anywhere;  // not reached: every comparison has its mode
+}
 
 struct ReportState {
-  bool getMode = false;    // on while a Get by key prints
-  int selectionMode = 0;   // selection::k...
+  bool getMode = false;  // on while a Get by key prints
+  SelectionMode selectionMode = SelectionMode::Anywhere;
   std::string searchText;  // the text or number typed for a search
   int searchField = 0;     // the field of a field search, 1-9
   int linesLeft = 0;       // entry lines still free on the page

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "platform/number_text.h"
-#include "report/report_state.h"
 
 namespace vocabolo {
 
@@ -11,8 +10,8 @@ bool occursIn(std::string_view field, std::string_view text) {
   return field.find(text) != std::string_view::npos;
 }
 
-bool numberMatches(int selectionMode, std::string_view field, std::string_view searchText) {
-  const std::optional<Comparison> comparison = selection::comparisonOf(selectionMode);
+bool numberMatches(SelectionMode mode, std::string_view field, std::string_view searchText) {
+  const std::optional<Comparison> comparison = comparisonOf(mode);
   return comparison && numberCompares(leadingNumber(field), *comparison, leadingNumber(searchText));
 }
 

@@ -60,7 +60,7 @@ Place ReportProgram::offerSort() {
       openEntryFileAndIndex();
       continue;
     }
-    if (state_.selectionMode != selection::kAnywhere) {
+    if (state_.selectionMode != SelectionMode::Anywhere) {
       // The numbering wrote over the search text; it goes back in its field.
       // Retrieve all chose no field: its empty text goes to the top corner.
       const bool inTable = state_.searchField >= 1 && state_.searchField <= table_.fieldCount();

@@ -213,7 +213,7 @@ Place ReportProgram::restartReport() {
     if (env_.files.exists(kSortedListName)) env_.files.remove(kSortedListName);
   });
   env_.trap.install(handler_);
-  state_.selectionMode = selection::kAnywhere;
+  state_.selectionMode = SelectionMode::Anywhere;
   return Place::OpenReportFiles;
 }
 
@@ -224,7 +224,7 @@ void ReportProgram::restoreStartArrangement() {
   env_.trap.attempt(loc::kSortedListDelete, [&] {
     if (env_.files.exists(kSortedListName)) env_.files.remove(kSortedListName);
   });
-  state_.selectionMode = selection::kAnywhere;
+  state_.selectionMode = SelectionMode::Anywhere;
   openEntryFileAndIndex();
 }
 

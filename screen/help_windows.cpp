@@ -40,8 +40,7 @@ void HelpWindows::restoreUnder(int location, int offset) {
 }
 
 void HelpWindows::waitForAnyKey() {
-  while (console_.pollKey().empty()) {
-  }
+  console_.waitKey();
 }
 
 void HelpWindows::showHelp(int page) {

@@ -1,5 +1,7 @@
 #include "screen/line_editor.h"
 
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "console/control_codes.h"
@@ -31,20 +33,51 @@ void LineEditor::writeAtCell(std::string_view text) {
 }
 
 std::string LineEditor::nextKey() {
+  if (options_.echo != Echo::MarkedCell) return console_.waitKey();
+  Clock& clock = console_.clock();
   for (;;) {
-    std::string key = console_.pollKey();
-    if (!key.empty()) return key;
-    if (options_.echo == Echo::MarkedCell) drawMark();
+    // Asleep until the next step that changes the screen (the cursor put
+    // back on the cell, the mark written), or until a key once both stand.
+    const int steps = stepsToChange();
+    const std::optional<std::chrono::milliseconds> timeout =
+        steps > 0 ? std::optional(steps * kMarkStep) : std::nullopt;
+    const std::chrono::nanoseconds start = clock.steadyNow();
+    std::string key = console_.waitKeyFor(timeout);
+    const std::chrono::nanoseconds waited = clock.steadyNow() - start;
+    // The steps that passed: the whole ones before a key, all of them when
+    // the time ran out, and the one under way too when the wait ended early.
+    std::int64_t passed = waited / kMarkStep;
+    if (key.empty()) passed = timeout && waited >= *timeout ? steps : passed + 1;
+    // Past a cycle the steps only turn the counter round: nothing changes.
+    for (; passed > kMarkCycle; --passed) turnMarkCounter();
+    for (; passed > 0; --passed) markStep();
+    if (!key.empty()) {
+      markStands_ = false;  // what the key does may write over it
+      return key;
+    }
   }
 }
 
-void LineEditor::drawMark() {
-  constexpr int kMarkCycle = 5;
-  // With a one-character mark only the first poll of each cycle writes
-  // anything; the mark stays until a key writes over it.
+int LineEditor::stepsToChange() const {
+  const bool cursorAway = console_.cursorRow() != at_.row ||
+                          console_.cursorColumn() != at_.cursorColumn() || console_.wrapPending();
+  if (cursorAway) return 1;
+  if (markStands_) return 0;
+  // The step that brings the counter round to 1.
+  return markCounter_ == 0 ? 1 : kMarkCycle - markCounter_ + 1;
+}
+
+void LineEditor::turnMarkCounter() {
   markCounter_ = markCounter_ == kMarkCycle ? 1 : markCounter_ + 1;
-  if (markCounter_ <= static_cast<int>(kCursorMark.size())) {
-    writeAtCell(kCursorMark.substr(static_cast<std::size_t>(markCounter_ - 1), 1));
+}
+
+void LineEditor::markStep() {
+  // Only the first step of each cycle writes the mark; it stays until a key
+  // writes over it.
+  turnMarkCounter();
+  if (markCounter_ == 1) {
+    writeAtCell(kCursorMark);
+    markStands_ = true;
   }
   console_.locate(at_.row, at_.cursorColumn());
 }

@@ -16,6 +16,7 @@
 // text takes both characters or, where only one fits, neither.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -39,7 +40,7 @@ enum class BackspaceAtStart {
 // How the answer stands on the screen while it is typed.
 enum class Echo {
   // The hardware cursor is hidden; the mark ░ is drawn at the insertion cell
-  // on every fifth poll that finds no key. The answer keeps to its row
+  // on the first of every five steps of 20 ms that pass without a key. The answer keeps to its row
   // (InsertionCell). Backspace writes the restore character where the mark
   // stood and steps back, so the next mark covers the character taken back;
   // Enter leaves a blank on the insertion cell.
@@ -76,7 +77,7 @@ class LineEditor {
   // Marked cell: writes `text` from the insertion cell, as far as the row
   // goes, and puts the cursor back there (a field bar, a value to revise).
   void showFromStart(std::string_view text);
-  // Polls until a key arrives, drawing the mark while none does.
+  // Waits for a key, drawing the mark of a marked cell while none comes.
   std::string nextKey();
   // Reads the answer until Enter (or Backspace at the start, where that
   // ends it), `firstKey` taken first when given; returns it as typed.
@@ -89,8 +90,12 @@ class LineEditor {
   bool fits(const std::string& key) const;
   void type(const std::string& key);
   void takeBack();
-  // Marked cell: one poll's turn of the mark, the cursor back on the cell.
-  void drawMark();
+  // Marked cell: how many steps of the mark's rhythm from now one changes
+  // the screen; 0 when none will until a key.
+  int stepsToChange() const;
+  // Marked cell: one step of the mark's rhythm, the cursor back on the cell.
+  void markStep();
+  void turnMarkCounter();
   // Writes `text` on the insertion cell when it lies on the screen.
   void writeAtCell(std::string_view text);
 
@@ -105,8 +110,14 @@ class LineEditor {
   TextConsole& console_;
   LineOptions options_;
   std::string text_;
+  // The mark's rhythm: a step for every 20 ms of waiting; the first of every
+  // five writes the mark.
+  static constexpr std::chrono::milliseconds kMarkStep{20};
+  static constexpr int kMarkCycle = 5;
+
   InsertionCell at_{0, 0};             // marked cell
   int markCounter_ = 0;                // marked cell: 1-5, not reset between keys
+  bool markStands_ = false;            // marked cell: written since the last key
   std::vector<TypedCell> typedCells_;  // cursor echo
 };
 

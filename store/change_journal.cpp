@@ -78,14 +78,12 @@
 #include "platform/run_time_error.h"
 #include "store/journaled_change.h"
 #include "store/store_locations.h"
+#include "store/zero_bytes.h"
 
 namespace vocabolo {
 
 namespace {
 
-bool allZero(std::string_view bytes) {
-  return bytes.find_first_not_of('\0') == std::string_view::npos;
-}
 
 std::uint64_t recordStart(JournalFile file, std::int32_t n) {
   return static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(journalRecordLength(file));

@@ -3,13 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
-
-#include "platform/directory_lock.h"
 
 namespace vocabolo {
 
 inline constexpr const char* kProgramName = "VOCABOLO";
+// The entry file; a dictionary's locks (platform/directory_lock.h) are its.
 inline constexpr const char* kEntryFileName = "VOCABOLO.DAT";
 inline constexpr const char* kIndexFileName = "VOCABOLO.ISI";
 inline constexpr const char* kControlFileName = "VOCABOLO.MAP";
@@ -17,9 +15,6 @@ inline constexpr const char* kControlFileName = "VOCABOLO.MAP";
 // file, the nodes of its index and the places of a sorted list are all
 // numbered by signed 16-bit numbers from 1.
 inline constexpr std::int32_t kMaxEntries = 32767;
-
-// The one lock of a dictionary is its entry file's.
-static_assert(std::string_view(kLockedFileName) == kEntryFileName);
 
 // Between the report and the sort program zsort: the job the report writes
 // and the sorted list zsort leaves.

@@ -10,6 +10,7 @@
 #include "store/data_files.h"
 #include "store/field_table.h"
 #include "store/index_node.h"
+#include "store/zero_bytes.h"
 
 namespace vocabolo {
 
@@ -24,9 +25,6 @@ constexpr char kNewKept = 0;
 constexpr char kNewNotKept = 1;
 constexpr std::size_t kWriterPiece = 64 * 1024;
 
-bool allZero(std::string_view bytes) {
-  return bytes.find_first_not_of('\0') == std::string_view::npos;
-}
 
 // Reads a record's header: its file, number and length must be of this program.
 bool readRecordHeader(std::string_view bytes, std::size_t at, JournalWrite& write) {

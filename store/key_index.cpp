@@ -10,6 +10,7 @@
 #include "store/data_files.h"
 #include "store/opening_check.h"
 #include "store/store_locations.h"
+#include "store/zero_bytes.h"
 
 namespace vocabolo {
 
@@ -143,7 +144,7 @@ void KeyIndex::writeCounts(JournaledChange& change, const ControlValues& counts)
 void KeyIndex::requireFreeEntryRecord(std::int32_t n) {
   std::string record;
   files_.read(JournalFile::Entry, n, record);
-  if (record.find_first_not_of('\0') == std::string::npos) return;
+  if (allZero(record)) return;
   // Every write of an entry is whole, so a record that the file ends inside
   // is no entry: what a copy cut short or a stray end-of-file mark left.
   const std::uint64_t length = files_.length(JournalFile::Entry);

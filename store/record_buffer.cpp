@@ -1,4 +1,5 @@
 #include "store/record_buffer.h"
+#include "store/zero_bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -44,8 +45,7 @@ std::string_view RecordBuffer::block(int k) const {
 }
 
 bool RecordBuffer::blockIsZero(int k) const {
-  const std::string_view bytes = block(k);
-  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\0'; });
+  return allZero(block(k));
 }
 
 }  // namespace vocabolo

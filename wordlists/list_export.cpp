@@ -161,9 +161,9 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
   }
   // A reader's lock, as vocabolo-check takes it: beside a vocabolo, but
   // never while it is making a change.
-  DirectoryLock lock(".", DirectoryLock::Mode::Shared, [&](const std::string& what) {
-    err << "vocabolo-export: " << what << "...\n";
-  });
+  DirectoryLock lock(
+      ".", kEntryFileName, DirectoryLock::Mode::Shared,
+      [&](const std::string& what) { err << "vocabolo-export: " << what << "...\n"; });
   if (lock.refused()) return refuse(lock.refusal());
   ListWriter writer(file, out);
   // The change waits while the dictionary is read: a list that goes to a

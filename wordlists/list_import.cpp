@@ -9,6 +9,7 @@
 
 #include "platform/directory_lock.h"
 #include "platform/trap.h"
+#include "store/data_files.h"
 #include "store/field_table.h"
 #include "store/finished_view.h"
 #include "store/journal_format.h"
@@ -131,7 +132,8 @@ int addRecords(const ImportOptions& options, EntryRows& rows, FileSystem& realFi
   };
   // A dry run only reads, beside a vocabolo too; an import is the one writer.
   DirectoryLock lock(
-      ".", options.dryRun ? DirectoryLock::Mode::Shared : DirectoryLock::Mode::Exclusive,
+      ".", kEntryFileName,
+      options.dryRun ? DirectoryLock::Mode::Shared : DirectoryLock::Mode::Exclusive,
       [&](const std::string& what) { err << "vocabolo-import: " << what << "...\n"; });
   if (lock.refused() && !options.dryRun) {
     err << "vocabolo-import: " << lock.refusal() << "\n";  // as vocabolo says it

@@ -18,6 +18,7 @@
 
 #include "check/dictionary_check.h"
 #include "platform/directory_lock.h"
+#include "store/data_files.h"
 #include "store/journal_format.h"
 #include "tests/store/index_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -359,7 +360,7 @@ TEST_F(CheckProgram, HostileFilesAreNamedAndNeverWaitedFor) {
 
 TEST_F(CheckProgram, ChecksBesideAVocaboloAndWaitsForItsChangeToEnd) {
   write(threeEntries());
-  DirectoryLock vocabolo(".");
+  DirectoryLock vocabolo(".", kEntryFileName);
   ASSERT_TRUE(vocabolo.held());
   std::string output;
   EXPECT_EQ(run(".", output), 0) << output;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "console/text_console.h"
+#include "platform/clock.h"
 #include "tests/support/console_fixture.h"
 
 namespace vocabolo::testing {
@@ -21,30 +21,57 @@ TEST_F(KeyboardTest, InkeyReturnsAtOnceWithTheKeyOrNothing) {
   EXPECT_EQ(console.inkey(), "");
 }
 
+// A clock that moves only when the test moves it.
+class HandClock : public Clock {
+ public:
+  CalendarDate today() override { return {}; }
+  double secondsSinceMidnight() override { return 0.0; }
+  std::chrono::nanoseconds steadyNow() override { return now_; }
+  void moveOn(std::chrono::nanoseconds by) { now_ += by; }
+
+ private:
+  std::chrono::nanoseconds now_{0};
+};
+
 // Paced, an inkey soon after one that found nothing finds nothing without
 // asking the back end (whose clock then stands still); a key is seen once
-// the pace has passed, and keys typed ahead are all taken at once. A wait
-// asks at once.
+// the pace has passed on the console's clock, and keys typed ahead are all
+// taken at once. A wait asks at once.
 TEST_F(KeyboardTest, PacedKeyChecksAskOnceInAWhileAndMissNoKey) {
-  console.setKeyCheckPacing(std::chrono::milliseconds(40));
+  using std::chrono::microseconds;
+  HandClock pace;
+  TextConsole paced(script, files, pace);
+  paced.setKeyCheckPacing(std::chrono::milliseconds(40));
   const auto asked = [&](auto&& check) {
     const double before = script.secondsSinceMidnight();
     check();
     return script.secondsSinceMidnight() != before;
   };
-  EXPECT_TRUE(asked([&] { EXPECT_EQ(console.inkey(), ""); }));
+  EXPECT_TRUE(asked([&] { EXPECT_EQ(paced.inkey(), ""); }));
   script.type("ab");
   for (int i = 0; i < 100; ++i) {
-    ASSERT_FALSE(asked([&] { EXPECT_EQ(console.inkey(), ""); })) << i;
+    pace.moveOn(microseconds(399));  // 39.9 ms in all
+    ASSERT_FALSE(asked([&] { EXPECT_EQ(paced.inkey(), ""); })) << i;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(console.inkey(), "a");
-  EXPECT_EQ(console.inkey(), "b");
-  EXPECT_TRUE(asked([&] { EXPECT_EQ(console.inkey(), ""); }));
+  pace.moveOn(microseconds(100));
+  EXPECT_EQ(paced.inkey(), "a");
+  EXPECT_EQ(paced.inkey(), "b");
+  EXPECT_TRUE(asked([&] { EXPECT_EQ(paced.inkey(), ""); }));
   script.type("c");
+  EXPECT_EQ(paced.inkey(), "");
+  EXPECT_EQ(paced.waitKey(), "c");
+  EXPECT_TRUE(asked([&] { EXPECT_EQ(paced.inkey(), ""); }));
+}
+
+// The script console's own clock paces the checks too: a pause on it (a
+// silent tone) lets the next inkey ask.
+TEST_F(KeyboardTest, TheScriptConsolesClockDrivesThePace) {
+  console.setKeyCheckPacing(std::chrono::milliseconds(40));
   EXPECT_EQ(console.inkey(), "");
-  EXPECT_EQ(console.waitKey(), "c");
-  EXPECT_TRUE(asked([&] { EXPECT_EQ(console.inkey(), ""); }));
+  script.type("a");
+  EXPECT_EQ(console.inkey(), "");
+  console.tone(20000, 1);  // 55 ms of silence
+  EXPECT_EQ(console.inkey(), "a");
 }
 
 TEST_F(KeyboardTest, AFunctionKeyWithATextReturnsTheText) {
@@ -115,6 +142,16 @@ TEST_F(KeyboardTest, ARefusalWhileKeysWaitRingsOnceForTheBurstAndTakesNoTime) {
   console.waitKey();
   console.refusalTone();
   EXPECT_EQ(script.tones().size(), 1u);
+
+  // So does a wait: a paste that comes after a pause is a burst of its own.
+  script.clearRecords();
+  script.paste("hi").wait(0.5).paste("jk");
+  for (int i = 0; i < 4; ++i) {
+    console.waitKey();
+    console.refusalTone();
+  }
+  EXPECT_TRUE(script.tones().empty());
+  EXPECT_EQ(script.bells(), 2);
 }
 
 }  // namespace

@@ -1,41 +1,48 @@
-// The printer side of TextConsole against a memory printer: the column
-// counter, tabs, the automatic line end, and a failed flush retried.
+// The printer side against a memory printer: the column counter, tabs, the
+// automatic line end, and a failed flush retried.
+#include "console/printer.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "console/printer_charset.h"
+#include "console/script_console.h"
 #include "platform/run_time_error.h"
-#include "tests/support/console_fixture.h"
 
 namespace vocabolo::testing {
 namespace {
 
-using PrinterSideTest = ConsoleTest;
-
-int flushErrorCode(TextConsole& console) {
-  try {
-    console.flushPrinter();
-  } catch (const RunTimeError& error) {
-    return error.code();
+class PrinterSideTest : public ::testing::Test {
+ protected:
+  // The code of the failure a flush throws, 0 when it throws none.
+  int flushErrorCode() {
+    try {
+      printer.flush();
+    } catch (const RunTimeError& error) {
+      return error.code();
+    }
+    return 0;
   }
-  return 0;
-}
+
+  MemoryPrinter paper;     // what reached the printer
+  Printer printer{paper};  // the side that composes and sends
+};
 
 TEST_F(PrinterSideTest, TheColumnCounterFollowsTextAndLineEnds) {
-  EXPECT_EQ(console.printerColumn(), 1);
-  console.printText("abc");
-  EXPECT_EQ(console.printerColumn(), 4);
-  console.printLine("de");
-  EXPECT_EQ(console.printerColumn(), 1);
-  console.printText("xy\n");  // a lone line feed starts the line too
-  EXPECT_EQ(console.printerColumn(), 1);
-  console.printText("z\r");
-  EXPECT_EQ(console.printerColumn(), 1);
-  EXPECT_TRUE(printer.bytes().empty()) << "nothing is sent before a flush";
-  console.flushPrinter();
-  EXPECT_EQ(printer.bytes(), "abcde\r\nxy\nz\r");
-  EXPECT_FALSE(console.printerHasPending());
+  EXPECT_EQ(printer.column(), 1);
+  printer.print("abc");
+  EXPECT_EQ(printer.column(), 4);
+  printer.printLine("de");
+  EXPECT_EQ(printer.column(), 1);
+  printer.print("xy\n");  // a lone line feed starts the line too
+  EXPECT_EQ(printer.column(), 1);
+  printer.print("z\r");
+  EXPECT_EQ(printer.column(), 1);
+  EXPECT_TRUE(paper.bytes().empty()) << "nothing is sent before a flush";
+  printer.flush();
+  EXPECT_EQ(paper.bytes(), "abcde\r\nxy\nz\r");
+  EXPECT_FALSE(printer.hasPending());
 }
 
 TEST_F(PrinterSideTest, TabSendsBlanksToTheColumnOrStartsANewLineWhenPastIt) {
@@ -53,52 +60,52 @@ TEST_F(PrinterSideTest, TabSendsBlanksToTheColumnOrStartsANewLineWhenPastIt) {
       {"past it", "123456", 3, "\r\n  ", 3},
   };
   for (const Case& c : kCases) {
-    console.printText(c.before);
-    console.printTab(c.column);
-    EXPECT_EQ(console.printerColumn(), c.after) << c.name;
-    console.flushPrinter();
-    EXPECT_EQ(printer.bytes(), c.before + c.sent) << c.name;
-    printer.clear();
-    console.printLine();
-    console.flushPrinter();
-    printer.clear();
+    printer.print(c.before);
+    printer.tabTo(c.column);
+    EXPECT_EQ(printer.column(), c.after) << c.name;
+    printer.flush();
+    EXPECT_EQ(paper.bytes(), c.before + c.sent) << c.name;
+    paper.clear();
+    printer.printLine();
+    printer.flush();
+    paper.clear();
   }
 }
 
 TEST_F(PrinterSideTest, ALineThatReachesTheWidthIsEndedAutomatically) {
-  console.setPrinterWidth(132);
-  console.printTab(130);
-  console.printText("abcd");
-  EXPECT_EQ(console.printerColumn(), 2);
-  console.flushPrinter();
-  EXPECT_EQ(printer.bytes(), std::string(129, ' ') + "abc\r\nd");
-  printer.clear();
-  console.printLine();
+  printer.setWidth(132);
+  printer.tabTo(130);
+  printer.print("abcd");
+  EXPECT_EQ(printer.column(), 2);
+  printer.flush();
+  EXPECT_EQ(paper.bytes(), std::string(129, ' ') + "abc\r\nd");
+  paper.clear();
+  printer.printLine();
 
-  console.setPrinterWidth(5);
-  console.printLine("12345");  // the width reached ends the line; the CR LF follows it
-  console.flushPrinter();
-  EXPECT_EQ(printer.bytes(), "\r\n12345\r\n\r\n");
+  printer.setWidth(5);
+  printer.printLine("12345");  // the width reached ends the line; the CR LF follows it
+  printer.flush();
+  EXPECT_EQ(paper.bytes(), "\r\n12345\r\n\r\n");
 }
 
 TEST_F(PrinterSideTest, AFailedFlushKeepsTheRestAndARetrySendsItOnce) {
-  console.printLine("first line");
-  console.printLine("second line");
-  printer.failAfter(4);
-  EXPECT_EQ(flushErrorCode(console), err::kDeviceFault);
-  EXPECT_EQ(printer.bytes(), "firs");
-  EXPECT_TRUE(console.printerHasPending());
+  printer.printLine("first line");
+  printer.printLine("second line");
+  paper.failAfter(4);
+  EXPECT_EQ(flushErrorCode(), err::kDeviceFault);
+  EXPECT_EQ(paper.bytes(), "firs");
+  EXPECT_TRUE(printer.hasPending());
 
   // The printer is still off: nothing more gets through, nothing is lost.
-  EXPECT_EQ(flushErrorCode(console), err::kDeviceFault);
-  EXPECT_EQ(printer.bytes(), "firs");
+  EXPECT_EQ(flushErrorCode(), err::kDeviceFault);
+  EXPECT_EQ(paper.bytes(), "firs");
 
-  printer.repair();
-  EXPECT_EQ(flushErrorCode(console), 0);
-  EXPECT_EQ(printer.bytes(), "first line\r\nsecond line\r\n");
-  EXPECT_FALSE(console.printerHasPending());
-  EXPECT_EQ(flushErrorCode(console), 0);
-  EXPECT_EQ(printer.bytes(), "first line\r\nsecond line\r\n");
+  paper.repair();
+  EXPECT_EQ(flushErrorCode(), 0);
+  EXPECT_EQ(paper.bytes(), "first line\r\nsecond line\r\n");
+  EXPECT_FALSE(printer.hasPending());
+  EXPECT_EQ(flushErrorCode(), 0);
+  EXPECT_EQ(paper.bytes(), "first line\r\nsecond line\r\n");
 }
 
 // The records' CP437 letters go out in UTF-8 unless the printer is set to
@@ -113,84 +120,32 @@ TEST_F(PrinterSideTest, LettersGoOutInThePrintersCharsetAndColumnsCountCharacter
       {PrinterCharset::Cp437, "citt\x85  perch\x82\r\nab\xB0\r\nc"},
   };
   for (const Case& c : kCases) {
-    console.setPrinterCharset(c.charset);
-    console.setPrinterWidth(132);
-    console.printText("citt\x85");
-    EXPECT_EQ(console.printerColumn(), 6);
-    console.printTab(8);
-    console.printLine("perch\x82");
-    console.setPrinterWidth(3);
-    console.printText("ab\260c");  // the third character ends the line
-    console.flushPrinter();
-    EXPECT_EQ(printer.bytes(), c.sent);
-    printer.clear();
-    console.discardPrinterOutput();
+    printer.setCharset(c.charset);
+    printer.setWidth(132);
+    printer.print("citt\x85");
+    EXPECT_EQ(printer.column(), 6);
+    printer.tabTo(8);
+    printer.printLine("perch\x82");
+    printer.setWidth(3);
+    printer.print("ab\260c");  // the third character ends the line
+    printer.flush();
+    EXPECT_EQ(paper.bytes(), c.sent);
+    paper.clear();
+    printer.discardJob();
   }
 }
 
 TEST_F(PrinterSideTest, ASendCutInsideAUtf8LetterSendsTheRestOnRetry) {
-  console.printText("\x85\x82");  // à é: C3 A0 C3 A9
-  printer.failAfter(3);
-  EXPECT_EQ(flushErrorCode(console), err::kDeviceFault);
-  printer.repair();
-  EXPECT_EQ(flushErrorCode(console), 0);
-  EXPECT_EQ(printer.bytes(), "\u00E0\u00E9");
+  printer.print("\x85\x82");  // à é: C3 A0 C3 A9
+  paper.failAfter(3);
+  EXPECT_EQ(flushErrorCode(), err::kDeviceFault);
+  paper.repair();
+  EXPECT_EQ(flushErrorCode(), 0);
+  EXPECT_EQ(paper.bytes(), "\u00E0\u00E9");
 }
 
-// A line of pieces is laid out in one go where it can be; whatever the
-// pieces, the printer gets what tabs and texts one at a time would send.
-TEST_F(PrinterSideTest, ALineOfPiecesSendsWhatTabsAndTextsOneAtATimeWould) {
-  const std::string field20 = "abcdefghijklmnopqrst";
-  const std::string long40(40, 'w');
-  struct Case {
-    const char* what;
-    int width;
-    PrinterCharset charset;
-    std::string first, second;  // at columns 5 and 31, each followed by a blank
-  };
-  const Case kCases[] = {
-      {"entry line", 80, PrinterCharset::Utf8, field20, field20},
-      {"empty and one-letter texts", 80, PrinterCharset::Utf8, "", "x"},
-      {"texts of 3, 7, 15 and 17 bytes", 80, PrinterCharset::Utf8, "abc", "abcdefghijklmno"},
-      {"a first text past the second column (a tab back)", 80, PrinterCharset::Utf8, long40, "b"},
-      {"a line past the width", 40, PrinterCharset::Utf8, field20, field20},
-      {"CP437 letters in UTF-8", 80, PrinterCharset::Utf8, "citt\x85 perch\x82", "\xB0"},
-      {"CP437 letters in CP437", 80, PrinterCharset::Cp437, "citt\x85 perch\x82", "\xB0"},
-      {"a line end inside a text", 80, PrinterCharset::Utf8, "ab\r\ncd", "ef"},
-      {"a control code in the last bytes", 80, PrinterCharset::Utf8, "abcdefghijklmnopq\x01",
-       "abcdefg"},
-  };
-  for (const Case& c : kCases) {
-    for (int startColumn : {1, 3}) {
-      const auto sent = [&](bool inPieces) {
-        console.discardPrinterOutput();
-        printer.clear();
-        console.setPrinterWidth(c.width);
-        console.setPrinterCharset(c.charset);
-        console.printTab(startColumn);
-        if (inPieces) {
-          console.printLineOf({{5, c.first}, {0, " "}, {31, c.second}, {0, " "}, {57, "abcdefg"}});
-        } else {
-          console.printTab(5);
-          console.printText(c.first);
-          console.printText(" ");
-          console.printTab(31);
-          console.printText(c.second);
-          console.printText(" ");
-          console.printTab(57);
-          console.printLine("abcdefg");
-        }
-        console.printText("|");
-        console.flushPrinter();
-        return std::pair(printer.bytes(), console.printerColumn());
-      };
-      EXPECT_EQ(sent(true), sent(false)) << c.what << ", from column " << startColumn;
-    }
-  }
-}
-
-// The fast scan for bytes that go as they are agrees with a look at each
-// byte, wherever in a block the first other byte stands.
+// A run of bytes that go as they are ends at the first other byte, wherever
+// it stands.
 TEST(PrinterCharsetTest, APlainRunEndsAtTheFirstByteThatDoesNotGoAsItIs) {
   const auto byByte = [](std::string_view text, std::size_t limit, PrinterCharset charset) {
     std::size_t run = 0;
@@ -233,23 +188,23 @@ TEST(PrinterCharsetTest, TheSettingNamesUtf8OrCp437) {
 }
 
 TEST_F(PrinterSideTest, DiscardedOutputIsNeverSent) {
-  console.printLine("given up");
-  printer.failAfter(0);
-  EXPECT_EQ(flushErrorCode(console), err::kDeviceFault);
-  console.discardPrinterOutput();
-  printer.repair();
-  console.printLine("next");
-  console.flushPrinter();
-  EXPECT_EQ(printer.bytes(), "next\r\n");
+  printer.printLine("given up");
+  paper.failAfter(0);
+  EXPECT_EQ(flushErrorCode(), err::kDeviceFault);
+  printer.discardJob();
+  paper.repair();
+  printer.printLine("next");
+  printer.flush();
+  EXPECT_EQ(paper.bytes(), "next\r\n");
 }
 
 TEST_F(PrinterSideTest, FinishingAJobSendsWhatIsLeftAndReportsAFailedJob) {
-  console.printText("end");
-  console.finishPrintJob();
-  EXPECT_EQ(printer.bytes(), "end");
-  printer.failAfter(0);
+  printer.print("end");
+  printer.finishJob();
+  EXPECT_EQ(paper.bytes(), "end");
+  paper.failAfter(0);
   try {
-    console.finishPrintJob();
+    printer.finishJob();
     FAIL() << "a failing printer finished its job";
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.code(), err::kDeviceFault);

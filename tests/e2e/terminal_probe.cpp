@@ -98,10 +98,10 @@ int readKeys(TextConsole& console) {
 int main() {
   using namespace vocabolo;
   PosixFileSystem files;
-  MemoryPrinter printer;
+  SystemClock clock;
   try {
     TerminalConsole terminal;
-    TextConsole console(terminal, printer, files);
+    TextConsole console(terminal, files, clock);
     drawGrid(console);
     return readKeys(console);
   } catch (const ProgramEnd& end) {

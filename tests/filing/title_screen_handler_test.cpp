@@ -30,7 +30,7 @@ TEST_F(Handler, TitleScreenHandlerSaysTheTitleIsMissingAndEndsAfterEnter) {
   EXPECT_EQ(console.currentAttribute(), attributeOf(7, 0));
 
   ScriptConsole waiting;
-  TextConsole shown(waiting, printer, files);
+  TextConsole shown(waiting, files, waiting);
   TitleScreenHandler stillWaiting(shown);
   EXPECT_THROW(stillWaiting.handle(RunTimeError(53), 5), ScriptEnded);
   EXPECT_EQ(shown.screen().rowText(12).substr(19, 41), "THE FILE USR.SCR IS MISSING, PRESS ENTER ");

@@ -23,6 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The file whose locks each test takes.
+constexpr const char* kFile = "LOCKED.DAT";
+
 // How long a test's reader or change waits for the lock.
 constexpr std::chrono::milliseconds kShort{300};
 
@@ -32,68 +35,68 @@ class LockTest : public ::testing::Test {
     for (const char* folder : {"A", "B", "real"}) fs::create_directory(folder);
   }
   void linkToReal(const char* folder) {
-    fs::create_symlink("../real/VOCABOLO.DAT", fs::path(folder) / "VOCABOLO.DAT");
+    fs::create_symlink("../real/LOCKED.DAT", fs::path(folder) / "LOCKED.DAT");
   }
   TempDir dir;
 };
 
 TEST_F(LockTest, TwoFoldersOfLinksToOneSetOfFilesShareOneLock) {
-  dir.write("real/VOCABOLO.DAT", "");
+  dir.write("real/LOCKED.DAT", "");
   linkToReal("A");
   linkToReal("B");
-  DirectoryLock a("A");
+  DirectoryLock a("A", kFile);
   ASSERT_TRUE(a.held());
-  DirectoryLock b("B");
+  DirectoryLock b("B", kFile);
   EXPECT_TRUE(b.refused());
   EXPECT_EQ(b.holder(), ::getpid());
-  DirectoryLock real("real");
+  DirectoryLock real("real", kFile);
   EXPECT_TRUE(real.refused()) << "nor the folder that holds the files";
 }
 
 TEST_F(LockTest, AHardLinkSharesTheLockToo) {
-  dir.write("A/VOCABOLO.DAT", "");
-  fs::create_hard_link("A/VOCABOLO.DAT", "B/VOCABOLO.DAT");
-  DirectoryLock a("A");
+  dir.write("A/LOCKED.DAT", "");
+  fs::create_hard_link("A/LOCKED.DAT", "B/LOCKED.DAT");
+  DirectoryLock a("A", kFile);
   ASSERT_TRUE(a.held());
-  EXPECT_TRUE(DirectoryLock("B").refused());
+  EXPECT_TRUE(DirectoryLock("B", kFile).refused());
 }
 
 TEST_F(LockTest, ADictionaryNotMadeYetIsHeldWhereItsFileWillBe) {
   // Both folders link to a file that does not exist yet.
   linkToReal("A");
   linkToReal("B");
-  auto a = std::make_unique<DirectoryLock>("A");
+  auto a = std::make_unique<DirectoryLock>("A", kFile);
   ASSERT_TRUE(a->held());
-  EXPECT_TRUE(DirectoryLock("B").refused());
+  EXPECT_TRUE(DirectoryLock("B", kFile).refused());
 
   // The first vocabolo makes the file; one that comes later is still refused.
-  dir.write("real/VOCABOLO.DAT", "");
-  EXPECT_TRUE(DirectoryLock("B").refused());
-  EXPECT_TRUE(DirectoryLock("real").refused());
+  dir.write("real/LOCKED.DAT", "");
+  EXPECT_TRUE(DirectoryLock("B", kFile).refused());
+  EXPECT_TRUE(DirectoryLock("real", kFile).refused());
   a.reset();
-  EXPECT_TRUE(DirectoryLock("B").held());
+  EXPECT_TRUE(DirectoryLock("B", kFile).held());
 }
 
 TEST_F(LockTest, OtherDictionariesGoTheirOwnWay) {
-  dir.write("A/VOCABOLO.DAT", "");
-  dir.write("B/VOCABOLO.DAT", "");
-  DirectoryLock a("A");
-  DirectoryLock b("B");
+  dir.write("A/LOCKED.DAT", "");
+  dir.write("B/LOCKED.DAT", "");
+  DirectoryLock a("A", kFile);
+  DirectoryLock b("B", kFile);
   EXPECT_TRUE(a.held());
   EXPECT_TRUE(b.held()) << "another set of files";
   a.beginChange();
-  EXPECT_TRUE(DirectoryLock("B", DirectoryLock::Mode::Shared, {}, kShort).held());
+  EXPECT_TRUE(DirectoryLock("B", kFile, DirectoryLock::Mode::Shared, {}, kShort).held());
   a.endChange();
 }
 
 TEST_F(LockTest, ReadersGoBesideAWriterButNeverIntoAChange) {
-  dir.write("real/VOCABOLO.DAT", "");
+  dir.write("real/LOCKED.DAT", "");
   linkToReal("A");
-  DirectoryLock writer("real");
+  DirectoryLock writer("real", kFile);
   ASSERT_TRUE(writer.held());
   {
-    DirectoryLock reader1("real", DirectoryLock::Mode::Shared, {}, kShort);
-    DirectoryLock reader2("A", DirectoryLock::Mode::Shared, {}, kShort);
+    DirectoryLock reader1("real", kFile, DirectoryLock::Mode::Shared, {}, kShort);
+    DirectoryLock reader2("A", kFile, DirectoryLock::Mode::Shared, {}, kShort);
     EXPECT_TRUE(reader1.held());
     EXPECT_TRUE(reader2.held()) << "through a link too";
   }
@@ -102,7 +105,8 @@ TEST_F(LockTest, ReadersGoBesideAWriterButNeverIntoAChange) {
   writer.endChange();
   std::string waited;
   DirectoryLock during(
-      "A", DirectoryLock::Mode::Shared, [&](const std::string& what) { waited = what; }, kShort);
+      "A", kFile, DirectoryLock::Mode::Shared, [&](const std::string& what) { waited = what; },
+      kShort);
   EXPECT_TRUE(during.refused());
   const std::string pid = "(pid " + std::to_string(::getpid()) + ")";
   EXPECT_EQ(during.holder(), ::getpid());
@@ -111,15 +115,15 @@ TEST_F(LockTest, ReadersGoBesideAWriterButNeverIntoAChange) {
   EXPECT_NE(waited.find("waiting for "), std::string::npos) << waited;
   EXPECT_NE(waited.find(pid + " to end a change"), std::string::npos) << waited;
   writer.endChange();
-  EXPECT_TRUE(DirectoryLock("A", DirectoryLock::Mode::Shared, {}, kShort).held())
+  EXPECT_TRUE(DirectoryLock("A", kFile, DirectoryLock::Mode::Shared, {}, kShort).held())
       << "the change is over";
 }
 
 TEST_F(LockTest, AChangeWaitsForTheReadersAndIsRefusedWhenTheyStay) {
-  dir.write("real/VOCABOLO.DAT", "");
-  DirectoryLock writer("real");
+  dir.write("real/LOCKED.DAT", "");
+  DirectoryLock writer("real", kFile);
   writer.setChangeWait(kShort);
-  auto reader = std::make_unique<DirectoryLock>("real", DirectoryLock::Mode::Shared);
+  auto reader = std::make_unique<DirectoryLock>("real", kFile, DirectoryLock::Mode::Shared);
   ASSERT_TRUE(reader->held());
   try {
     writer.beginChange();
@@ -142,9 +146,9 @@ TEST_F(LockTest, AChangeWaitsForTheReadersAndIsRefusedWhenTheyStay) {
 }
 
 TEST_F(LockTest, ASecondWriterIsRefusedInTheSameWordsFromEveryProgram) {
-  dir.write("real/VOCABOLO.DAT", "");
-  DirectoryLock first("real");
-  DirectoryLock second("real");
+  dir.write("real/LOCKED.DAT", "");
+  DirectoryLock first("real", kFile);
+  DirectoryLock second("real", kFile);
   ASSERT_TRUE(second.refused());
   EXPECT_EQ(second.refusal(), "the dictionary in " + fs::canonical("real").string() +
                                   " is in use by " + thisProcessName() + " (pid " +

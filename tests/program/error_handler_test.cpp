@@ -98,9 +98,8 @@ class HandlerFixture {
 
   TempDir dir;
   ScriptConsole script;
-  MemoryPrinter printer;
   PosixFileSystem files;
-  TextConsole console{script, printer, files};
+  TextConsole console{script, files, script};
 };
 
 class HandlerTable : public ::testing::TestWithParam<Case>, public HandlerFixture {};

@@ -7,6 +7,7 @@
 #include "console/script_console.h"
 #include "platform/random_source.h"
 #include "quiz/quiz_answers.h"
+#include "store/zero_bytes.h"
 
 namespace vocabolo {
 namespace {
@@ -52,12 +53,13 @@ TEST(QuestionBeginsWith, TheEmptyWordBeginsEveryFieldAndALongWordNone) {
   }
 }
 
-TEST(IsBlanked, OnlyARecordOfZeroBytesThroughout) {
+// The quiz passes over a record that holds no entry.
+TEST(AllZero, OnlyARecordOfZeroBytesThroughout) {
   std::string record(468, '\0');
-  EXPECT_TRUE(isBlanked(record));
+  EXPECT_TRUE(allZero(record));
   record[467] = 'x';  // the last byte of the last phrase line
-  EXPECT_FALSE(isBlanked(record));
-  EXPECT_FALSE(isBlanked(std::string(468, ' ')));
+  EXPECT_FALSE(allZero(record));
+  EXPECT_FALSE(allZero(std::string(468, ' ')));
 }
 
 TEST(DrawRandomPosition, GivesOneToCountFromTheValueDrawn) {

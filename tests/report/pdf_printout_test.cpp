@@ -193,7 +193,7 @@ TEST(PdfPrintout, AccentedLettersComeOutRightInTheirColumns) {
   for (const PrinterCharset charset : {PrinterCharset::Utf8, PrinterCharset::Cp437}) {
     std::unique_ptr<PrinterPort> printer = pdfPrinter("", charset);
     ReportHarness h(kVocabularyFields, printer.get());
-    h.console().setPrinterCharset(charset);
+    h.printing().setCharset(charset);
     FakeSortProgram zsort = realSort();
     h.setPrograms(&zsort);
     addEntries(stored);

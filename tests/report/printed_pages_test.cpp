@@ -171,7 +171,7 @@ TEST(PrintedPages, AccentedLettersKeepTheColumnsInEitherCharset) {
   ASSERT_EQ(cp437Line, entryLine("caf\x82", "caff\x8A", "kahf-F\x90"));
   for (const PrinterCharset charset : {PrinterCharset::Utf8, PrinterCharset::Cp437}) {
     Scenario s;
-    s.console().setPrinterCharset(charset);
+    s.printing().setCharset(charset);
     addEntries({{"cafe", "bar", "KA-fe"}, {"caf\x82", "caff\x8A", "kahf-F\x90"}});
     s.keys().typeUtf8("\u00E9g\r").wait(kPause).typeUtf8("caf\u00E9\r");
     ASSERT_TRUE(s.run(Place::EnterReport).scriptEnded);

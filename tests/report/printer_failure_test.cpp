@@ -170,7 +170,7 @@ TEST(PrinterFailure, AReadFailureFindsThePrintedLinesAtThePrinter) {
   h.type(keys::retrieveAll()).pause(0.4);
   h.keys().act([&] {
     atTheWait = h.printer().bytes();
-    heldBack = h.console().printerHasPending();
+    heldBack = h.printing().hasPending();
   });
   h.type("\r");
   ASSERT_TRUE(h.run().scriptEnded);

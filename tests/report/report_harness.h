@@ -170,8 +170,9 @@ class ReportHarness {
   // `files` stands between the report and the directory's files when given.
   explicit ReportHarness(std::span<const FieldDef> rows = kVocabularyFields,
                          PrinterPort* printer = nullptr, FileSystem* files = nullptr)
-      : console_(script_, printer ? *printer : memoryPrinter_, files ? *files : files_),
-        env_{console_, script_, random_, files ? *files : files_, trap_},
+      : console_(script_, files ? *files : files_, script_),
+        printing_(printer ? *printer : memoryPrinter_),
+        env_{console_, printing_, script_, random_, files ? *files : files_, trap_},
         filing_(env_),
         report_(env_, filing_, rows) {}
 
@@ -192,6 +193,9 @@ class ReportHarness {
                                                            static_cast<std::size_t>(length)));
   }
   MemoryPrinter& printer() { return memoryPrinter_; }
+  // The printer side of the program, which sends to printer() unless the
+  // harness was given another.
+  Printer& printing() { return printing_; }
   TempDir& dir() { return dir_; }
   // Companion programs (the sort) are started through `programs`; none (the
   // default): no companion is there.
@@ -240,6 +244,7 @@ class ReportHarness {
   PosixFileSystem files_;
   FixedRandom random_;
   TextConsole console_;
+  Printer printing_;
   Trap trap_;
   Environment env_;
   FilingProgram filing_;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "screen/console_texts.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/typed_characters.h"
@@ -161,6 +164,36 @@ TEST_F(LineEditorTest, TheEchoMarksTheCellOrShowsTheCursor) {
     EXPECT_EQ(console.cursorVisible(), !marked);
     EXPECT_EQ(console.cursorColumn(), 12);
   }
+}
+
+// While it waits, a marked cell wakes only for the steps that change the
+// screen: after a key, when the cursor goes back on the cell and when the
+// mark is written; then it sleeps until the next key, however long that
+// takes, and the mark keeps its rhythm (every fifth step of 20 ms).
+TEST_F(LineEditorTest, AMarkedCellSleepsOnceTheMarkStands) {
+  // The back end's waits: the timeout of each, -1 for none.
+  struct CountingScript : ScriptConsole {
+    std::string pollKey(int timeoutMs) override {
+      if (timeoutMs != 0) waits.push_back(timeoutMs);
+      return ScriptConsole::pollKey(timeoutMs);
+    }
+    std::vector<int> waits;
+  };
+  CountingScript counting;
+  TextConsole marked(counting, files, counting);
+  LineOptions options;
+  options.echo = Echo::MarkedCell;
+  marked.locate(5, 10);
+  // The mark at once (the first step), then an hour until "a"; the mark
+  // again at the end of the cycle under way.
+  counting.wait(3600.05).type("a").wait(1.0).type("\r");
+  EXPECT_EQ(LineEditor(marked, options).read(), "a");
+  // The key comes on the step after the wait's end, the 180,003rd: the
+  // counter then stands at the third step of a cycle, three from the next.
+  const std::vector<int> expected = {20, ConsoleBackend::kNoTimeout, 60,
+                                     ConsoleBackend::kNoTimeout};
+  EXPECT_EQ(counting.waits, expected);
+  EXPECT_EQ(marked.screen().rowText(5).substr(9, 2), "a ");
 }
 
 }  // namespace

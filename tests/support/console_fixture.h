@@ -1,5 +1,5 @@
-// A TextConsole on the script back end and a memory printer, in a fresh
-// working directory: what every console test starts from.
+// A TextConsole on the script back end, in a fresh working directory: what
+// every console test starts from.
 #pragma once
 
 #include <string>
@@ -28,9 +28,8 @@ class ConsoleTest : public ::testing::Test {
 
   TempDir dir;
   ScriptConsole script;
-  MemoryPrinter printer;
   PosixFileSystem files;
-  TextConsole console{script, printer, files};
+  TextConsole console{script, files, script};
 };
 
 }  // namespace vocabolo::testing

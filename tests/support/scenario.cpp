@@ -11,8 +11,9 @@ Scenario::Scenario(bool withTitleScreen) : Scenario(posixFiles_, withTitleScreen
 
 Scenario::Scenario(FileSystem& files, bool withTitleScreen)
     : files_(files),
-      console_(script_, printer_, files_),
-      env_{console_, script_, random_, files_, trap_},
+      console_(script_, files_, script_),
+      printing_(printer_),
+      env_{console_, printing_, script_, random_, files_, trap_},
       program_(std::make_unique<Program>(env_)) {
   if (withTitleScreen) dir_.write("USR.SCR", testTitleScreen());
 }

@@ -57,6 +57,8 @@ class Scenario {
 
   TempDir& dir() { return dir_; }
   MemoryPrinter& printer() { return printer_; }
+  // The printer side of the program, which sends to printer().
+  Printer& printing() { return printing_; }
   FixedRandom& random() { return random_; }
   Program& program() { return *program_; }
   // Companion programs (the sort) are started through `programs`; none (the
@@ -74,6 +76,7 @@ class Scenario {
   FileSystem& files_;
   FixedRandom random_;
   TextConsole console_;
+  Printer printing_;
   Trap trap_;
   Environment env_;
   std::unique_ptr<Program> program_;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/directory_lock.h"
+#include "store/data_files.h"
 #include "store/journal_format.h"
 #include "tests/support/faulty_file_system.h"
 #include "tests/support/test_dictionary.h"
@@ -293,7 +294,7 @@ TEST_F(LockedDictionary, AVocaboloAtWorkKeepsAnImportOutButNotAnExport) {
   TestDictionary().add({"cat", "gatto"});
   dir.write("words.txt", "dog\tcane\n");
   const std::string before = dictionaryBytes();
-  DirectoryLock vocabolo(".");
+  DirectoryLock vocabolo(".", kEntryFileName);
   std::string errors;
   // The same words and status as vocabolo gives.
   EXPECT_EQ(run("vocabolo-import", "words.txt", errors), kDictionaryInUse);
