@@ -84,7 +84,6 @@ namespace vocabolo {
 
 namespace {
 
-
 std::uint64_t recordStart(JournalFile file, std::int32_t n) {
   return static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(journalRecordLength(file));
 }

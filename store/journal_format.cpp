@@ -25,7 +25,6 @@ constexpr char kNewKept = 0;
 constexpr char kNewNotKept = 1;
 constexpr std::size_t kWriterPiece = 64 * 1024;
 
-
 // Reads a record's header: its file, number and length must be of this program.
 bool readRecordHeader(std::string_view bytes, std::size_t at, JournalWrite& write) {
   const auto fileCode = static_cast<unsigned char>(bytes[at]);
