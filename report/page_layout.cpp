@@ -30,12 +30,42 @@ void ReportProgram::sendToPrinter(int location) {
 
 void ReportProgram::printEntry() {
   if (state_.linesLeft <= 0) printPageHeader();
-  console_.printLineOf({{kTextColumn, fieldValues(1)},
-                        {0, " "},
-                        {kItalianColumn, fieldValues(2)},
-                        {0, " "},
-                        {kSoundsLikeColumn, fieldValues(3)},
-                        {0, "  "}});
+  // Each field from its column, then the blanks that follow it.
+  struct Piece {
+    int column;
+    std::string_view text;
+    std::string_view after;
+  };
+  const Piece pieces[] = {{kTextColumn, fieldValues(1), " "},
+                          {kItalianColumn, fieldValues(2), " "},
+                          {kSoundsLikeColumn, fieldValues(3), "  "}};
+  // Composed as one text when nothing in it moves the printer's column
+  // otherwise than a character at a time: no line end among the fields' bytes,
+  // no tab back, the line within the printer's width. Else piece by piece,
+  // which prints the same where the line can be composed.
+  int column = console_.printerColumn();
+  bool composed = true;
+  printLine_.clear();
+  for (const Piece& piece : pieces) {
+    if (column > piece.column || piece.text.find_first_of("\r\n") != std::string_view::npos) {
+      composed = false;
+      break;
+    }
+    printLine_.append(static_cast<std::size_t>(piece.column - column), ' ');
+    printLine_.append(piece.text).append(piece.after);
+    column = piece.column + static_cast<int>(piece.text.size() + piece.after.size());
+  }
+  if (composed && column <= kPrinterLineWidth) {
+    printLine_.append("\r\n");
+    console_.printText(printLine_);
+  } else {
+    for (const Piece& piece : pieces) {
+      console_.printTab(piece.column);
+      console_.printText(piece.text);
+      console_.printText(piece.after);
+    }
+    console_.printLine();
+  }
   --state_.linesLeft;
   if (console_.printerPendingBytes() >= kPrinterBatchBytes) sendToPrinter(loc::kPrintEntryLine);
 }

@@ -59,7 +59,7 @@ void ReportProgram::openEntryFileAndIndex() {
     // Files that cannot be opened are refused before a missing one is made.
     checkBeforeOpening(env_.files);
     entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
-                                              table_.recordLength(), kEntryFileReading);
+                                              table_.recordLength());
   });
   // The control file is only read, and closed again at once.
   index_.openIndex(ControlFileUse::ReadAndClose);
@@ -69,11 +69,26 @@ void ReportProgram::closeReportFiles() {
   index_.close();
   entryFile_.reset();
   sortedList_.reset();
-  listed_ = ListedEntries{};
+  entry_ = {};
+  scanned_ = RecordRun{};
+  listed_ = {};
+  listedEntries_ = RecordRun{};
 }
 
 void ReportProgram::readEntry(int location, std::int64_t record) {
-  printoutStep(location, [&] { entry_ = entryFile_->readView(record); });
+  // A step given up leaves the entry zero bytes, as a deleted record reads.
+  entryRecord_.assign(static_cast<std::size_t>(table_.recordLength()), '\0');
+  printoutStep(location, [&] { entryFile_->read(record, entryRecord_); });
+  entry_ = entryRecord_;
+}
+
+void ReportProgram::takeScannedEntry(std::int64_t record, std::int64_t last) {
+  if (!scanned_.holds(record)) {
+    printoutStep(loc::kReportScanReadEntry, [&] { scanned_.readPart(*entryFile_, record, last); });
+  }
+  // A part that could not be read is gone: the record is read alone then.
+  if (!scanned_.holds(record)) return readEntry(loc::kReportScanReadEntry, record);
+  entry_ = scanned_.record(record);
 }
 
 }  // namespace vocabolo

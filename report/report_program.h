@@ -33,6 +33,7 @@
 #include "store/key_index.h"
 #include "store/record_buffer.h"
 #include "store/record_file.h"
+#include "store/record_run.h"
 
 namespace vocabolo {
 
@@ -99,11 +100,10 @@ class ReportProgram {
   enum class PassEnd { Finished, Redo, Aborted };
   // One walk along the sorted list in printDirection, until its end or a key.
   PassEnd printSortedPass();
-  // Reads the list once, and what the passes print of the entries at its
-  // places, in its order.
-  void gatherListedEntries();
+  // Reads the list and the entry file once each, whole, for the passes.
+  void readListAndEntries();
   // Prints list place `position` as it is read now, in the pass's own step:
-  // a place the gathering could not tell.
+  // a place that the list read once could not tell.
   void printListPlaceRead(std::int64_t position);
   // Closes every file, deletes the sorted list and starts the report afresh.
   Place restartReport();
@@ -143,9 +143,14 @@ class ReportProgram {
   void openEntryFileAndIndex();
   // Closes every file the report holds, the sorted list too.
   void closeReportFiles();
-  // Reads entry record `record`; its fields are then fieldValues(1 to fieldCount).
+  // Reads entry record `record` alone; its fields are then fieldValues(1
+  // to fieldCount).
   void readEntry(int location, std::int64_t record);
-  // Field i of the entry last read, at its full width.
+  // Makes entry record `record` of the walk in record order the entry
+  // looked at, reading the part of the file from there on when the part
+  // read last does not hold it; `last` is the walk's last record.
+  void takeScannedEntry(std::int64_t record, std::int64_t last);
+  // Field i of the entry looked at, at its full width.
   std::string_view fieldValues(int i) const { return fieldIn(table_, entry_, i); }
 
   Environment& env_;
@@ -155,29 +160,23 @@ class ReportProgram {
   FieldTable table_;
   ReportState state_;
   IndexState indexState_;
-  // The entry last read, where the entry file holds it: good until the
-  // file's next read, so that a walk copies no entry.
+  // The entry looked at: in entryRecord_, in scanned_ or in listedEntries_,
+  // good until that is read again, so that a walk copies no entry.
   std::string_view entry_;
-  // The report only reads the entry file, and its walks go over all of it:
-  // mapped into memory where it can be.
-  static constexpr RecordFile::ReadAhead kEntryFileReading = RecordFile::ReadAhead::Mapped;
+  std::string entryRecord_;
+  // The part of the entry file that the walk in record order reads at a time.
+  RecordRun scanned_;
   std::unique_ptr<RecordFile> entryFile_;
   // Open only while a sorted list is printed; the index is closed then.
   std::unique_ptr<RecordFile> sortedList_;
-  // What the passes over a sorted list print, gathered in the list's order
-  // so that a pass reads it in sequence: for each place of the list, whether
-  // it is printed from here, not printed, or read in the pass; and the first
-  // `width` bytes (up to the last printed field) of the entry at each place
-  // printed from here, place p at (p - 1) * stride from `printed`.
-  enum class ListedPlace : std::uint8_t { Printed, NotTaken, ReadInPass };
-  struct ListedEntries {
-    std::size_t width = 0;
-    std::size_t stride = 0;
-    std::vector<ListedPlace> places;
-    std::unique_ptr<char[]> space;  // left unset where nothing is printed
-    const char* printed = nullptr;
-  };
-  ListedEntries listed_;
+  // What the passes over a sorted list print from, read once: for each place
+  // of the list its record, or 0 for a place read in the pass (a record
+  // outside the entry file, or a place the list read once could not tell);
+  // and the entry file whole.
+  std::vector<std::int16_t> listed_;
+  RecordRun listedEntries_;
+  // The entry line being composed for the printer.
+  std::string printLine_;
   KeyIndex index_;
   HelpWindows help_;
   ReportErrorHandler handler_;

@@ -7,13 +7,11 @@
 //
 // The list jumps about the entry file. As soon as the list is open (before
 // the direction question, which the user reads meanwhile) it is read once,
-// and what the passes print of the entry at each of its places (its first
-// three fields, a sixth of the record) is gathered in the list's order, the
-// entries fetched a few places ahead. A pass then prints from there in
-// sequence, forward or in reverse.
+// and so is the entry file, whole (its format bounds it at 32,767 records of
+// 468 bytes); every pass, forward or in reverse, copy after copy, prints
+// from there.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -30,11 +28,6 @@ namespace {
 
 constexpr int kCopyHelpPage = 12;
 constexpr int kDirectionHelpPage = 13;
-
-// How many places on in the list the gathering fetches the entry: about
-// what a memory read takes, counted in entries gathered.
-constexpr std::int64_t kFetchAhead = 16;
-constexpr std::size_t kCacheLine = 64;
 
 const std::string kScanningPrompt =
     "    Scanning for matches & printing... <P>ause, <A>bort, <R>edo  ";
@@ -58,12 +51,11 @@ Place ReportProgram::printSortedList() {
   env_.trap.attempt(loc::kSortedOpenEntryFile, [&] {
     entryFile_.reset();
     entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
-                                              table_.recordLength(), kEntryFileReading);
+                                              table_.recordLength());
   });
   state_.getMode = false;
-  // What the passes print is gathered now, while the direction question
-  // stands, rather than after its answer.
-  gatherListedEntries();
+  // Read now, while the direction question stands, rather than after its answer.
+  readListAndEntries();
 
   for (;;) {
     reportPrompt("    Print in <F>orward or <R>everse order? ");
@@ -91,62 +83,39 @@ Place ReportProgram::printSortedList() {
   }
 }
 
-void ReportProgram::gatherListedEntries() {
-  listed_ = ListedEntries{};
+void ReportProgram::readListAndEntries() {
+  listed_.clear();
+  listedEntries_.clear();
   std::int64_t records = 0;
   env_.trap.attempt(loc::kSortedReadEntry, [&] { records = entryFile_->recordCountWhole(); });
   // A listed position has 16 bits: the records past it are never listed.
   records = std::min<std::int64_t>(records, kMaxNodeNumber);
-  std::size_t width = 0;
-  for (int i = 1; i <= std::min(kPrintedFields, table_.fieldCount()); ++i) {
-    if (table_.offset(i) < 0) continue;  // display-only
-    width = std::max(width, static_cast<std::size_t>(table_.offset(i) + table_.field(i).width));
-  }
 
-  // The list, read once: the record at each place, or 0 for a place read in
-  // the pass (a record outside the entry file, or one that could not be
-  // read now: the pass reads it again in its own step, which reports the
+  // The record at each place, or 0 for a place read in the pass (a record
+  // outside the entry file; every place, when the list could not be read
+  // now: the pass reads it again in its own step, which reports the
   // failure). zsort lists each record once at most; the places of a longer
   // list past that many are read in the pass too.
-  std::vector<std::int16_t> listed;
   try {
-    const std::int64_t places = sortedList_->recordCountRounded();
-    listed.assign(static_cast<std::size_t>(std::min<std::int64_t>(places, kMaxSortedRecords)), 0);
-    for (std::size_t at = 0; at < listed.size(); ++at) {
-      const std::int16_t record =
-          sortedListRecord(sortedList_->readView(static_cast<std::int64_t>(at) + 1));
-      if (record >= 1 && record <= records) listed[at] = record;
+    const std::int64_t places =
+        std::min<std::int64_t>(sortedList_->recordCountRounded(), kMaxSortedRecords);
+    RecordRun list;
+    list.read(*sortedList_, 1, places);
+    listed_.assign(static_cast<std::size_t>(list.count()), 0);
+    for (std::int64_t place = 1; place <= list.count(); ++place) {
+      const std::int16_t record = sortedListRecord(list.record(place));
+      if (record >= 1 && record <= records) listed_[static_cast<std::size_t>(place - 1)] = record;
     }
   } catch (const RunTimeError&) {
-    // What was not read stays to be read in the pass.
+    listed_.clear();
   }
-
-  // Each entry in cache lines of its own, the first at a line's start. Only
-  // the places printed from here are written, so the space is not cleared.
-  const std::size_t stride = (width + kCacheLine - 1) / kCacheLine * kCacheLine;
-  listed_.space.reset(new char[listed.size() * stride + kCacheLine]);
-  const auto address = reinterpret_cast<std::uintptr_t>(listed_.space.get());
-  char* const printed = listed_.space.get() + (kCacheLine - address % kCacheLine) % kCacheLine;
-  listed_.places.assign(listed.size(), ListedPlace::ReadInPass);
-  for (std::size_t at = 0; at < listed.size(); ++at) {
-    if (at + kFetchAhead < listed.size()) entryFile_->prefetch(listed[at + kFetchAhead], width);
-    if (listed[at] == 0) continue;
-    readEntry(loc::kSortedReadEntry, listed[at]);
-    if (!matchesSelection()) {
-      listed_.places[at] = ListedPlace::NotTaken;
-      continue;
-    }
-    std::memcpy(printed + at * stride, entry_.data(), width);
-    listed_.places[at] = ListedPlace::Printed;
-  }
-  listed_.width = width;
-  listed_.stride = stride;
-  listed_.printed = printed;
+  if (listed_.empty()) return;
+  printoutStep(loc::kSortedReadEntry, [&] { listedEntries_.read(*entryFile_, 1, records); });
 }
 
 void ReportProgram::printListPlaceRead(std::int64_t position) {
-  std::string_view listed;
-  printoutStep(loc::kSortedListRead, [&] { listed = sortedList_->readView(position); });
+  std::string listed;
+  printoutStep(loc::kSortedListRead, [&] { sortedList_->read(position, listed); });
   // A record beyond the entry file reads as zero bytes, which the
   // selections of a text do not take; one below 1 fails to be read.
   readEntry(loc::kSortedReadEntry, sortedListRecord(listed));
@@ -168,12 +137,11 @@ ReportProgram::PassEnd ReportProgram::printSortedPass() {
       return PassEnd::Finished;
     }
     const auto at = static_cast<std::size_t>(position - 1);
-    const ListedPlace place =
-        at < listed_.places.size() ? listed_.places[at] : ListedPlace::ReadInPass;
-    if (place == ListedPlace::Printed) {
-      entry_ = std::string_view(listed_.printed + at * listed_.stride, listed_.width);
-      printEntry();
-    } else if (place == ListedPlace::ReadInPass) {
+    const std::int16_t record = at < listed_.size() ? listed_[at] : 0;
+    if (record != 0 && listedEntries_.holds(record)) {
+      entry_ = listedEntries_.record(record);
+      if (matchesSelection()) printEntry();
+    } else {
       printListPlaceRead(position);
     }
 
