@@ -47,6 +47,7 @@ Place ReportProgram::scanEntryFile() {
     finishPrintout(loc::kEndReportJob);
     return true;
   };
+  entryPart_.clear();  // read afresh
   for (std::int64_t record = 1; record <= recordCount; ++record) {
     if (stopped()) return Place::ReportScreen;
     takeScannedEntry(record, recordCount);

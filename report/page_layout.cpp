@@ -40,14 +40,14 @@ void ReportProgram::printEntry() {
                           {kItalianColumn, fieldValues(2), " "},
                           {kSoundsLikeColumn, fieldValues(3), "  "}};
   // Composed as one text when nothing in it moves the printer's column
-  // otherwise than a character at a time: no line end among the fields' bytes,
-  // no tab back, the line within the printer's width. Else piece by piece,
-  // which prints the same where the line can be composed.
+  // otherwise than a character at a time: no tab back, the line within the
+  // printer's width, no line end among the fields' bytes. Else piece by
+  // piece, which prints the same where the line can be composed.
   int column = console_.printerColumn();
   bool composed = true;
   printLine_.clear();
   for (const Piece& piece : pieces) {
-    if (column > piece.column || piece.text.find_first_of("\r\n") != std::string_view::npos) {
+    if (column > piece.column) {
       composed = false;
       break;
     }
@@ -55,7 +55,10 @@ void ReportProgram::printEntry() {
     printLine_.append(piece.text).append(piece.after);
     column = piece.column + static_cast<int>(piece.text.size() + piece.after.size());
   }
-  if (composed && column <= kPrinterLineWidth) {
+  composed = composed && column <= kPrinterLineWidth &&
+             printLine_.find('\r') == std::string::npos &&
+             printLine_.find('\n') == std::string::npos;
+  if (composed) {
     printLine_.append("\r\n");
     console_.printText(printLine_);
   } else {

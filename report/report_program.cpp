@@ -70,9 +70,8 @@ void ReportProgram::closeReportFiles() {
   entryFile_.reset();
   sortedList_.reset();
   entry_ = {};
-  scanned_ = RecordRun{};
-  listed_ = {};
-  listedEntries_ = RecordRun{};
+  entryPart_ = RecordRun{};
+  listed_ = ListedEntries{};
 }
 
 void ReportProgram::readEntry(int location, std::int64_t record) {
@@ -83,12 +82,13 @@ void ReportProgram::readEntry(int location, std::int64_t record) {
 }
 
 void ReportProgram::takeScannedEntry(std::int64_t record, std::int64_t last) {
-  if (!scanned_.holds(record)) {
-    printoutStep(loc::kReportScanReadEntry, [&] { scanned_.readPart(*entryFile_, record, last); });
+  if (!entryPart_.holds(record)) {
+    printoutStep(loc::kReportScanReadEntry,
+                 [&] { entryPart_.readPart(*entryFile_, record, last); });
   }
   // A part that could not be read is gone: the record is read alone then.
-  if (!scanned_.holds(record)) return readEntry(loc::kReportScanReadEntry, record);
-  entry_ = scanned_.record(record);
+  if (!entryPart_.holds(record)) return readEntry(loc::kReportScanReadEntry, record);
+  entry_ = entryPart_.record(record);
 }
 
 }  // namespace vocabolo

@@ -100,10 +100,12 @@ class ReportProgram {
   enum class PassEnd { Finished, Redo, Aborted };
   // One walk along the sorted list in printDirection, until its end or a key.
   PassEnd printSortedPass();
-  // Reads the list and the entry file once each, whole, for the passes.
-  void readListAndEntries();
+  // Reads the list once, then the entry file once in record order, and
+  // gathers what the passes print of the entries at the list's places, in
+  // the list's order.
+  void gatherListedEntries();
   // Prints list place `position` as it is read now, in the pass's own step:
-  // a place that the list read once could not tell.
+  // a place the gathering could not tell.
   void printListPlaceRead(std::int64_t position);
   // Closes every file, deletes the sorted list and starts the report afresh.
   Place restartReport();
@@ -160,21 +162,27 @@ class ReportProgram {
   FieldTable table_;
   ReportState state_;
   IndexState indexState_;
-  // The entry looked at: in entryRecord_, in scanned_ or in listedEntries_,
-  // good until that is read again, so that a walk copies no entry.
+  // The entry looked at: in entryRecord_, entryPart_ or listed_, good until
+  // that is read again, so that a walk copies no entry.
   std::string_view entry_;
   std::string entryRecord_;
-  // The part of the entry file that the walk in record order reads at a time.
-  RecordRun scanned_;
+  // The part of the entry file that a walk in record order reads at a time.
+  RecordRun entryPart_;
   std::unique_ptr<RecordFile> entryFile_;
   // Open only while a sorted list is printed; the index is closed then.
   std::unique_ptr<RecordFile> sortedList_;
-  // What the passes over a sorted list print from, read once: for each place
-  // of the list its record, or 0 for a place read in the pass (a record
-  // outside the entry file, or a place the list read once could not tell);
-  // and the entry file whole.
-  std::vector<std::int16_t> listed_;
-  RecordRun listedEntries_;
+  // What the passes over a sorted list print, gathered in the list's order
+  // so that a pass reads it in sequence: for each place of the list, whether
+  // it is printed from here, not printed, or read in the pass; and the first
+  // `width` bytes (up to the last printed field) of the entry at each place
+  // printed from here, place p at (p - 1) * width in `printed`.
+  enum class ListedPlace : std::uint8_t { ReadInPass, Printed, NotTaken };
+  struct ListedEntries {
+    std::size_t width = 0;
+    std::vector<ListedPlace> places;
+    std::unique_ptr<char[]> printed;  // left unset where nothing is printed
+  };
+  ListedEntries listed_;
   // The entry line being composed for the printer.
   std::string printLine_;
   KeyIndex index_;

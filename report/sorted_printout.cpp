@@ -6,12 +6,14 @@
 // restores the files itself.
 //
 // The list jumps about the entry file. As soon as the list is open (before
-// the direction question, which the user reads meanwhile) it is read once,
-// and so is the entry file, whole (its format bounds it at 32,767 records of
-// 468 bytes); every pass, forward or in reverse, copy after copy, prints
-// from there.
+// the direction question, which the user reads meanwhile) it is read once;
+// then the entry file is walked once in record order, a part at a time, and
+// what the passes print of each listed entry (its first three fields, a
+// sixth of the record) is put at its places, in the list's order. A pass
+// then prints from there in sequence, forward or in reverse.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -54,8 +56,9 @@ Place ReportProgram::printSortedList() {
                                               table_.recordLength());
   });
   state_.getMode = false;
-  // Read now, while the direction question stands, rather than after its answer.
-  readListAndEntries();
+  // What the passes print is gathered now, while the direction question
+  // stands, rather than after its answer.
+  gatherListedEntries();
 
   for (;;) {
     reportPrompt("    Print in <F>orward or <R>everse order? ");
@@ -83,34 +86,69 @@ Place ReportProgram::printSortedList() {
   }
 }
 
-void ReportProgram::readListAndEntries() {
-  listed_.clear();
-  listedEntries_.clear();
+void ReportProgram::gatherListedEntries() {
+  listed_ = ListedEntries{};
   std::int64_t records = 0;
   env_.trap.attempt(loc::kSortedReadEntry, [&] { records = entryFile_->recordCountWhole(); });
   // A listed position has 16 bits: the records past it are never listed.
   records = std::min<std::int64_t>(records, kMaxNodeNumber);
+  std::size_t width = 0;
+  for (int i = 1; i <= std::min(kPrintedFields, table_.fieldCount()); ++i) {
+    if (table_.offset(i) < 0) continue;  // display-only
+    width = std::max(width, static_cast<std::size_t>(table_.offset(i) + table_.field(i).width));
+  }
 
-  // The record at each place, or 0 for a place read in the pass (a record
-  // outside the entry file; every place, when the list could not be read
-  // now: the pass reads it again in its own step, which reports the
-  // failure). zsort lists each record once at most; the places of a longer
-  // list past that many are read in the pass too.
+  // The list, read once. For each record the places that list it, the first
+  // in firstPlace and each next one in nextPlace (zsort lists a record once,
+  // other lists may list it again); -1 ends them. A place whose record is
+  // outside the entry file is read in the pass, and so is every place when
+  // the list cannot be read now: the pass reads it again in its own step,
+  // which reports the failure. zsort lists each record once at most: the
+  // places of a longer list past that many are read in the pass too.
+  std::vector<std::int32_t> firstPlace(static_cast<std::size_t>(records) + 1, -1);
+  std::vector<std::int32_t> nextPlace;
   try {
     const std::int64_t places =
         std::min<std::int64_t>(sortedList_->recordCountRounded(), kMaxSortedRecords);
     RecordRun list;
     list.read(*sortedList_, 1, places);
-    listed_.assign(static_cast<std::size_t>(list.count()), 0);
-    for (std::int64_t place = 1; place <= list.count(); ++place) {
+    nextPlace.assign(static_cast<std::size_t>(list.count()), -1);
+    for (std::int64_t place = list.count(); place >= 1; --place) {
       const std::int16_t record = sortedListRecord(list.record(place));
-      if (record >= 1 && record <= records) listed_[static_cast<std::size_t>(place - 1)] = record;
+      if (record < 1 || record > records) continue;
+      const auto at = static_cast<std::int32_t>(place - 1);
+      nextPlace[static_cast<std::size_t>(at)] = firstPlace[static_cast<std::size_t>(record)];
+      firstPlace[static_cast<std::size_t>(record)] = at;
     }
   } catch (const RunTimeError&) {
-    listed_.clear();
+    return;
   }
-  if (listed_.empty()) return;
-  printoutStep(loc::kSortedReadEntry, [&] { listedEntries_.read(*entryFile_, 1, records); });
+  listed_.width = width;
+  listed_.places.assign(nextPlace.size(), ListedPlace::ReadInPass);
+  // Only the places printed from here are written, so the space is not cleared.
+  listed_.printed = std::make_unique_for_overwrite<char[]>(nextPlace.size() * width);
+
+  // The entry file in record order, read afresh; a part that cannot be read
+  // leaves its places to the pass.
+  entryPart_.clear();
+  for (std::int64_t record = 1; record <= records; ++record) {
+    std::int32_t place = firstPlace[static_cast<std::size_t>(record)];
+    if (place < 0) continue;
+    if (!entryPart_.holds(record)) {
+      printoutStep(loc::kSortedReadEntry,
+                   [&] { entryPart_.readPart(*entryFile_, record, records); });
+      if (!entryPart_.holds(record)) continue;
+    }
+    entry_ = entryPart_.record(record);
+    const ListedPlace taken = matchesSelection() ? ListedPlace::Printed : ListedPlace::NotTaken;
+    for (; place >= 0; place = nextPlace[static_cast<std::size_t>(place)]) {
+      listed_.places[static_cast<std::size_t>(place)] = taken;
+      if (taken == ListedPlace::Printed) {
+        std::memcpy(listed_.printed.get() + static_cast<std::size_t>(place) * width, entry_.data(),
+                    width);
+      }
+    }
+  }
 }
 
 void ReportProgram::printListPlaceRead(std::int64_t position) {
@@ -137,11 +175,12 @@ ReportProgram::PassEnd ReportProgram::printSortedPass() {
       return PassEnd::Finished;
     }
     const auto at = static_cast<std::size_t>(position - 1);
-    const std::int16_t record = at < listed_.size() ? listed_[at] : 0;
-    if (record != 0 && listedEntries_.holds(record)) {
-      entry_ = listedEntries_.record(record);
-      if (matchesSelection()) printEntry();
-    } else {
+    const ListedPlace place =
+        at < listed_.places.size() ? listed_.places[at] : ListedPlace::ReadInPass;
+    if (place == ListedPlace::Printed) {
+      entry_ = std::string_view(listed_.printed.get() + at * listed_.width, listed_.width);
+      printEntry();
+    } else if (place == ListedPlace::ReadInPass) {
       printListPlaceRead(position);
     }
 
