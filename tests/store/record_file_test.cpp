@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -182,8 +183,9 @@ class CountingFile : public testing::ForwardingFile {
 
 // A walk in record order reads a part of about a megabyte at a time, one
 // read each, the file read once and its length never asked; a run reaching
-// past the end holds zero bytes there; a part that cannot be read leaves the
-// run empty, so nothing of an earlier part is taken for it.
+// past the end holds zero bytes there, also where someone else cut the file
+// short; a part that cannot be read leaves the run empty, so nothing of an
+// earlier part is taken for it.
 TEST_F(RecordFileTest, AWalkReadsThePartsOfTheFileOnceEach) {
   constexpr std::int64_t kRecords = 5000;
   constexpr int kLength = 468;
@@ -206,6 +208,14 @@ TEST_F(RecordFileTest, AWalkReadsThePartsOfTheFileOnceEach) {
   EXPECT_EQ(counts.bytesRead, bytes.size());
   EXPECT_EQ(counts.lengthsAsked, 0);
   EXPECT_FALSE(part.holds(last + 1));
+
+  // Someone else cuts the file short: what is gone reads as zero bytes.
+  ASSERT_EQ(::truncate("DATA.FIL", 10 * kLength + 100), 0);
+  part.read(file, 9, 4);
+  EXPECT_EQ(part.record(10), std::string(kLength, char('a' + 10 % 26)));
+  EXPECT_EQ(part.record(11),
+            std::string(100, char('a' + 11 % 26)) + std::string(kLength - 100, '\0'));
+  EXPECT_EQ(part.record(12), std::string(kLength, '\0'));
 
   counts.failing = true;
   EXPECT_THROW(part.read(file, 1, 10), RunTimeError);
