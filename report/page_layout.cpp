@@ -5,6 +5,9 @@
 // step; the walks send what is composed before anything waits on the user
 // and when they end. A retry after a printer failure sends only what did
 // not get through.
+#include <array>
+#include <string_view>
+
 #include "console/number_format.h"
 #include "report/report_locations.h"
 #include "report/report_program.h"
@@ -28,44 +31,23 @@ void ReportProgram::sendToPrinter(int location) {
   env_.trap.attempt(location, [&] { console_.flushPrinter(); });
 }
 
+EntryLine ReportProgram::entryLayout() {
+  return EntryLine({{{kTextColumn, " "}, {kItalianColumn, " "}, {kSoundsLikeColumn, "  "}}},
+                   kPrinterLineWidth);
+}
+
 void ReportProgram::printEntry() {
   if (state_.linesLeft <= 0) printPageHeader();
-  // Each field from its column, then the blanks that follow it.
-  struct Piece {
-    int column;
-    std::string_view text;
-    std::string_view after;
-  };
-  const Piece pieces[] = {{kTextColumn, fieldValues(1), " "},
-                          {kItalianColumn, fieldValues(2), " "},
-                          {kSoundsLikeColumn, fieldValues(3), "  "}};
-  // Composed as one text when nothing in it moves the printer's column
-  // otherwise than a character at a time: no tab back, the line within the
-  // printer's width, no line end among the fields' bytes. Else piece by
-  // piece, which prints the same where the line can be composed.
-  int column = console_.printerColumn();
-  bool composed = true;
-  printLine_.clear();
-  for (const Piece& piece : pieces) {
-    if (column > piece.column) {
-      composed = false;
-      break;
-    }
-    printLine_.append(static_cast<std::size_t>(piece.column - column), ' ');
-    printLine_.append(piece.text).append(piece.after);
-    column = piece.column + static_cast<int>(piece.text.size() + piece.after.size());
-  }
-  composed = composed && column <= kPrinterLineWidth &&
-             printLine_.find('\r') == std::string::npos &&
-             printLine_.find('\n') == std::string::npos;
-  if (composed) {
-    printLine_.append("\r\n");
-    console_.printText(printLine_);
+  const std::array<std::string_view, EntryLine::kFields> fields = {fieldValues(1), fieldValues(2),
+                                                                   fieldValues(3)};
+  const std::string_view line = entryLine_.compose(console_.printerColumn(), fields);
+  if (!line.empty()) {
+    console_.printText(line);
   } else {
-    for (const Piece& piece : pieces) {
-      console_.printTab(piece.column);
-      console_.printText(piece.text);
-      console_.printText(piece.after);
+    for (std::size_t i = 0; i < EntryLine::kFields; ++i) {
+      console_.printTab(entryLine_.places()[i].column);
+      console_.printText(fields[i]);
+      console_.printText(entryLine_.places()[i].after);
     }
     console_.printLine();
   }

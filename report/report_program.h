@@ -24,6 +24,7 @@
 #include "program/error_handlers.h"
 #include "program/filing_share.h"
 #include "program/place.h"
+#include "report/entry_line.h"
 #include "report/report_locations.h"
 #include "report/report_state.h"
 #include "report/sort_check_handler.h"
@@ -117,6 +118,8 @@ class ReportProgram {
   // --- the printed page (page_layout.cpp) ---
   // printEntry prints fields 1 to this.
   static constexpr int kPrintedFields = 3;
+  // The line of an entry as the page lays it out.
+  static EntryLine entryLayout();
   void printEntry();
   void printPageHeader();
   // The walk reached its end: the print job is ended, pageNumber is 0.
@@ -183,8 +186,8 @@ class ReportProgram {
     std::unique_ptr<char[]> printed;  // left unset where nothing is printed
   };
   ListedEntries listed_;
-  // The entry line being composed for the printer.
-  std::string printLine_;
+  // The printed line of an entry (page_layout.cpp).
+  EntryLine entryLine_;
   KeyIndex index_;
   HelpWindows help_;
   ReportErrorHandler handler_;
