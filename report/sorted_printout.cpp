@@ -98,13 +98,13 @@ void ReportProgram::gatherListedEntries() {
     width = std::max(width, static_cast<std::size_t>(table_.offset(i) + table_.field(i).width));
   }
 
-  // The list, read once. For each record the places that list it, the first
-  // in firstPlace and each next one in nextPlace (zsort lists a record once,
-  // other lists may list it again); -1 ends them. A place whose record is
-  // outside the entry file is read in the pass, and so is every place when
-  // the list cannot be read now: the pass reads it again in its own step,
-  // which reports the failure. zsort lists each record once at most: the
-  // places of a longer list past that many are read in the pass too.
+  // The list, read once. For each record the places that list it: the first
+  // in firstPlace, each next one in nextPlace, -1 ending them (zsort lists a
+  // record once; a list from elsewhere may list it again). A place whose
+  // record is outside the entry file is read in the pass, and so is every
+  // place when the list cannot be read now: the pass reads it again in its
+  // own step, which reports the failure. So are the places past the most
+  // that zsort lists.
   std::vector<std::int32_t> firstPlace(static_cast<std::size_t>(records) + 1, -1);
   std::vector<std::int32_t> nextPlace;
   try {

@@ -38,11 +38,19 @@ std::vector<std::int16_t> OpenDictionary::nodesInKeyOrder() {
 
 void OpenDictionary::readEntries(std::span<const std::int16_t> nodes, const RecordSink& take) {
   if (nodes.empty() || entryFile_ == nullptr) return;
-  // The entry file read once, as far as the nodes reach: its format bounds
-  // it at 32,767 records, and a list in key order jumps about it.
-  RecordRun entries;
-  entries.read(*entryFile_, 1, *std::max_element(nodes.begin(), nodes.end()));
   const std::string none(static_cast<std::size_t>(entryFile_->recordLength()), '\0');
+  RecordRun entries;
+  if (std::is_sorted(nodes.begin(), nodes.end())) {
+    // In record order: a part at a time.
+    for (const std::int16_t node : nodes) {
+      if (!entries.holds(node) && node >= 1) entries.readPart(*entryFile_, node, nodes.back());
+      take(node, entries.holds(node) ? entries.record(node) : none);
+    }
+    return;
+  }
+  // In any other order the file is read once, whole as far as the nodes reach:
+  // its format bounds it at 32,767 records.
+  entries.read(*entryFile_, 1, *std::max_element(nodes.begin(), nodes.end()));
   for (const std::int16_t node : nodes)
     take(node, entries.holds(node) ? entries.record(node) : none);
 }

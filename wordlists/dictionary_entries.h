@@ -48,9 +48,10 @@ class OpenDictionary {
   // entry record's.
   std::vector<std::int16_t> nodesInKeyOrder();
   // Hands `take` the entry record of each of `nodes`, in their order, as
-  // the files stand (after the opening has finished a stopped operation):
-  // the entry file is read once, in one read, up to the last of them; a
-  // node outside it is handed zero bytes.
+  // the files stand (after the opening has finished a stopped operation).
+  // The entry file is read once: in record order a part of about a
+  // megabyte at a time, in any other order whole, as far as the nodes
+  // reach. A node outside the file is handed zero bytes.
   using RecordSink = std::function<void(std::int16_t node, std::string_view record)>;
   void readEntries(std::span<const std::int16_t> nodes, const RecordSink& take);
 
