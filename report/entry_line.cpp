@@ -33,7 +33,8 @@ std::string_view EntryLine::compose(int start,
   if (!laidOut) layOut(start, fields);
   if (!composable_) return {};
   for (std::size_t i = 0; i < kFields; ++i) {
-    std::memcpy(line_.data() + at_[i], fields[i].data(), widths_[i]);
+    // A display-only field has no bytes, and no place to take them from.
+    if (widths_[i] > 0) std::memcpy(line_.data() + at_[i], fields[i].data(), widths_[i]);
   }
   // Only the line end at its end: one among the fields moves the column.
   const std::size_t body = line_.size() - 2;
