@@ -5,8 +5,7 @@
 // saveControlRecord, as the Add screen does.
 //
 // Counters per operation: node visits (from the file and from the cache),
-// node reads from the file, and time; and the system reads of the index
-// file in all.
+// node reads from the file (a system read each), and time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -88,10 +87,8 @@ struct Bench {
 
 struct Marks {
   explicit Marks(const KeyIndex& index)
-      : file(index.fileNodeReads()),
-        cache(index.cacheNodeReads()),
-        system(index.indexSystemReads()) {}
-  std::uint64_t file, cache, system;
+      : file(index.fileNodeReads()), cache(index.cacheNodeReads()) {}
+  std::uint64_t file, cache;
 };
 
 void report(benchmark::State& st, const KeyIndex& index, const Marks& from, double ops) {
@@ -99,7 +96,6 @@ void report(benchmark::State& st, const KeyIndex& index, const Marks& from, doub
   st.counters["visits/op"] =
       static_cast<double>((to.file - from.file) + (to.cache - from.cache)) / ops;
   st.counters["fileReads/op"] = static_cast<double>(to.file - from.file) / ops;
-  st.counters["sysReads"] = static_cast<double>(to.system - from.system);  // in all
   st.counters["time/op"] =
       benchmark::Counter(ops, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -1,30 +1,28 @@
 #!/usr/bin/env python3
-"""The printouts of a whole dictionary, in the real program in a real terminal.
+"""The printouts of a whole dictionary as a user waits for them, against the
+same work done by GNU sort and cat.
 
 A dictionary of 32,767 entries with random English words (a 15.3 MB entry
 file, so that the order of the English words jumps about the file) is made
-with vocabolo-import. vocabolo then runs in tmux, its printer the file
-LPT1.TXT, and prints every entry (Search, Retrieve all), unsorted and sorted
-on the English word, several times each. For each printout, from the last
-answer (N to the sort question, F to the direction question) until the
-printer file is whole:
+with vocabolo-import. vocabolo then runs on a terminal that this script
+holds (bench/pty_terminal.py: keys go straight in, and what is drawn is
+stamped as it comes), its printer the file LPT1.TXT, and prints every entry
+(Search, Retrieve all), unsorted and sorted on the English word, in turns
+with the references, several times each. Wall-clock time, medians:
 
-- the program's own I/O counters from /proc/PID/io: bytes read (rchar and
-  read_bytes), read calls (syscr), write calls (syscw);
-- its time: the CPU time it used, from /proc/PID/schedstat (the work is all
-  in the page cache, so this is its wall time without tmux's and this
-  script's noise), and the wall time until the printer file was whole;
-- for the sorted printout, also the CPU time the program used from the
-  answer to the field question until the direction question stood (the
-  entries are gathered there, while the user reads the question), and that
-  added to the printout's;
-- once more under `strace -c`, attached for that printout only: the calls of
-  every kind (pread64, fstat, write, poll, rt_sigprocmask, rt_sigpending).
+- unsorted: from the Enter of its answer (N to the sort question) until the
+  printer file is whole: the reading of the entry file and the printing.
+  Reference: cat copying the same bytes into a new file. Goal: at most 3 x.
+- sorted: from the Enter of the sort field's answer until the direction
+  question shows (the sort job, zsort's run and the wait for it, the reading
+  of the list and of the entry file), plus from the Enter of the direction
+  answer (F) until the printer file is whole. Reference: GNU sort of the same
+  keys ("key<TAB>position" lines, LC_ALL=C sort -s -t TAB -k1,1) plus cat of
+  the same printout bytes. Goal: at most 1.5 x.
 
-The references: the entry file's size for the bytes read, the unsorted
-printout's time for the sorted one, and the copy of the printout's bytes by
-a plain loop of 64 KiB reads and writes (and by cat) for the time. The sort
-program's own run comes before the direction question and is not counted.
+Beside them, from /proc/PID/io over each printout: the bytes the program
+read (against the entry file's size: a printout reads it once), its read
+and write calls, and its CPU time.
 
     bench/printouts.py [build-dir] [runs]
 """
@@ -32,7 +30,6 @@ program's own run comes before the direction question and is not counted.
 import os
 import random
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
@@ -40,12 +37,13 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+sys.path.insert(0, HERE)
 
-from tmux_harness import TmuxSession  # noqa: E402
+from pty_terminal import PtyTerminal  # noqa: E402
 
 ENTRIES = 32767
 RECORD_LENGTH = 468
+KEY_WIDTH = 20
 MAIN_MENU = "<E>nd Program:"
 REPORT_MENU = "<D>ata Entry Screen or <E>nd:"
 SEARCH_KIND = "<R>etrieve all records?"
@@ -53,9 +51,10 @@ SORT_QUESTION = "in sorted order (Y/N)?"
 FIELD_QUESTION = "Sort on? (1, 2 or 3):"
 DIRECTION_QUESTION = "<F>orward or <R>everse order?"
 COPY_QUESTION = "another copy (Y/N)?"
+PROMPT_ROW = 23
 PRINTER_FILE = "LPT1.TXT"
-STRACE_KINDS = ("pread64", "read", "fstat", "newfstatat", "write", "poll", "ppoll",
-                "rt_sigprocmask", "rt_sigpending", "rt_sigtimedwait")
+UNSORTED_GOAL = 3.0
+SORTED_GOAL = 1.5
 
 
 def word(rng, low, high):
@@ -72,125 +71,95 @@ def make_list(path):
             out.write("\t".join(fields) + "\n")
 
 
+def write_sort_keys(entry_file, path):
+    """The English word of each record and its position, as GNU sort takes them."""
+    with open(entry_file, "rb") as f:
+        entries = f.read()
+    with open(path, "wb") as out:
+        for position in range(1, len(entries) // RECORD_LENGTH + 1):
+            at = (position - 1) * RECORD_LENGTH
+            out.write(entries[at:at + KEY_WIDTH] + b"\t" + str(position).encode() + b"\n")
+
+
 def io_counters(pid):
     with open(f"/proc/{pid}/io") as f:
         return {name: int(value) for name, value in (line.split(": ") for line in f)}
 
 
-def cpu_ns(pid):
+def cpu_seconds(pid):
     with open(f"/proc/{pid}/schedstat") as f:
-        return int(f.read().split()[0])
+        return int(f.read().split()[0]) / 1e9
 
 
-def pane_pid(tmux):
-    out = tmux._tmux("display-message", "-p", "-t", tmux.target, "#{pane_pid}")
-    return int(out.stdout.strip())
-
-
-def answer(tmux, prompt, text):
-    tmux.wait_for(prompt, timeout=60)
-    tmux.send_text(text)
-    tmux.send_keys("Enter")
+def timed(command, **kwargs):
+    start = time.perf_counter()
+    subprocess.run(command, check=True, **kwargs)
+    return time.perf_counter() - start
 
 
 class Printouts:
-    def __init__(self, tmux, pid, folder):
-        self.tmux = tmux
-        self.pid = pid
+    def __init__(self, terminal, folder):
+        self.terminal = terminal
+        self.pid = terminal.pid
         self.printer = os.path.join(folder, PRINTER_FILE)
         self.length = None  # of a whole printout, known after the first
 
-    def _measured(self, last_prompt, last_answer, after_prompt, strace_output=None):
-        """Answers the last prompt and measures until the printer file is whole."""
-        tmux = self.tmux
-        tmux.wait_for(last_prompt, timeout=60)
-        tracer = None
-        if strace_output is not None:
-            tracer = subprocess.Popen(["strace", "-c", "-p", str(self.pid), "-o", strace_output],
-                                      stderr=subprocess.PIPE, text=True)
-            tracer.stderr.readline()  # "strace: Process N attached"
-        io_before, cpu_before = io_counters(self.pid), cpu_ns(self.pid)
-        tmux.send_text(last_answer)
-        start = time.perf_counter()
-        tmux.send_keys("Enter")
+    def _prompt(self, text):
+        return self.terminal.wait_until(lambda s: text in s.row_text(PROMPT_ROW), what=text)
+
+    def _answer(self, prompt, text):
+        """Waits for the prompt, then types the answer and Enter; returns when
+        the Enter went."""
+        self._prompt(prompt)
+        self.terminal.send(text)
+        # The answer's echo first, so that the Enter is all that is timed.
+        self.terminal.wait_until(lambda s: s.row_text(PROMPT_ROW).rstrip().endswith(text),
+                                 what=f"{text!r} typed at {prompt!r}")
+        return self.terminal.send("\r")
+
+    def _printed(self, start, after_prompt):
+        """Waits until the printer file is whole; the time of the last byte."""
         if self.length is None:
-            tmux.wait_for(after_prompt, timeout=120)
+            self._prompt(after_prompt)
             self.length = os.path.getsize(self.printer)
-        else:
-            while not os.path.exists(self.printer) or os.path.getsize(self.printer) < self.length:
-                if time.perf_counter() - start > 120:
-                    raise RuntimeError("the printout did not end")
-        wall = time.perf_counter() - start
-        io_after, cpu_after = io_counters(self.pid), cpu_ns(self.pid)
-        if tracer is not None:
-            tracer.send_signal(signal.SIGINT)  # detaches and writes the summary
-            tracer.wait()
-        tmux.wait_for(after_prompt, timeout=120)
-        if os.path.getsize(self.printer) != self.length:
-            raise RuntimeError("printouts of different lengths")
+            return time.perf_counter()
+        while not os.path.exists(self.printer) or os.path.getsize(self.printer) < self.length:
+            if time.perf_counter() - start > 120:
+                raise RuntimeError("the printout did not end")
+        return time.perf_counter()
+
+    def _to_sort_question(self):
+        if os.path.exists(self.printer):
+            os.remove(self.printer)
+        self._answer(REPORT_MENU, "s")
+        self._answer(SEARCH_KIND, "r")
+
+    def unsorted(self):
+        self._to_sort_question()
+        io_before, cpu_before = io_counters(self.pid), cpu_seconds(self.pid)
+        start = self._answer(SORT_QUESTION, "n")
+        end = self._printed(start, REPORT_MENU)
+        io_after, cpu_after = io_counters(self.pid), cpu_seconds(self.pid)
+        self._prompt(REPORT_MENU)
         result = {name: io_after[name] - io_before[name] for name in io_after}
-        result["cpu"] = (cpu_after - cpu_before) / 1e9
-        result["wall"] = wall
+        result.update(wall=end - start, cpu=cpu_after - cpu_before)
         return result
 
-    def unsorted(self, strace_output=None):
-        tmux = self.tmux
-        os.path.exists(self.printer) and os.remove(self.printer)
-        answer(tmux, REPORT_MENU, "s")
-        answer(tmux, SEARCH_KIND, "r")
-        return self._measured(SORT_QUESTION, "n", REPORT_MENU, strace_output)
-
-    def sorted(self, strace_output=None):
-        tmux = self.tmux
-        os.path.exists(self.printer) and os.remove(self.printer)
-        answer(tmux, REPORT_MENU, "s")
-        answer(tmux, SEARCH_KIND, "r")
-        answer(tmux, SORT_QUESTION, "y")
-        tmux.wait_for(FIELD_QUESTION, timeout=60)
-        cpu_before = cpu_ns(self.pid)
-        answer(tmux, FIELD_QUESTION, "1")
-        tmux.wait_for(DIRECTION_QUESTION, timeout=60)
-        before_question = (cpu_ns(self.pid) - cpu_before) / 1e9
-        result = self._measured(DIRECTION_QUESTION, "f", COPY_QUESTION, strace_output)
-        result["before question"] = before_question
-        answer(tmux, COPY_QUESTION, "n")
-        tmux.wait_until(lambda s: REPORT_MENU in s and COPY_QUESTION not in s, timeout=60)
+    def sorted(self):
+        self._to_sort_question()
+        self._answer(SORT_QUESTION, "y")
+        io_before, cpu_before = io_counters(self.pid), cpu_seconds(self.pid)
+        start = self._answer(FIELD_QUESTION, "1")
+        question = self._prompt(DIRECTION_QUESTION)
+        resumed = self._answer(DIRECTION_QUESTION, "f")
+        end = self._printed(resumed, COPY_QUESTION)
+        io_after, cpu_after = io_counters(self.pid), cpu_seconds(self.pid)
+        self._answer(COPY_QUESTION, "n")
+        self._prompt(REPORT_MENU)
+        result = {name: io_after[name] - io_before[name] for name in io_after}
+        result.update(to_question=question - start, printing=end - resumed,
+                      wall=(question - start) + (end - resumed), cpu=cpu_after - cpu_before)
         return result
-
-
-def copy_once(source, folder):
-    """A plain loop of 64 KiB reads and writes into a new file, as the
-    printer file is new at each printout; and cat doing the same."""
-    target = os.path.join(folder, "copy.txt")
-    os.path.exists(target) and os.remove(target)
-    start = time.perf_counter()
-    fin = os.open(source, os.O_RDONLY)
-    fout = os.open(target, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
-    while True:
-        chunk = os.read(fin, 65536)
-        if not chunk:
-            break
-        os.write(fout, chunk)
-    os.close(fin)
-    os.close(fout)
-    loop = time.perf_counter() - start
-    os.remove(target)
-    with open(target, "wb") as out:
-        start = time.perf_counter()
-        subprocess.run(["cat", source], stdout=out, check=True)
-        cat = time.perf_counter() - start
-    os.remove(target)
-    return loop, cat
-
-
-def strace_counts(path):
-    counts = {}
-    with open(path) as f:
-        for line in f:
-            parts = line.split()
-            if len(parts) >= 5 and parts[-1] in STRACE_KINDS and parts[3].isdigit():
-                counts[parts[-1]] = int(parts[3])
-    return counts
 
 
 def main():
@@ -204,74 +173,73 @@ def main():
         os.mkdir(dictionary)
         subprocess.run([os.path.join(build, "bin", "vocabolo-import"), "--format=tsv", words],
                        cwd=dictionary, check=True, stdout=subprocess.DEVNULL)
-        entry_bytes = os.path.getsize(os.path.join(dictionary, "VOCABOLO.DAT"))
+        entry_file = os.path.join(dictionary, "VOCABOLO.DAT")
+        entry_bytes = os.path.getsize(entry_file)
+        keys = os.path.join(folder, "keys.txt")
+        write_sort_keys(entry_file, keys)
+        sorted_keys = os.path.join(folder, "sorted.txt")
         shutil.copy(os.path.join(build, "bin", "USR.SCR"), dictionary)
         env = {"LANG": "C.UTF-8", "VOCABOLO_PRINTER": "", "VOCABOLO_PRINTER_CHARSET": ""}
-        with TmuxSession([program], cwd=dictionary, env=env, term="xterm-256color") as tmux:
-            tmux.wait_for(MAIN_MENU, timeout=30)
-            pid = pane_pid(tmux)
-            answer(tmux, MAIN_MENU, "p")
-            printouts = Printouts(tmux, pid, dictionary)
+        results = {"unsorted": [], "sorted": []}
+        references = {"cat": [], "sort": []}
+        with PtyTerminal([program], cwd=dictionary, env=env) as terminal:
+            printouts = Printouts(terminal, dictionary)
+            printouts._prompt(MAIN_MENU)
+            terminal.send("p")
+            terminal.send("\r")
             printouts.unsorted()  # warms the page cache; learns the printout's length
-            printer = os.path.join(dictionary, PRINTER_FILE)
             reference = os.path.join(folder, "printout.txt")
-            shutil.copy(printer, reference)
+            shutil.copy(printouts.printer, reference)
+            copy = os.path.join(folder, "copy.txt")
             # In turns, so that a busy machine weighs on each alike.
-            results = {"unsorted": [], "sorted": []}
-            copies = {"loop": [], "cat": []}
             for _ in range(runs):
                 results["unsorted"].append(printouts.unsorted())
-                for name, seconds in zip(("loop", "cat"), copy_once(reference, folder)):
-                    copies[name].append(seconds)
+                if os.path.exists(copy):
+                    os.remove(copy)
+                with open(copy, "wb") as out:
+                    references["cat"].append(timed(["cat", reference], stdout=out))
+                references["sort"].append(timed(
+                    ["sort", "-s", "-t", "\t", "-k1,1", "-o", sorted_keys, keys],
+                    env=dict(os.environ, LC_ALL="C")))
                 results["sorted"].append(printouts.sorted())
             printout_bytes = printouts.length
-            traced = {}
-            if shutil.which("strace"):
-                for kind in ("unsorted", "sorted"):
-                    output = os.path.join(folder, f"strace-{kind}.txt")
-                    getattr(printouts, kind)(output)
-                    traced[kind] = strace_counts(output)
-            loop, cat = statistics.median(copies["loop"]), statistics.median(copies["cat"])
 
     def median(kind, name):
         return statistics.median(r[name] for r in results[kind])
 
+    cat = statistics.median(references["cat"])
+    sort = statistics.median(references["sort"])
     print(f"dictionary: {ENTRIES} entries, entry file {entry_bytes:,} bytes; "
           f"printout {printout_bytes:,} bytes; medians of {runs} runs\n")
-    print(f"copy of the printout's bytes: {loop * 1000:.2f} ms (64 KiB read/write loop), "
-          f"cat {cat * 1000:.2f} ms\n")
+    print(f"references: cat of the printout {cat * 1000:.2f} ms, "
+          f"GNU sort of the keys {sort * 1000:.2f} ms\n")
     rows = []
+    unsorted = median("unsorted", "wall")
+    rows.append(("unsorted: answer to last byte", f"{unsorted * 1000:.1f} ms",
+                 f"cat {cat * 1000:.2f} ms", unsorted / cat, f"{UNSORTED_GOAL:.1f}"))
+    to_question, printing = median("sorted", "to_question"), median("sorted", "printing")
+    whole = median("sorted", "wall")
+    rows.append(("sorted: field answer to direction question", f"{to_question * 1000:.1f} ms",
+                 f"sort {sort * 1000:.2f} ms", to_question / sort, ""))
+    rows.append(("sorted: direction answer to last byte", f"{printing * 1000:.1f} ms",
+                 f"cat {cat * 1000:.2f} ms", printing / cat, ""))
+    rows.append(("sorted: the two waits", f"{whole * 1000:.1f} ms",
+                 f"sort + cat {(sort + cat) * 1000:.2f} ms", whole / (sort + cat),
+                 f"{SORTED_GOAL:.1f}"))
     for kind in ("unsorted", "sorted"):
         read = median(kind, "rchar")
-        rows.append((f"{kind}: bytes read (rchar)", f"{read:,.0f}", f"entry file {entry_bytes:,}",
-                     read / entry_bytes, "3.0" if kind == "sorted" else ""))
-        rows.append((f"{kind}: bytes read from the disk", f"{median(kind, 'read_bytes'):,.0f}", "", None, ""))
-        rows.append((f"{kind}: read calls (syscr)", f"{median(kind, 'syscr'):,.0f}", "", None, ""))
-        rows.append((f"{kind}: write calls (syscw)", f"{median(kind, 'syscw'):,.0f}", "", None, "2,000"))
-    unsorted_cpu = median("unsorted", "cpu")
-    sorted_cpu = median("sorted", "cpu")
-    rows.append(("unsorted: time (CPU)", f"{unsorted_cpu * 1000:.1f} ms", f"copy {loop * 1000:.2f} ms",
-                 unsorted_cpu / loop, "5.0"))
-    rows.append(("unsorted: time (wall, to the last byte)", f"{median('unsorted', 'wall') * 1000:.1f} ms",
-                 f"copy {loop * 1000:.2f} ms", median("unsorted", "wall") / loop, ""))
-    rows.append(("sorted: time (CPU)", f"{sorted_cpu * 1000:.1f} ms",
-                 f"unsorted {unsorted_cpu * 1000:.1f} ms", sorted_cpu / unsorted_cpu, "1.0"))
-    before = median("sorted", "before question")
-    rows.append(("sorted: CPU before the direction question", f"{before * 1000:.1f} ms",
-                 "(zsort's own not counted)", None, ""))
-    rows.append(("sorted: that and the printout (CPU)", f"{(before + sorted_cpu) * 1000:.1f} ms",
-                 f"unsorted {unsorted_cpu * 1000:.1f} ms", (before + sorted_cpu) / unsorted_cpu, ""))
-    rows.append(("sorted: time (wall, to the last byte)", f"{median('sorted', 'wall') * 1000:.1f} ms",
-                 f"unsorted {median('unsorted', 'wall') * 1000:.1f} ms",
-                 median("sorted", "wall") / median("unsorted", "wall"), "1.0"))
-    print(f"{'measure':42} {'value':>16}  {'reference':>24}  {'ratio':>8}  {'target':>6}")
-    for name, value, reference, ratio, target in rows:
-        shown = f"{ratio:8.2f}" if ratio is not None else " " * 8
-        print(f"{name:42} {value:>16}  {reference:>24}  {shown}  {target:>6}")
-    for kind, counts in traced.items():
-        print(f"\n{kind}, system calls under strace -c: "
-              + ", ".join(f"{name} {counts[name]:,}" for name in STRACE_KINDS if name in counts))
+        rows.append((f"{kind}: bytes read", f"{read:,.0f}", f"entry file {entry_bytes:,}",
+                     read / entry_bytes, ""))
+        rows.append((f"{kind}: read calls", f"{median(kind, 'syscr'):,.0f}", "", None, ""))
+        rows.append((f"{kind}: write calls", f"{median(kind, 'syscw'):,.0f}", "", None, ""))
+        rows.append((f"{kind}: CPU time", f"{median(kind, 'cpu') * 1000:.1f} ms", "", None, ""))
+    print(f"{'measure':44} {'value':>12}  {'reference':>22}  {'ratio':>6}  {'goal':>5}")
+    for name, value, ref, ratio, goal in rows:
+        shown = f"{ratio:6.2f}" if ratio is not None else " " * 6
+        print(f"{name:44} {value:>12}  {ref:>22}  {shown}  {goal:>5}")
+    met = unsorted / cat <= UNSORTED_GOAL and whole / (sort + cat) <= SORTED_GOAL
+    return 0 if met else 1
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 """The program at rest and at a key, in a real terminal (tmux).
 
-1. CPU used while vocabolo waits 10 s at the main menu, from /proc (user +
-   system time of the process), as a share of one core. Target: under 1%.
+1. vocabolo waiting 10 s at the main menu, once the cursor mark stands: the
+   CPU it used, from /proc (user + system time of the process), as a share
+   of one core (goal: under 1%); and how often it woke, counted as the
+   times it gave up the processor (voluntary and involuntary context
+   switches in /proc/PID/status), per second. Goal: no wake-ups at all,
+   since nothing on the screen changes until a key.
 2. The delay from a key sent with tmux to its character on the screen: the
    key is sent, then the pane is captured until the character shows. The same
    is measured for `cat` echoing a key, which shows what tmux and the capture
@@ -36,6 +40,13 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS  # utime + stime
 
 
+def wake_ups(pid):
+    """The times the process has given up the processor so far."""
+    kinds = ("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")
+    with open(f"/proc/{pid}/status") as f:
+        return sum(int(line.split()[1]) for line in f if line.startswith(kinds))
+
+
 def pane_pid(tmux):
     out = tmux._tmux("display-message", "-p", "-t", tmux.target, "#{pane_pid}")
     return int(out.stdout.strip())
@@ -65,12 +76,15 @@ def main():
         with TmuxSession([program], cwd=workdir, env={"LANG": "C.UTF-8"}, term="xterm-256color") as tmux:
             tmux.wait_for(MAIN_MENU)
             pid = pane_pid(tmux)
-            time.sleep(0.5)
-            before, start = cpu_seconds(pid), time.perf_counter()
+            time.sleep(0.5)  # the mark stands by then
+            before, woken, start = cpu_seconds(pid), wake_ups(pid), time.perf_counter()
             time.sleep(10)
             used, elapsed = cpu_seconds(pid) - before, time.perf_counter() - start
+            woken = wake_ups(pid) - woken
             print(f"idle at the main menu: {used:.3f} s of CPU in {elapsed:.1f} s "
-                  f"= {100 * used / elapsed:.2f}% of one core (target < 1%)")
+                  f"= {100 * used / elapsed:.2f}% of one core (goal < 1%)")
+            print(f"idle at the main menu: {woken} wake-ups in {elapsed:.1f} s "
+                  f"= {woken / elapsed:.1f} a second (goal 0)")
 
             # The menu's answer cell is row 23, column 73; Backspace clears it again.
             letters = "xyzwvu" * 5

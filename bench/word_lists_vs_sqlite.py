@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Word lists in and out, against sqlite3 on the same list: time and memory.
+"""Word lists in and out, against sqlite3 doing the same work on the same
+list: time and memory.
 
 A list of 32,767 rows of nine fields (about 8 MB of CSV, with accented
 letters, commas and quotes in the phrases) is made once. Then, several times
@@ -7,27 +8,32 @@ over, the runs alternating so that a change in the machine's load falls on
 both sides alike:
 
 1. vocabolo-import brings it into an empty folder;
-2. sqlite3 imports the same CSV into a new database, into a table with an
-   index on the English column, made before the rows go in as the
-   dictionary's index is:
-       CREATE TABLE w(english, italian, sounds, phrase);
+2. sqlite3 imports the same CSV into a new database, into a table of the
+   same nine columns with an index on the English column, made before the
+   rows go in as the dictionary's index is:
+       CREATE TABLE w(english, italian, sounds, english1, english2,
+                      italian1, italian2, sounds1, sounds2);
        CREATE INDEX we ON w(english);
        .import --csv --skip 1 list.csv w
-   (the extra columns are dropped, with a warning a row on standard error,
-   which goes to /dev/null here);
-3. vocabolo-export writes the dictionary out again, as CSV.
+3. vocabolo-export writes the dictionary out again, as CSV, in the order of
+   the English words; and sqlite3 writes the same nine columns out as CSV
+   with a header, in the same order, through its index:
+       sqlite3 -csv -header words.db ".once out.csv"
+               "SELECT * FROM w ORDER BY english"
 
 Each run is a whole program, start to end, files forced to the disk as each
 program does it. Its peak memory is the kernel's count of its largest
 resident set, as GNU time reports it (%M): a program started straight from
 this script would be charged this script's own memory, which the kernel
 counts in the child from the fork until the program's first exec. Every
-figure is printed with its reference and the ratio of the two; the medians
-count.
+figure is printed with its reference, the ratio of the two and its goal;
+the medians count.
 
     import time          at most 1.0 x sqlite3's import
-    import peak memory   under 24 MB
-    export peak memory   under 16 MB
+    import peak memory   under 24 MB (beside it, sqlite3's import's)
+    export time          at most 1.0 x sqlite3's export
+    export peak memory   beside sqlite3's export's; the entry file is read
+                         whole (the format bounds it at 15.3 MB)
 
 sqlite3 and GNU time (the Debian packages sqlite3 and time) are needed by
 this benchmark alone; nothing else of vocabolo uses them.
@@ -51,8 +57,8 @@ WORDS = ("casa città perché caffè più già così libro acqua strada sole "
          "notte giorno amico \"bello\" tè, vino pane mare cielo").split()
 MB = 1 << 20
 GNU_TIME = "/usr/bin/time"
-IMPORT_MEMORY_TARGET = 24 * MB
-EXPORT_MEMORY_TARGET = 16 * MB
+IMPORT_MEMORY_GOAL = 24 * MB
+COLUMNS = "english, italian, sounds, english1, english2, italian1, italian2, sounds1, sounds2"
 
 
 def phrase(rng, width):
@@ -90,12 +96,13 @@ def measured(command, report):
         return elapsed, int(f.read().split()[-1]) * 1024  # in KiB
 
 
-def show(name, value, reference, unit, target):
+def show(name, value, reference, unit, goal, ratio_goal=None):
+    """A figure beside its reference and their ratio, and the goal."""
     scale = {"ms": 1000.0, "MB": 1.0 / MB}[unit]
     ratio = value / reference
     print(f"  {name:20} {value * scale:8.1f} {unit}   reference {reference * scale:8.1f} {unit}"
-          f"   ratio {ratio:5.2f}   ({target})")
-    return ratio
+          f"   ratio {ratio:5.2f}   goal {goal}")
+    return ratio <= ratio_goal if ratio_goal is not None else True
 
 
 def main():
@@ -120,18 +127,18 @@ def main():
             database = os.path.join(work, f"words{run}.db")
             sqlite_import = [
                 sqlite, database,
-                "CREATE TABLE w(english, italian, sounds, phrase);"
-                "CREATE INDEX we ON w(english);",
+                f"CREATE TABLE w({COLUMNS}); CREATE INDEX we ON w(english);",
                 f".import --csv --skip 1 {words} w"]
             # Alternating which goes first as well.
             pair = [("import", [importer, words, folder]), ("sqlite3", sqlite_import)]
             for name, command in pair if run % 2 == 0 else reversed(pair):
                 figures[name].append(measured(command, report))
-            figures["export"].append(
-                measured([exporter, "--format=csv", f"--output={work}/out.csv", folder], report))
-            figures["sqlite3 export"].append(measured(
-                [sqlite, "-csv", "-header", database, ".once " + f"{work}/sqlite.csv",
-                 "SELECT * FROM w ORDER BY english"], report))
+            pair = [("export", [exporter, "--format=csv", f"--output={work}/out.csv", folder]),
+                    ("sqlite3 export", [sqlite, "-csv", "-header", database,
+                                        f".once {work}/sqlite.csv",
+                                        "SELECT * FROM w ORDER BY english"])]
+            for name, command in pair if run % 2 == 0 else reversed(pair):
+                figures[name].append(measured(command, report))
             shutil.rmtree(folder)
             os.remove(database)
         size = os.path.getsize(words)
@@ -140,19 +147,18 @@ def main():
                    for name, values in figures.items()}
         memory_of = {name: statistics.median(m for _, m in values)
                      for name, values in figures.items()}
-        ratios = [
+        met = [
             show("import time", time_of["import"], time_of["sqlite3"], "ms",
-                 "reference: sqlite3's import; target at most 1.00"),
-            show("import peak memory", memory_of["import"], IMPORT_MEMORY_TARGET, "MB",
-                 f"sqlite3's import: {memory_of['sqlite3'] / MB:.1f} MB; target under 1.00"),
-            show("export peak memory", memory_of["export"], EXPORT_MEMORY_TARGET, "MB",
-                 f"sqlite3's export: {memory_of['sqlite3 export'] / MB:.1f} MB;"
-                 " target under 1.00"),
+                 "at most 1.00 x sqlite3's import", 1.0),
+            show("import peak memory", memory_of["import"], memory_of["sqlite3"], "MB",
+                 f"under {IMPORT_MEMORY_GOAL / MB:.0f} MB"),
+            show("export time", time_of["export"], time_of["sqlite3 export"], "ms",
+                 "at most 1.00 x sqlite3's export", 1.0),
+            show("export peak memory", memory_of["export"], memory_of["sqlite3 export"], "MB",
+                 "sqlite3's export for scale"),
         ]
-        print(f"  {'export time':20} {time_of['export'] * 1000:8.1f} ms"
-              f"   (sqlite3's export: {time_of['sqlite3 export'] * 1000:.1f} ms)")
-        return 0 if ratios[0] <= 1.0 and ratios[1] < 1.0 and ratios[2] < 1.0 else 1
-
+        met.append(memory_of["import"] < IMPORT_MEMORY_GOAL)
+        return 0 if all(met) else 1
 
 if __name__ == "__main__":
     sys.exit(main())

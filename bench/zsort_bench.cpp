@@ -2,7 +2,7 @@
 // random keys. zsort sorts the entry file itself (468-byte records, the key
 // at offset 0, or a number at offset 20); GNU sort gets the same keys as
 // "key<TAB>position" lines and sorts them stably on the first field, bytewise
-// (LC_ALL=C sort -s -t TAB -k1,1, with g for the numbers). Both run as
+// (LC_ALL=C sort -s -t TAB -k1,1), the numbers by their values (-k1,1n). Both run as
 // programs from start to exit, in the same directory, wall-clock time. The
 // two lists are checked to agree before anything is timed.
 //
@@ -11,7 +11,9 @@
 // checked against a stable sort in that order, and GNU sort, which only
 // orders their bytes here, is timed beside it for scale.
 //
-// At the end the medians of the two and their ratio are printed.
+// At the end the medians of the two and their ratio are printed, beside
+// the goal: zsort faster than GNU sort (the accented keys, in an order GNU
+// sort does not know, for scale).
 //
 // zsort is found at $VOCABOLO_BUILD_DIR/bin/zsort, or in bin/ beside bench/.
 #include <benchmark/benchmark.h>
@@ -128,7 +130,7 @@ struct Job {
 };
 const Job kJobs[] = {
     {"text", "A", 0, "words.txt", "-k1,1", false},
-    {"number", "N", 20, "numbers.txt", "-k1,1g", false},
+    {"number", "N", 20, "numbers.txt", "-k1,1n", false},
     {"accented", "A", 40, "accented.txt", "-k1,1", true},
 };
 
@@ -252,8 +254,10 @@ int main(int argc, char** argv) {
       const auto z = times.find(std::string("zsort/") + job.keys);
       const auto g = times.find(std::string("gnu_sort/") + job.keys);
       if (z == times.end() || g == times.end()) continue;
-      std::printf("%-6s keys, %d records: zsort %.2f ms, GNU sort %.2f ms, zsort/sort = %.3f\n",
-                  job.keys, kRecords, z->second, g->second, z->second / g->second);
+      std::printf(
+          "%-8s keys, %d records: zsort %.2f ms, GNU sort %.2f ms, zsort/sort = %.3f  (goal %s)\n",
+          job.keys, kRecords, z->second, g->second, z->second / g->second,
+          job.textOrder ? "none: scale" : "under 1.0");
     }
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "zsort_bench: %s\n", failure.what());

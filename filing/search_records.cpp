@@ -1,6 +1,7 @@
 // Search: entries found by their contents, read from the entry file in record
-// order: a text in one chosen field, a text anywhere in the entry, or every
-// entry. Deleted records are skipped; each match is shown until a key.
+// order, a part of about a megabyte at a time: a text in one chosen field, a
+// text anywhere in the entry, or every entry. Deleted records are skipped;
+// each match is shown until a key.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "platform/number_text.h"
 #include "screen/answers.h"
 #include "screen/console_texts.h"
+#include "store/record_run.h"
 
 namespace vocabolo {
 
@@ -148,8 +150,13 @@ Place FilingProgram::scanForMatches(const SearchChoice& choice) {
   env_.trap.attempt(loc::kSearchFileLength,
                     [&] { recordCount = entryFile_->recordCountRounded(); });
   const double typedNumber = leadingNumber(choice.text);
+  RecordRun part;  // the part of the file read last
   for (std::int64_t n = 1; n <= recordCount; ++n) {
-    env_.trap.attempt(loc::kSearchReadEntry, [&] { entryFile_->read(n, recordBuffer_.bytes()); });
+    if (!part.holds(n)) {
+      env_.trap.attempt(loc::kSearchReadEntry, [&] { part.readPart(*entryFile_, n, recordCount); });
+    }
+    // A read given up leaves the record buffer as it was.
+    if (part.holds(n)) recordBuffer_.bytes().assign(part.record(n));
     if (choice.kind == SearchKind::RetrieveAll) {
       ++matchCount;
     } else {

@@ -1,6 +1,8 @@
 // Waiting for a program the program started (the sort program, a print
-// command) without ever waiting past a request to end: the wait is made in
-// short slices, and between them an end request (platform/end_request.h)
+// command) without ever waiting past a request to end: the wait blocks on
+// the child itself (a descriptor the system makes readable when it ends)
+// with the end signals let in only for the wait, so that an end request
+// (platform/end_request.h), whenever it comes, cuts the wait short; then it
 // stops the child, reaps it and ends the program (ProgramEnd). No child is
 // left behind, running or as a zombie.
 #pragma once

@@ -92,10 +92,6 @@ class PosixFile : public RandomFile {
 
   const std::string& name() const override { return name_; }
 
-  std::unique_ptr<FileMapping> mapForReading(std::uint64_t length) override {
-    return FileMapping::map(fd_, length);
-  }
-
  private:
   int fd_;
   std::string name_;
@@ -184,10 +180,6 @@ const char* fileKindText(FileKind kind) {
 
 RunTimeError notAFileError(const std::string& name, FileKind kind) {
   return RunTimeError(err::kPathFileAccess, name + " is " + fileKindText(kind) + ", not a file");
-}
-
-std::unique_ptr<FileMapping> RandomFile::mapForReading(std::uint64_t) {
-  return nullptr;
 }
 
 void RandomFile::extend(std::uint64_t length) {

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_mapping.h"
 #include "platform/run_time_error.h"
 
 namespace vocabolo {
@@ -35,10 +34,6 @@ class RandomFile {
   virtual void truncate(std::uint64_t length) = 0;
   // Forces what was written to the disk.
   virtual void sync() = 0;
-  // The file's first `length` bytes mapped into memory for reading (see
-  // platform/file_mapping.h), or null where they cannot be; readAt serves
-  // then. By default, null.
-  virtual std::unique_ptr<FileMapping> mapForReading(std::uint64_t length);
   virtual const std::string& name() const = 0;
 };
 

@@ -26,7 +26,10 @@ constexpr std::string_view withoutTrailingBlanks(std::string_view text) {
 // end, a zero byte counted as one: it draws as a blank, and a cell never
 // written and a record never filled hold zeros.
 constexpr std::string_view withoutTrailingBlankCells(std::string_view text) {
-  return text.substr(0, text.find_last_not_of(std::string_view(" \0", 2)) + 1);
+  // Byte by byte: a search for either of two bytes would look each one up.
+  std::size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+  return text.substr(0, end);
 }
 
 }  // namespace vocabolo

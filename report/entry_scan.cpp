@@ -1,6 +1,6 @@
-// The unsorted report: the entry file walked in record order, each entry
-// that the selection takes printed once. Any key stops the walk before the
-// next entry.
+// The unsorted report: the entry file walked in record order, read a part
+// of about a megabyte at a time, each entry that the selection takes
+// printed once. Any key stops the walk before the next entry.
 #include "report/report_locations.h"
 #include "report/report_program.h"
 #include "report/selection_rules.h"
@@ -43,9 +43,10 @@ Place ReportProgram::scanEntryFile() {
     finishPrintout(loc::kEndReportJob);
     return true;
   };
+  entryPart_.clear();  // read afresh
   for (std::int64_t record = 1; record <= recordCount; ++record) {
     if (stopped()) return Place::ReportScreen;
-    readEntry(loc::kReportScanReadEntry, record);
+    takeScannedEntry(record, recordCount);
     if (state_.selectionMode != SelectionMode::Anywhere) {
       if (matchesSelection()) printEntry();
       continue;

@@ -5,6 +5,9 @@
 // step; the walks send what is composed before anything waits on the user
 // and when they end. A retry after a printer failure sends only what did
 // not get through.
+#include <array>
+#include <string_view>
+
 #include "console/number_format.h"
 #include "report/report_locations.h"
 #include "report/report_program.h"
@@ -28,17 +31,26 @@ void ReportProgram::sendToPrinter(int location) {
   env_.trap.attempt(location, [&] { printer_.flush(); });
 }
 
+EntryLine ReportProgram::entryLayout() {
+  return EntryLine({{{kTextColumn, " "}, {kItalianColumn, " "}, {kSoundsLikeColumn, "  "}}},
+                   kPrinterLineWidth);
+}
+
 void ReportProgram::printEntry() {
   if (state_.linesLeft <= 0) printPageHeader();
-  printer_.tabTo(kTextColumn);
-  printer_.print(fieldValues(1));
-  printer_.print(" ");
-  printer_.tabTo(kItalianColumn);
-  printer_.print(fieldValues(2));
-  printer_.print(" ");
-  printer_.tabTo(kSoundsLikeColumn);
-  printer_.print(fieldValues(3));
-  printer_.printLine("  ");
+  const std::array<std::string_view, EntryLine::kFields> fields = {fieldValues(1), fieldValues(2),
+                                                                   fieldValues(3)};
+  const std::string_view line = entryLine_.compose(printer_.column(), fields);
+  if (!line.empty()) {
+    printer_.print(line);
+  } else {
+    for (std::size_t i = 0; i < EntryLine::kFields; ++i) {
+      printer_.tabTo(entryLine_.places()[i].column);
+      printer_.print(fields[i]);
+      printer_.print(entryLine_.places()[i].after);
+    }
+    printer_.printLine();
+  }
   --state_.linesLeft;
   if (printer_.pendingBytes() >= kPrinterBatchBytes) sendToPrinter(loc::kPrintEntryLine);
 }

@@ -18,6 +18,7 @@ ReportProgram::ReportProgram(Environment& env, FilingShare& filing,
       filing_(filing),
       fieldRows_(fieldRows),
       table_(fieldRows),
+      entryLine_(entryLayout()),
       index_(env.files, env.trap, indexState_, kReportNodeCacheSize),
       help_(env.console, env.files, env.trap),
       handler_(env.console),
@@ -60,7 +61,7 @@ void ReportProgram::openEntryFileAndIndex() {
     // Files that cannot be opened are refused before a missing one is made.
     checkBeforeOpening(env_.files);
     entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
-                                              table_.recordLength(), kEntryFileReading);
+                                              table_.recordLength());
   });
   // The control file is only read, and closed again at once.
   index_.openIndex(ControlFileUse::ReadAndClose);
@@ -70,11 +71,26 @@ void ReportProgram::closeReportFiles() {
   index_.close();
   entryFile_.reset();
   sortedList_.reset();
+  entry_ = {};
+  entryPart_ = RecordRun{};
   listed_ = ListedEntries{};
 }
 
 void ReportProgram::readEntry(int location, std::int64_t record) {
-  printoutStep(location, [&] { entry_ = entryFile_->readView(record); });
+  // A step given up leaves the entry zero bytes, as a deleted record reads.
+  entryRecord_.assign(static_cast<std::size_t>(table_.recordLength()), '\0');
+  printoutStep(location, [&] { entryFile_->read(record, entryRecord_); });
+  entry_ = entryRecord_;
+}
+
+void ReportProgram::takeScannedEntry(std::int64_t record, std::int64_t last) {
+  if (!entryPart_.holds(record)) {
+    printoutStep(loc::kReportScanReadEntry,
+                 [&] { entryPart_.readPart(*entryFile_, record, last); });
+  }
+  // A part that could not be read is gone: the record is read alone then.
+  if (!entryPart_.holds(record)) return readEntry(loc::kReportScanReadEntry, record);
+  entry_ = entryPart_.record(record);
 }
 
 }  // namespace vocabolo

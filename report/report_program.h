@@ -24,6 +24,7 @@
 #include "program/error_handlers.h"
 #include "program/filing_share.h"
 #include "program/place.h"
+#include "report/entry_line.h"
 #include "report/report_locations.h"
 #include "report/report_state.h"
 #include "report/sort_check_handler.h"
@@ -33,6 +34,7 @@
 #include "store/key_index.h"
 #include "store/record_buffer.h"
 #include "store/record_file.h"
+#include "store/record_run.h"
 
 namespace vocabolo {
 
@@ -99,8 +101,9 @@ class ReportProgram {
   enum class PassEnd { Finished, Redo, Aborted };
   // One walk along the sorted list in printDirection, until its end or a key.
   PassEnd printSortedPass();
-  // Reads the list once, and what the passes print of the entries at its
-  // places, in its order.
+  // Reads the list once, then the entry file once in record order, and
+  // gathers what the passes print of the entries at the list's places, in
+  // the list's order.
   void gatherListedEntries();
   // Prints list place `position` as it is read now, in the pass's own step:
   // a place the gathering could not tell.
@@ -115,6 +118,8 @@ class ReportProgram {
   // --- the printed page (page_layout.cpp) ---
   // printEntry prints fields 1 to this.
   static constexpr int kPrintedFields = 3;
+  // The line of an entry as the page lays it out.
+  static EntryLine entryLayout();
   void printEntry();
   void printPageHeader();
   // The walk reached its end: the print job is ended, pageNumber is 0.
@@ -143,9 +148,14 @@ class ReportProgram {
   void openEntryFileAndIndex();
   // Closes every file the report holds, the sorted list too.
   void closeReportFiles();
-  // Reads entry record `record`; its fields are then fieldValues(1 to fieldCount).
+  // Reads entry record `record` alone; its fields are then fieldValues(1
+  // to fieldCount).
   void readEntry(int location, std::int64_t record);
-  // Field i of the entry last read, at its full width.
+  // Makes entry record `record` of the walk in record order the entry
+  // looked at, reading the part of the file from there on when the part
+  // read last does not hold it; `last` is the walk's last record.
+  void takeScannedEntry(std::int64_t record, std::int64_t last);
+  // Field i of the entry looked at, at its full width.
   std::string_view fieldValues(int i) const { return fieldIn(table_, entry_, i); }
 
   Environment& env_;
@@ -156,12 +166,12 @@ class ReportProgram {
   FieldTable table_;
   ReportState state_;
   IndexState indexState_;
-  // The entry last read, where the entry file holds it: good until the
-  // file's next read, so that a walk copies no entry.
+  // The entry looked at: in entryRecord_, entryPart_ or listed_, good until
+  // that is read again, so that a walk copies no entry.
   std::string_view entry_;
-  // The report only reads the entry file, and its walks go over all of it:
-  // mapped into memory where it can be.
-  static constexpr RecordFile::ReadAhead kEntryFileReading = RecordFile::ReadAhead::Mapped;
+  std::string entryRecord_;
+  // The part of the entry file that a walk in record order reads at a time.
+  RecordRun entryPart_;
   std::unique_ptr<RecordFile> entryFile_;
   // Open only while a sorted list is printed; the index is closed then.
   std::unique_ptr<RecordFile> sortedList_;
@@ -169,16 +179,16 @@ class ReportProgram {
   // so that a pass reads it in sequence: for each place of the list, whether
   // it is printed from here, not printed, or read in the pass; and the first
   // `width` bytes (up to the last printed field) of the entry at each place
-  // printed from here, place p at (p - 1) * stride from `printed`.
-  enum class ListedPlace : std::uint8_t { Printed, NotTaken, ReadInPass };
+  // printed from here, place p at (p - 1) * width in `printed`.
+  enum class ListedPlace : std::uint8_t { ReadInPass, Printed, NotTaken };
   struct ListedEntries {
     std::size_t width = 0;
-    std::size_t stride = 0;
     std::vector<ListedPlace> places;
-    std::unique_ptr<char[]> space;  // left unset where nothing is printed
-    const char* printed = nullptr;
+    std::unique_ptr<char[]> printed;  // left unset where nothing is printed
   };
   ListedEntries listed_;
+  // The printed line of an entry (page_layout.cpp).
+  EntryLine entryLine_;
   KeyIndex index_;
   HelpWindows help_;
   ReportErrorHandler handler_;

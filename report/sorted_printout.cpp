@@ -6,11 +6,11 @@
 // restores the files itself.
 //
 // The list jumps about the entry file. As soon as the list is open (before
-// the direction question, which the user reads meanwhile) it is read once,
-// and what the passes print of the entry at each of its places (its first
-// three fields, a sixth of the record) is gathered in the list's order, the
-// entries fetched a few places ahead. A pass then prints from there in
-// sequence, forward or in reverse.
+// the direction question, which the user reads meanwhile) it is read once;
+// then the entry file is walked once in record order, a part at a time, and
+// what the passes print of each listed entry (its first three fields, a
+// sixth of the record) is put at its places, in the list's order. A pass
+// then prints from there in sequence, forward or in reverse.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -30,11 +30,6 @@ namespace {
 
 constexpr int kCopyHelpPage = 12;
 constexpr int kDirectionHelpPage = 13;
-
-// How many places on in the list the gathering fetches the entry: about
-// what a memory read takes, counted in entries gathered.
-constexpr std::int64_t kFetchAhead = 16;
-constexpr std::size_t kCacheLine = 64;
 
 const std::string kScanningPrompt =
     "    Scanning for matches & printing... <P>ause, <A>bort, <R>edo  ";
@@ -58,7 +53,7 @@ Place ReportProgram::printSortedList() {
   env_.trap.attempt(loc::kSortedOpenEntryFile, [&] {
     entryFile_.reset();
     entryFile_ = std::make_unique<RecordFile>(env_.files.openOrCreate(kEntryFileName),
-                                              table_.recordLength(), kEntryFileReading);
+                                              table_.recordLength());
   });
   state_.getMode = false;
   // What the passes print is gathered now, while the direction question
@@ -103,50 +98,62 @@ void ReportProgram::gatherListedEntries() {
     width = std::max(width, static_cast<std::size_t>(table_.offset(i) + table_.field(i).width));
   }
 
-  // The list, read once: the record at each place, or 0 for a place read in
-  // the pass (a record outside the entry file, or one that could not be
-  // read now: the pass reads it again in its own step, which reports the
-  // failure). zsort lists each record once at most; the places of a longer
-  // list past that many are read in the pass too.
-  std::vector<std::int16_t> listed;
+  // The list, read once. For each record the places that list it: the first
+  // in firstPlace, each next one in nextPlace, -1 ending them (zsort lists a
+  // record once; a list from elsewhere may list it again). A place whose
+  // record is outside the entry file is read in the pass, and so is every
+  // place when the list cannot be read now: the pass reads it again in its
+  // own step, which reports the failure. So are the places past the most
+  // that zsort lists.
+  std::vector<std::int32_t> firstPlace(static_cast<std::size_t>(records) + 1, -1);
+  std::vector<std::int32_t> nextPlace;
   try {
-    const std::int64_t places = sortedList_->recordCountRounded();
-    listed.assign(static_cast<std::size_t>(std::min<std::int64_t>(places, kMaxEntries)), 0);
-    for (std::size_t at = 0; at < listed.size(); ++at) {
-      const std::int16_t record =
-          sortedListRecord(sortedList_->readView(static_cast<std::int64_t>(at) + 1));
-      if (record >= 1 && record <= records) listed[at] = record;
+    const std::int64_t places =
+        std::min<std::int64_t>(sortedList_->recordCountRounded(), kMaxEntries);
+    RecordRun list;
+    list.read(*sortedList_, 1, places);
+    nextPlace.assign(static_cast<std::size_t>(list.count()), -1);
+    for (std::int64_t place = list.count(); place >= 1; --place) {
+      const std::int16_t record = sortedListRecord(list.record(place));
+      if (record < 1 || record > records) continue;
+      const auto at = static_cast<std::int32_t>(place - 1);
+      nextPlace[static_cast<std::size_t>(at)] = firstPlace[static_cast<std::size_t>(record)];
+      firstPlace[static_cast<std::size_t>(record)] = at;
     }
   } catch (const RunTimeError&) {
-    // What was not read stays to be read in the pass.
-  }
-
-  // Each entry in cache lines of its own, the first at a line's start. Only
-  // the places printed from here are written, so the space is not cleared.
-  const std::size_t stride = (width + kCacheLine - 1) / kCacheLine * kCacheLine;
-  listed_.space.reset(new char[listed.size() * stride + kCacheLine]);
-  const auto address = reinterpret_cast<std::uintptr_t>(listed_.space.get());
-  char* const printed = listed_.space.get() + (kCacheLine - address % kCacheLine) % kCacheLine;
-  listed_.places.assign(listed.size(), ListedPlace::ReadInPass);
-  for (std::size_t at = 0; at < listed.size(); ++at) {
-    if (at + kFetchAhead < listed.size()) entryFile_->prefetch(listed[at + kFetchAhead], width);
-    if (listed[at] == 0) continue;
-    readEntry(loc::kSortedReadEntry, listed[at]);
-    if (!matchesSelection()) {
-      listed_.places[at] = ListedPlace::NotTaken;
-      continue;
-    }
-    std::memcpy(printed + at * stride, entry_.data(), width);
-    listed_.places[at] = ListedPlace::Printed;
+    return;
   }
   listed_.width = width;
-  listed_.stride = stride;
-  listed_.printed = printed;
+  listed_.places.assign(nextPlace.size(), ListedPlace::ReadInPass);
+  // Only the places printed from here are written, so the space is not cleared.
+  listed_.printed = std::make_unique_for_overwrite<char[]>(nextPlace.size() * width);
+
+  // The entry file in record order, read afresh; a part that cannot be read
+  // leaves its places to the pass.
+  entryPart_.clear();
+  for (std::int64_t record = 1; record <= records; ++record) {
+    std::int32_t place = firstPlace[static_cast<std::size_t>(record)];
+    if (place < 0) continue;
+    if (!entryPart_.holds(record)) {
+      printoutStep(loc::kSortedReadEntry,
+                   [&] { entryPart_.readPart(*entryFile_, record, records); });
+      if (!entryPart_.holds(record)) continue;
+    }
+    entry_ = entryPart_.record(record);
+    const ListedPlace taken = matchesSelection() ? ListedPlace::Printed : ListedPlace::NotTaken;
+    for (; place >= 0; place = nextPlace[static_cast<std::size_t>(place)]) {
+      listed_.places[static_cast<std::size_t>(place)] = taken;
+      if (taken == ListedPlace::Printed) {
+        std::memcpy(listed_.printed.get() + static_cast<std::size_t>(place) * width, entry_.data(),
+                    width);
+      }
+    }
+  }
 }
 
 void ReportProgram::printListPlaceRead(std::int64_t position) {
-  std::string_view listed;
-  printoutStep(loc::kSortedListRead, [&] { listed = sortedList_->readView(position); });
+  std::string listed;
+  printoutStep(loc::kSortedListRead, [&] { sortedList_->read(position, listed); });
   // A record beyond the entry file reads as zero bytes, which the
   // selections of a text do not take; one below 1 fails to be read.
   readEntry(loc::kSortedReadEntry, sortedListRecord(listed));
@@ -171,7 +178,7 @@ ReportProgram::PassEnd ReportProgram::printSortedPass() {
     const ListedPlace place =
         at < listed_.places.size() ? listed_.places[at] : ListedPlace::ReadInPass;
     if (place == ListedPlace::Printed) {
-      entry_ = std::string_view(listed_.printed + at * listed_.stride, listed_.width);
+      entry_ = std::string_view(listed_.printed.get() + at * listed_.width, listed_.width);
       printEntry();
     } else if (place == ListedPlace::ReadInPass) {
       printListPlaceRead(position);

@@ -6,6 +6,7 @@
 #include "store/data_files.h"
 #include "store/index_node.h"
 #include "store/opening_check.h"
+#include "store/record_run.h"
 
 namespace vocabolo {
 
@@ -32,10 +33,9 @@ void IndexFiles::close() {
 
 void IndexFiles::fillCache() {
   const std::int64_t cached = std::min<std::int64_t>(cache_.size(), index().recordCountRounded());
-  for (std::int32_t n = 1; n <= cached; ++n) {
-    index_->read(n, image_);
-    cache_.store(n, image_);
-  }
+  RecordRun nodes;
+  nodes.read(*index_, 1, cached);
+  for (std::int32_t n = 1; n <= cached; ++n) cache_.store(n, nodes.record(n));
 }
 
 RecordFile& IndexFiles::index() {
@@ -44,8 +44,7 @@ RecordFile& IndexFiles::index() {
 }
 
 std::unique_ptr<RecordFile> IndexFiles::openControlFile() {
-  return std::make_unique<RecordFile>(files_.openOrCreate(kControlFileName), kControlRecordLength,
-                                      RecordFile::ReadAhead::Off);
+  return std::make_unique<RecordFile>(files_.openOrCreate(kControlFileName), kControlRecordLength);
 }
 
 std::string IndexFiles::readControlRecord(std::optional<std::string_view> instead) {
@@ -110,7 +109,6 @@ std::array<std::uint64_t, kJournalFiles> IndexFiles::lengths() {
 
 void IndexFiles::write(JournalFile file, std::int32_t first, std::string_view records) {
   const auto length = journalRecordLength(file);
-  // One record keeps the read-ahead window, which every index read may use.
   const auto put = [&](RecordFile& to) {
     if (records.size() == static_cast<std::size_t>(length)) {
       to.write(first, records);
@@ -119,7 +117,7 @@ void IndexFiles::write(JournalFile file, std::int32_t first, std::string_view re
     }
   };
   const auto putForTheMoment = [&](const char* name) {
-    RecordFile transient(files_.openOrCreate(name), length, RecordFile::ReadAhead::Off);
+    RecordFile transient(files_.openOrCreate(name), length);
     put(transient);
     // On the disk before the journal that covers it goes, as sync() would
     // make sure of for a file kept open.
@@ -190,10 +188,9 @@ void IndexFiles::sync() {
 }
 
 void IndexFiles::reload() {
-  for (std::int32_t n = 1; n <= cache_.size(); ++n) {
-    index().read(n, image_);
-    cache_.store(n, image_);
-  }
+  RecordRun nodes;
+  nodes.read(index(), 1, cache_.size());
+  for (std::int32_t n = 1; n <= cache_.size(); ++n) cache_.store(n, nodes.record(n));
   if (control_ != nullptr || files_.exists(kControlFileName)) {
     read(JournalFile::Control, 1, controlImage_);
   }

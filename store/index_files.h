@@ -52,8 +52,6 @@ class IndexFiles {
 
   RecordFile& index();  // error 52 when it is not open
   const NodeCache& cache() const { return cache_; }
-  // The system reads of the index file since it was opened.
-  std::uint64_t indexSystemReads() const { return index_ ? index_->systemReads() : 0; }
 
   // The control file opened for the moment, created when missing, read
   // from the disk every time: deleteKey goes by what the file says.
@@ -93,7 +91,6 @@ class IndexFiles {
   RecordFile* entryFile_ = nullptr;      // attached by the caller, not owned
   NodeCache cache_;
   std::string controlImage_ = std::string(kControlRecordLength, '\0');
-  std::string image_;  // a node read for the cache
 };
 
 }  // namespace vocabolo

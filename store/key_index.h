@@ -166,11 +166,10 @@ class KeyIndex {
   std::int64_t nodesInFile();
   const NodeCache& nodeCache() const { return files_.cache(); }
 
-  // For measurements: node reads taken from the file and from the cache, and
-  // the system reads of the index file since it was opened.
+  // For measurements: node reads taken from the file (one system read
+  // each) and from the cache.
   std::uint64_t fileNodeReads() const { return fileNodeReads_; }
   std::uint64_t cacheNodeReads() const { return cacheNodeReads_; }
-  std::uint64_t indexSystemReads() const { return files_.indexSystemReads(); }
   // True while a change whose step was skipped is not put back yet: its
   // journal is left for the next operation, or the next opening, to put back.
   bool hasUnfinishedWrites() const { return journal_.hasUnfinishedChange(); }

@@ -13,6 +13,7 @@
 #include "platform/run_time_error.h"
 #include "store/key_index.h"
 #include "store/record_buffer.h"
+#include "store/record_run.h"
 #include "store/store_locations.h"
 
 namespace vocabolo {
@@ -220,9 +221,12 @@ void KeyIndex::linkImport(std::string_view records, ImportTree& tree) {
   tree.oldImages.reserve(std::size_t(tree.kept) * kNodeLength);
   tree.nodes.assign(std::size_t(tree.last) + 1, LinkNode{});
   tree.changed.assign(std::size_t(tree.kept) + 1, false);
+  // Every node in use, in one read.
+  RecordRun oldNodes;
+  oldNodes.read(files_.index(), 1, tree.kept);
   IndexNode old;
   for (std::int32_t n = 1; n <= tree.kept; ++n) {
-    readNode(n, true, old);
+    decodeIndexNode(oldNodes.record(n), old);
     tree.oldImages += encodeIndexNode(old);
     tree.nodes[std::size_t(n)] = {old.left, old.right, PackedKey(padded(old.key, kKeyLength))};
   }

@@ -4,6 +4,7 @@
 
 #include "platform/run_time_error.h"
 #include "store/key_index.h"
+#include "store/record_run.h"
 #include "store/store_locations.h"
 
 namespace vocabolo {
@@ -14,6 +15,9 @@ std::vector<std::int16_t> KeyIndex::nodesInKeyOrder() {
   // A skipped listing keeps the nodes it had reached.
   trap_.attempt(loc::kFindReadNode, [&] {
     order.clear();
+    // The nodes in use, in one read: the walk visits each of them.
+    RecordRun nodes;
+    nodes.read(files_.index(), 1, state_.nodesUsed);
     // The nodes whose left subtree is being listed, with their right links;
     // a stack of its own, so that a list-shaped tree needs no deep recursion.
     std::vector<std::pair<std::int16_t, std::int16_t>> above;
@@ -26,7 +30,7 @@ std::vector<std::int16_t> KeyIndex::nodesInKeyOrder() {
         if (++visited > state_.nodesUsed) {
           throw RunTimeError(err::kInternal, "index links run in a circle");
         }
-        readNode(current, true, node_);
+        decodeIndexNode(nodes.record(current), node_);
         above.emplace_back(static_cast<std::int16_t>(current), node_.right);
         current = node_.left;
       }

@@ -47,7 +47,7 @@ std::optional<Journal> readJournal(FileSystem& files, std::uint64_t length) {
 std::string recordOnDisk(FileSystem& files, const char* name, int recordLength, std::int32_t n) {
   std::string record(static_cast<std::size_t>(recordLength), '\0');
   if (files.status(name).kind == FileKind::Missing) return record;
-  RecordFile file(files.openForReading(name), recordLength, RecordFile::ReadAhead::Off);
+  RecordFile file(files.openForReading(name), recordLength);
   file.read(n, record);
   return record;
 }

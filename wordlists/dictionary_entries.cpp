@@ -5,6 +5,7 @@
 #include "check/dictionary_check.h"
 #include "store/data_files.h"
 #include "store/field_table.h"
+#include "store/record_run.h"
 
 namespace vocabolo {
 
@@ -16,7 +17,7 @@ std::optional<std::string> dictionaryRefusal(const std::filesystem::path& direct
 
 OpenDictionary::OpenDictionary(FileSystem& files, Use use, ErrorHandler* handler,
                                ChangeLock* changeLock)
-    : files_(files), index_(files, trap_, state_, kFilingNodeCacheSize) {
+    : index_(files, trap_, state_, kFilingNodeCacheSize) {
   if (handler != nullptr) trap_.install(*handler);
   index_.setChangeLock(changeLock);
   if (use == Use::Read) {
@@ -36,27 +37,22 @@ std::vector<std::int16_t> OpenDictionary::nodesInKeyOrder() {
 }
 
 void OpenDictionary::readEntries(std::span<const std::int16_t> nodes, const RecordSink& take) {
-  if (nodes.empty()) return;
-  if (!entryBytes_) entryBytes_ = files_.openForReading(kEntryFileName);
-  constexpr std::size_t kMostInARun = 128;  // some 60 KB
-  const auto length = static_cast<std::size_t>(FieldTable().recordLength());
-  std::string run(kMostInARun * length, '\0');
-  for (std::size_t first = 0; first < nodes.size();) {
-    std::size_t end = first + 1;
-    while (end < nodes.size() && end - first < kMostInARun && nodes[end] == nodes[end - 1] + 1) {
-      ++end;
+  if (nodes.empty() || entryFile_ == nullptr) return;
+  const std::string none(static_cast<std::size_t>(entryFile_->recordLength()), '\0');
+  RecordRun entries;
+  if (std::is_sorted(nodes.begin(), nodes.end())) {
+    // In record order: a part at a time.
+    for (const std::int16_t node : nodes) {
+      if (!entries.holds(node) && node >= 1) entries.readPart(*entryFile_, node, nodes.back());
+      take(node, entries.holds(node) ? entries.record(node) : none);
     }
-    const std::size_t bytes = (end - first) * length;
-    const std::size_t got = entryBytes_->readAt(
-        static_cast<std::uint64_t>(nodes[first] - 1) * length, run.data(), bytes);
-    // Past the end of the file a record is zero bytes, as the store reads it.
-    std::fill(run.begin() + static_cast<std::ptrdiff_t>(got),
-              run.begin() + static_cast<std::ptrdiff_t>(bytes), '\0');
-    for (std::size_t i = first; i < end; ++i) {
-      take(nodes[i], std::string_view(run).substr((i - first) * length, length));
-    }
-    first = end;
+    return;
   }
+  // In any other order the file is read once, whole as far as the nodes reach:
+  // its format bounds it at 32,767 records.
+  entries.read(*entryFile_, 1, *std::max_element(nodes.begin(), nodes.end()));
+  for (const std::int16_t node : nodes)
+    take(node, entries.holds(node) ? entries.record(node) : none);
 }
 
 }  // namespace vocabolo

@@ -49,19 +49,17 @@ class OpenDictionary {
   std::vector<std::int16_t> nodesInKeyOrder();
   // Hands `take` the entry record of each of `nodes`, in their order, as
   // the files stand (after the opening has finished a stopped operation).
-  // Records that follow one another are read together, so a pass in record
-  // order reads the file front to back in large reads, and any other order
-  // costs a read a record, with no more held than a run of them.
+  // The entry file is read once: in record order a part of about a
+  // megabyte at a time, in any other order whole, as far as the nodes
+  // reach. A node outside the file is handed zero bytes.
   using RecordSink = std::function<void(std::int16_t node, std::string_view record)>;
   void readEntries(std::span<const std::int16_t> nodes, const RecordSink& take);
 
  private:
-  FileSystem& files_;
   Trap trap_;
   IndexState state_;
   KeyIndex index_;
   std::unique_ptr<RecordFile> entryFile_;
-  std::unique_ptr<RandomFile> entryBytes_;  // the same file, read in runs
 };
 
 }  // namespace vocabolo

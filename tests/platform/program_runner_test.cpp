@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/end_request.h"
 #include "platform/trap.h"
 #include "tests/support/end_signals.h"
 #include "tests/support/temp_dir.h"
@@ -52,6 +53,23 @@ TEST(ProgramRunner, AnEndRequestStopsAProgramThatNeverEnds) {
   std::ifstream(dir.path() / "pid") >> pid;
   EXPECT_GT(pid, 0);
   EXPECT_TRUE(processStops(pid));
+  EXPECT_TRUE(noChildLeft());
+}
+
+// A request that came before the wait began is not left waiting for the
+// program: it is stopped at once.
+TEST(ProgramRunner, AnEndRequestedBeforeTheWaitStopsTheProgram) {
+  TempDir dir;
+  EndSignals signals;
+  PosixProgramRunner runner;
+  recordEndRequest(SIGHUP);
+  int status = -1;
+  try {
+    runner.run(script(dir, "sorter", "exec sleep 600"));
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  }
+  EXPECT_EQ(status, 128 + SIGHUP);
   EXPECT_TRUE(noChildLeft());
 }
 

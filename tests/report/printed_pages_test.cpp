@@ -11,7 +11,6 @@
 #include "store/data_files.h"
 #include "tests/report/report_harness.h"
 #include "tests/report/sort_programs.h"
-#include "tests/support/faulty_file_system.h"
 
 namespace vocabolo::testing {
 namespace {
@@ -82,28 +81,31 @@ TEST(PrintedPages, ASortedReportMakesTheSamePagesByteForByte) {
   }
 }
 
-// An entry file larger than the read-ahead window (here padded with
-// deleted entries) is read from memory where it is mapped, or through the
-// window where it cannot be: the same pages either way.
-TEST(PrintedPages, ASortedReportOfALargeEntryFileMakesTheSamePagesMappedOrNot) {
+// An entry file larger than a part of a walk (about a megabyte) is gathered
+// a part at a time: deleted records after the entries, or before them so
+// that the entries straddle two parts. The pages hold the entries in their
+// order, forward and in reverse.
+TEST(PrintedPages, ASortedReportOfALargeEntryFileMakesTheSamePages) {
   const std::vector<EntryTexts> inOrder = numberedEntries(56);
   std::vector<EntryTexts> added = inOrder;
   std::shuffle(added.begin(), added.end(), std::mt19937(11));
   const std::vector<EntryTexts> reversed(inOrder.rbegin(), inOrder.rend());
-  for (const bool mapped : {true, false}) {
+  struct Padding {
+    std::size_t before, after;  // deleted records
+  };
+  for (const Padding padding : {Padding{0, 2400}, Padding{2200, 0}}) {
     for (const auto& [direction, printed] : {std::pair{'f', inOrder}, std::pair{'r', reversed}}) {
-      PosixFileSystem real;
-      FaultyFileSystem unmapped(real);  // passes every call on, and maps nothing
-      ReportHarness h(kVocabularyFields, nullptr, mapped ? nullptr : &unmapped);
+      SCOPED_TRACE(std::to_string(padding.before) + " deleted records before the entries");
+      ReportHarness h;
       FakeSortProgram zsort = realSort();
       h.setPrograms(&zsort);
       addEntries(added);
-      std::ofstream(kEntryFileName, std::ios::binary | std::ios::app)
-          << std::string(2400 * 468, '\0');
+      h.dir().write(kEntryFileName, std::string(padding.before * 468, '\0') +
+                                        h.dir().read(kEntryFileName) +
+                                        std::string(padding.after * 468, '\0'));
       h.type(keys::retrieveAll() + keys::sortedOn(1, direction)).pause().type(keys::noOtherCopy());
       ASSERT_TRUE(h.run().scriptEnded) << direction;
-      EXPECT_EQ(h.printer().bytes(), pagesOf(printed))
-          << direction << (mapped ? ", mapped" : ", read through the window");
+      EXPECT_EQ(h.printer().bytes(), pagesOf(printed)) << direction;
     }
   }
 }

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "platform/run_time_error.h"
+#include "store/record_run.h"
 #include "tests/support/forwarding_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -79,27 +79,19 @@ TEST_F(RecordFileTest, RecordCounts) {
 }
 
 // Reads, scans and writes in a random mix, each read checked against a plain
-// copy of what the file must hold, by turns as a copy and as a view; the
-// files are larger than the read-ahead window can grow, so it both grows and
-// starts afresh.
-// Read through the window, or from the file mapped into memory once it is
-// larger than the window: whatever was written, appended or cut off since.
+// copy of what the file must hold: by turns a record read alone and a run of
+// a few records from it on, reaching past the file's end now and then, as
+// the file is written, appended to and cut short.
 TEST_F(RecordFileTest, ReadsAlwaysSeeWhatWasWritten) {
   struct Case {
     int recordLength;
     std::int64_t records;
-    RecordFile::ReadAhead reading;
   };
-  const Case kCases[] = {{25, 50000, RecordFile::ReadAhead::On},
-                         {468, 3000, RecordFile::ReadAhead::On},
-                         {56, 3, RecordFile::ReadAhead::On},
-                         {468, 3000, RecordFile::ReadAhead::Mapped}};
+  const Case kCases[] = {{25, 50000}, {468, 3000}, {56, 3}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.recordLength);
-    const bool mapped = c.reading == RecordFile::ReadAhead::Mapped;
-    SCOPED_TRACE(mapped ? "mapped" : "window");
-    const std::string name = "MODEL" + std::to_string(c.recordLength) + (mapped ? "M" : "");
-    RecordFile file(files_.openOrCreate(name), c.recordLength, c.reading);
+    const std::string name = "MODEL" + std::to_string(c.recordLength);
+    RecordFile file(files_.openOrCreate(name), c.recordLength);
     const auto length = static_cast<std::size_t>(c.recordLength);
     std::string model;
     std::mt19937 random(17);
@@ -117,16 +109,23 @@ TEST_F(RecordFileTest, ReadsAlwaysSeeWhatWasWritten) {
       if (model.size() < end) model.resize(end, '\0');
       model.replace((n - 1) * length, length, bytes);
     };
-    bool asView = false;
+    bool asRun = false;
+    RecordRun run;
     auto check = [&](std::int64_t n) {
-      std::string record;
-      if (asView) {
-        record = file.readView(n);
+      if (asRun) {
+        const std::int64_t count = 1 + static_cast<std::int64_t>(random() % 4);
+        run.read(file, n, count);
+        ASSERT_EQ(run.count(), count);
+        for (std::int64_t i = n; i < n + count; ++i) {
+          ASSERT_TRUE(run.holds(i));
+          ASSERT_EQ(run.record(i), expected(i)) << "record " << i << " of a run from " << n;
+        }
       } else {
+        std::string record;
         file.read(n, record);
+        ASSERT_EQ(record, expected(n)) << "record " << n;
       }
-      asView = !asView;
-      ASSERT_EQ(record, expected(n)) << "record " << n;
+      asRun = !asRun;
     };
 
     std::int64_t scan = 1;
@@ -160,11 +159,13 @@ TEST_F(RecordFileTest, ReadsAlwaysSeeWhatWasWritten) {
   }
 }
 
-// A file that counts what is asked of it, and maps as the real one does.
+// A file that counts what is asked of it, and fails its reads once told to.
 class CountingFile : public testing::ForwardingFile {
  public:
   using ForwardingFile::ForwardingFile;
   std::size_t readAt(std::uint64_t offset, char* out, std::size_t size) override {
+    ++reads;
+    if (failing) throw RunTimeError(err::kDeviceIo, "reading " + name());
     const std::size_t got = real().readAt(offset, out, size);
     bytesRead += got;
     return got;
@@ -173,52 +174,56 @@ class CountingFile : public testing::ForwardingFile {
     ++lengthsAsked;
     return real().length();
   }
-  std::unique_ptr<FileMapping> mapForReading(std::uint64_t length) override {
-    return real().mapForReading(length);
-  }
 
+  int reads = 0;
   std::uint64_t bytesRead = 0;
   int lengthsAsked = 0;
+  bool failing = false;
 };
 
-// What each way of reading costs: a scan reads ahead, and a record wanted
-// out of order is read alone; from a mapped file, neither reads. The file's
-// length is asked once, not at every read. The file is larger than the
-// read-ahead window.
-TEST_F(RecordFileTest, ReadsAheadOnlyForScans) {
-  constexpr std::int64_t kRecords = 3000;
+// A walk in record order reads a part of about a megabyte at a time, one
+// read each, the file read once and its length never asked; a run reaching
+// past the end holds zero bytes there, also where someone else cut the file
+// short; a part that cannot be read leaves the run empty, so nothing of an
+// earlier part is taken for it.
+TEST_F(RecordFileTest, AWalkReadsThePartsOfTheFileOnceEach) {
+  constexpr std::int64_t kRecords = 5000;
   constexpr int kLength = 468;
-  constexpr std::uint64_t kFileBytes = kRecords * kLength;  // 1.4 MB
-  dir_.write("DATA.FIL", std::string(kFileBytes, 'x'));
-  std::vector<std::int64_t> scan;
-  for (std::int64_t n = 1; n <= kRecords; ++n) scan.push_back(n);
-  std::vector<std::int64_t> shuffled = scan;
-  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
-  struct Case {
-    const char* name;
-    const std::vector<std::int64_t>& records;
-    RecordFile::ReadAhead reading;
-    std::uint64_t mostReads;
-    std::uint64_t mostBytes;
-  };
-  const Case kCases[] = {
-      // The window starts afresh once, at a record that it held in part.
-      {"a scan", scan, RecordFile::ReadAhead::On, kFileBytes / 65536 + 2, kFileBytes + 65536},
-      {"out of order", shuffled, RecordFile::ReadAhead::On, kRecords, kFileBytes},
-      {"a scan, mapped", scan, RecordFile::ReadAhead::Mapped, 0, 0},
-      {"out of order, mapped", shuffled, RecordFile::ReadAhead::Mapped, 0, 0},
-  };
-  for (const Case& c : kCases) {
-    auto counting = std::make_unique<CountingFile>(files_.openOrCreate("DATA.FIL"));
-    CountingFile& counts = *counting;
-    RecordFile file(std::move(counting), kLength, c.reading);
-    for (std::int64_t n : c.records) {
-      ASSERT_EQ(file.readView(n), std::string(kLength, 'x')) << c.name << ": record " << n;
-    }
-    EXPECT_LE(file.systemReads(), c.mostReads) << c.name;
-    EXPECT_LE(counts.bytesRead, c.mostBytes) << c.name;
-    EXPECT_EQ(counts.lengthsAsked, 1) << c.name;
+  std::string bytes;
+  for (std::int64_t n = 1; n <= kRecords; ++n) bytes += std::string(kLength, char('a' + n % 26));
+  dir_.write("DATA.FIL", bytes);
+  auto counting = std::make_unique<CountingFile>(files_.openOrCreate("DATA.FIL"));
+  CountingFile& counts = *counting;
+  RecordFile file(std::move(counting), kLength);
+  RecordRun part;
+  const std::int64_t last = kRecords + 3;  // three records past the end
+  for (std::int64_t n = 1; n <= last; ++n) {
+    if (!part.holds(n)) part.readPart(file, n, last);
+    ASSERT_TRUE(part.holds(n)) << n;
+    const std::string expected(kLength, n <= kRecords ? char('a' + n % 26) : '\0');
+    ASSERT_EQ(part.record(n), expected) << "record " << n;
   }
+  const std::int64_t inAPart = RecordRun::kPartBytes / kLength;
+  EXPECT_EQ(counts.reads, (last + inAPart - 1) / inAPart);
+  EXPECT_EQ(counts.bytesRead, bytes.size());
+  EXPECT_EQ(counts.lengthsAsked, 0);
+  EXPECT_FALSE(part.holds(last + 1));
+
+  // Someone else cuts the file short: what is gone reads as zero bytes.
+  ASSERT_EQ(::truncate("DATA.FIL", 10 * kLength + 100), 0);
+  part.read(file, 9, 4);
+  EXPECT_EQ(part.record(10), std::string(kLength, char('a' + 10 % 26)));
+  EXPECT_EQ(part.record(11),
+            std::string(100, char('a' + 11 % 26)) + std::string(kLength - 100, '\0'));
+  EXPECT_EQ(part.record(12), std::string(kLength, '\0'));
+
+  counts.failing = true;
+  EXPECT_THROW(part.read(file, 1, 10), RunTimeError);
+  EXPECT_EQ(part.count(), 0);
+  EXPECT_FALSE(part.holds(1));
+  std::string record = "as it was";
+  EXPECT_THROW(file.read(1, record), RunTimeError);
+  EXPECT_EQ(record, "as it was") << "a failed read leaves what it was to read into";
 }
 
 // Whole runs of records, and room made for more: zero bytes that read as
@@ -227,7 +232,7 @@ TEST_F(RecordFileTest, RunsOfRecordsAndRoomForMore) {
   RecordFile file = open(4);
   file.write(1, "AAAA");
   std::string record;
-  file.read(1, record);  // the window holds the file now
+  file.read(1, record);
   file.writeRecords(2, "BBBBCCCC");
   file.extendTo(5);
   EXPECT_EQ(dir_.read("DATA.FIL"), "AAAABBBBCCCC"s + std::string(8, '\0'));

@@ -1,7 +1,6 @@
 // A file that passes every call on to another, for the test layers that
 // watch or change a few of them: a layer overrides those and calls real()
-// for the rest of its work. It maps nothing (mapForReading stays the
-// default), so that every read comes through readAt, where a layer sees it.
+// for the rest of its work.
 #pragma once
 
 #include <memory>
