@@ -123,7 +123,7 @@ class TextConsole {
   // Loads a screen-image file at `offset`, or at the place it names.
   void loadScreenImage(const std::string& file, std::optional<int> offset = std::nullopt);
 
-  // Shows the screen now (the program otherwise presents when it polls keys).
+  // Shows the screen now (the program otherwise presents when it looks for a key).
   void present();
 
  private:

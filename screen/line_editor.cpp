@@ -48,8 +48,14 @@ std::string LineEditor::nextKey() {
     // the time ran out, and the one under way too when the wait ended early.
     std::int64_t passed = waited / kMarkStep;
     if (key.empty()) passed = timeout && waited >= *timeout ? steps : passed + 1;
-    // Past a cycle the steps only turn the counter round: nothing changes.
-    for (; passed > kMarkCycle; --passed) turnMarkCounter();
+    // Past a cycle the steps only turn the counter round (a wait that long
+    // began with the counter on its way), and whole turns change nothing.
+    if (passed > kMarkCycle) {
+      for (std::int64_t turns = (passed - kMarkCycle) % kMarkCycle; turns > 0; --turns) {
+        turnMarkCounter();
+      }
+      passed = kMarkCycle;
+    }
     for (; passed > 0; --passed) markStep();
     if (!key.empty()) {
       markStands_ = false;  // what the key does may write over it
