@@ -7,6 +7,8 @@
 
 #include "platform/coding.h"
 #include "platform/text_trim.h"
+#include "store/data_files.h"
+#include "store/field_table.h"
 #include "store/journal_format.h"
 #include "store/journal_outcome.h"
 #include "store/zero_bytes.h"
@@ -15,12 +17,12 @@ namespace vocabolo {
 
 namespace {
 
-constexpr std::size_t kRecordBytes = 468;
+constexpr std::size_t kRecordBytes = kRecordLength;
 constexpr std::size_t kNodeBytes = 25;
 constexpr std::size_t kControlBytes = 56;
 constexpr std::size_t kKeyBytes = 20;
-constexpr int kMostRecords = 32767;  // of an entry file, and nodes of an index
-constexpr int kBlockRecords = 256;   // entry records read at a time
+constexpr int kMostRecords = kMaxEntries;  // of an entry file, and nodes of an index
+constexpr int kBlockRecords = 256;         // entry records read at a time
 
 int int16At(std::string_view bytes, std::size_t at) {
   if (at + kUint16Bytes > bytes.size()) return 0;
