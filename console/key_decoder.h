@@ -17,7 +17,8 @@
 // swallowed whole up to their end (BEL or ST, ESC \), however many reads
 // bring them; a byte no such string holds (a control code) ends one early and
 // counts for itself, and one longer than any terminal's answer ends at
-// that bound. Answers the program asked for (the state of a mode, DECRQM's
+// that bound; ESC P or ESC X left alone is Alt with its letter, as ESC O is
+// Alt+O. Answers the program asked for (the state of a mode, DECRQM's
 // CSI ? mode ; state $ y, and the device attributes, CSI ? ... c) are handed
 // to the console as reports, never as keys.
 //
