@@ -13,11 +13,21 @@ namespace vocabolo {
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t kBel = 0x07;
 constexpr char kBackspace = 8;
 constexpr char kEnter = 13;
 constexpr char kEscapeKey = 27;
 // More parameter bytes than any key has: a longer sequence is no key.
 constexpr std::size_t kMostParameters = 16;
+// More than any answer of a terminal holds (a colour, a setting, a title):
+// a longer string is none, and what follows it is typed again.
+constexpr std::size_t kMostStringBytes = 4096;
+
+// The second byte of ESC ] (OSC), ESC P (DCS), ESC X (SOS), ESC ^ (PM) and
+// ESC _ (APC): a string up to BEL or ST follows.
+bool opensString(std::uint8_t byte) {
+  return byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_';
+}
 
 // The modifiers of a key, as xterm's parameter counts them less one.
 constexpr int kShift = 1;
@@ -182,6 +192,19 @@ std::optional<std::vector<int>> numbersOf(const std::string& parameters) {
   return numbers;
 }
 
+// "?1036;2$": the mode and its state in DECRQM's answer, CSI ? 1036 ; 2 $ y.
+std::optional<TerminalReport> modeStateOf(const std::string& parameters) {
+  if (parameters.size() < 2 || parameters.front() != '?' || parameters.back() != '$') {
+    return std::nullopt;
+  }
+  const std::optional<std::vector<int>> numbers =
+      numbersOf(parameters.substr(1, parameters.size() - 2));
+  if (!numbers || numbers->size() != 2 || (*numbers)[0] < 0 || (*numbers)[1] < 0) {
+    return std::nullopt;
+  }
+  return TerminalReport{TerminalReport::Kind::ModeState, (*numbers)[0], (*numbers)[1]};
+}
+
 // xterm's modifier parameter: 1 + Shift 1, Alt 2, Ctrl 4, Meta 8.
 int modifiersOf(int parameter) {
   return parameter > 1 ? parameter - 1 : 0;
@@ -198,7 +221,8 @@ std::string keyOfCharacter(char32_t character) {
 }
 
 TerminalKeyDecoder::TerminalKeyDecoder(int escapeDelayMs)
-    : escapeDelayMs_(std::max(escapeDelayMs, 0)) {}
+    : escapeDelayMs_(std::max(escapeDelayMs, 0)),
+      sequenceDelayMs_(std::max(escapeDelayMs_, kSequenceDelayMs)) {}
 
 void TerminalKeyDecoder::take(std::string_view bytes, int sinceLastMs,
                               std::vector<std::string>& keys) {
@@ -208,12 +232,22 @@ void TerminalKeyDecoder::take(std::string_view bytes, int sinceLastMs,
 }
 
 void TerminalKeyDecoder::wait(int sinceLastMs, std::vector<std::string>& keys) {
-  if (state_ != State::Ground && sinceLastMs >= escapeDelayMs_) expire(keys);
+  if (state_ != State::Ground && sinceLastMs >= delayMs()) expire(keys);
 }
 
 int TerminalKeyDecoder::waitLeft(int sinceLastMs) const {
   if (state_ == State::Ground) return -1;
-  return std::max(escapeDelayMs_ - sinceLastMs, 0);
+  return std::max(delayMs() - sinceLastMs, 0);
+}
+
+int TerminalKeyDecoder::delayMs() const {
+  // Only the gap right after an Escape decides whether it was alone.
+  return state_ == State::Escape || state_ == State::EscapeEscape ? escapeDelayMs_
+                                                                  : sequenceDelayMs_;
+}
+
+std::vector<TerminalReport> TerminalKeyDecoder::takeReports() {
+  return std::exchange(reports_, {});
 }
 
 bool TerminalKeyDecoder::midCharacter() const {
@@ -235,6 +269,10 @@ void TerminalKeyDecoder::takeByte(std::uint8_t byte, std::vector<std::string>& k
       }
       keys.emplace_back(1, kEscapeKey);
       if (byte == kEsc) return;  // still two ESCs waiting
+      if (opensString(byte)) {
+        beginString(byte);
+        return;
+      }
       withAlt(byte, keys);
       return;
     case State::AltCharacter:
@@ -259,6 +297,10 @@ void TerminalKeyDecoder::takeByte(std::uint8_t byte, std::vector<std::string>& k
     case State::LinuxKey:
     case State::Ss3:
       sequence(byte, keys);
+      return;
+    case State::String:
+    case State::StringEscape:
+      inString(byte, keys);
       return;
   }
 }
@@ -285,6 +327,8 @@ void TerminalKeyDecoder::afterEscape(std::uint8_t byte, std::vector<std::string>
     begin(State::Ss3, false);
   } else if (byte == kEsc) {
     state_ = State::EscapeEscape;
+  } else if (opensString(byte)) {
+    beginString(byte);
   } else {
     withAlt(byte, keys);
   }
@@ -311,6 +355,34 @@ void TerminalKeyDecoder::begin(State state, bool alt) {
   parameters_.clear();
   intermediate_ = false;
   overlong_ = false;
+}
+
+void TerminalKeyDecoder::beginString(std::uint8_t introducer) {
+  state_ = State::String;
+  introducer_ = introducer;
+  stringBytes_ = 0;
+}
+
+void TerminalKeyDecoder::inString(std::uint8_t byte, std::vector<std::string>& keys) {
+  if (state_ == State::StringEscape) {
+    if (byte == '\\') {  // ST: the string's end
+      state_ = State::Ground;
+      return;
+    }
+    // Any other sequence ends the string unfinished and begins itself.
+    state_ = State::Escape;
+    afterEscape(byte, keys);
+    return;
+  }
+  if (byte == kBel) {
+    state_ = State::Ground;
+  } else if (byte == kEsc) {
+    state_ = State::StringEscape;
+  } else if (byte < 0x20 || byte == 0x7F || ++stringBytes_ > kMostStringBytes) {
+    // No answer holds a control code (an Enter, a Backspace): a string that
+    // meets one, or grows past any answer, was none, and typing goes on.
+    cut(byte, keys);
+  }
 }
 
 void TerminalKeyDecoder::sequence(std::uint8_t byte, std::vector<std::string>& keys) {
@@ -399,6 +471,15 @@ void TerminalKeyDecoder::expire(std::vector<std::string>& keys) {
     case State::AltCharacter:
       utf8_.reset();
       return;
+    case State::String:
+      // ESC P or ESC X and no more: Alt with that letter, as ESC O.
+      if (stringBytes_ == 0) {
+        std::string key = altKey(introducer_);
+        if (!key.empty()) keys.push_back(std::move(key));
+      }
+      return;
+    case State::StringEscape:
+      // A string cut off before its ST: all of it was the string's.
     case State::Ground:
     case State::LinuxKey:
     case State::Mouse:
@@ -406,7 +487,24 @@ void TerminalKeyDecoder::expire(std::vector<std::string>& keys) {
   }
 }
 
+bool TerminalKeyDecoder::takeReport(std::uint8_t final, std::vector<std::string>& keys) {
+  std::optional<TerminalReport> report;
+  if (parameters_.empty() || parameters_.front() != '?') return false;
+  if (final == 'y' && !overlong_) {
+    report = modeStateOf(parameters_);
+  } else if (final == 'c' && !intermediate_) {
+    // Its list of features can be long: only its shape counts.
+    report = TerminalReport{TerminalReport::Kind::DeviceAttributes};
+  }
+  if (!report) return false;
+  reports_.push_back(*report);
+  // An answer is never Alt with a key: the ESC before it was an Escape.
+  if (alt_) keys.emplace_back(1, kEscapeKey);
+  return true;
+}
+
 void TerminalKeyDecoder::finishCsi(std::uint8_t final, std::vector<std::string>& keys) {
+  if (takeReport(final, keys)) return;
   if (overlong_ || (intermediate_ && final != '$')) return;
   const std::optional<std::vector<int>> numbers = numbersOf(parameters_);
   if (!numbers) return;  // a mouse report, a focus report, a private sequence

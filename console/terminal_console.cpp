@@ -62,6 +62,17 @@ std::string capability(const char* name) {
   return out;
 }
 
+// The cursor keys' and the keypad's modes stay as the terminal was found
+// in: the key decoder reads the keys in either, so the program never changes
+// them. Curses, though, sends rmkx at its every end (ESC [ ? 1 l ESC > under
+// xterm), whatever the modes were, which would leave a terminal found in
+// application mode in normal mode: the string is emptied in the description
+// curses loaded for this run (tigetstr hands out curses' own copy of it).
+void leaveKeypadAlone() {
+  char* reset = tigetstr("rmkx");
+  if (reset != nullptr && reset != reinterpret_cast<char*>(-1)) reset[0] = '\0';
+}
+
 }  // namespace
 
 TerminalConsole::TerminalConsole()
@@ -75,6 +86,7 @@ TerminalConsole::TerminalConsole()
   startCurses();
   startColours();
   armCrashReset();
+  askModes();
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -96,12 +108,18 @@ void TerminalConsole::setLocale() {
 }
 
 void TerminalConsole::startCurses() {
+  const char* name = std::getenv("TERM");
+  const std::string refusal =
+      std::string("cannot drive the terminal \"") + (name != nullptr ? name : "") + "\"";
   SCREEN* terminal = newterm(nullptr, stdout, stdin);
-  if (terminal == nullptr) {
-    const char* name = std::getenv("TERM");
-    throw std::runtime_error(std::string("cannot drive the terminal \"") +
-                             (name != nullptr ? name : "") + "\"");
+  if (terminal == nullptr) throw std::runtime_error(refusal);
+  if (capability("cup").empty()) {
+    // A terminal that cannot place the cursor (dumb, a printing terminal)
+    // cannot show the screen; it is let go before anything is written.
+    delscreen(terminal);
+    throw std::runtime_error(refusal + ": it cannot place the cursor");
   }
+  leaveKeypadAlone();
   restore_.onUndo([terminal] {
     endwin();
     delscreen(terminal);
@@ -119,11 +137,13 @@ void TerminalConsole::startCurses() {
 
 void TerminalConsole::armCrashReset() {
   // Leave the alternate screen, show the cursor, reset the attributes and
-  // colours, keypad off: what endwin would do, computed now because a crash
-  // handler cannot ask curses.
-  std::string reset;
-  for (const char* name : {"rmcup", "cnorm", "sgr0", "op", "rmkx"}) reset += capability(name);
-  restore_.setCrashReset(reset);
+  // colours: what endwin would do, computed now because a crash handler
+  // cannot ask curses; then the modes back as far as the terminal has told
+  // them (set again whenever an answer changes them).
+  if (crashReset_.empty()) {
+    for (const char* name : {"rmcup", "cnorm", "sgr0", "op"}) crashReset_ += capability(name);
+  }
+  restore_.setCrashReset(modes_.endBytes() + crashReset_);
 }
 
 void TerminalConsole::throwOnSignal() const {

@@ -6,7 +6,9 @@
 // terminal description says; asks for a bigger window while the terminal is
 // smaller than 80x25, redraws on resize, and gives the terminal back as it
 // found it on every way out: normal end, exit(), an exception, SIGINT,
-// SIGTERM, SIGHUP and the crash signals.
+// SIGTERM, SIGHUP and the crash signals. While it runs Alt sends ESC first
+// (console/mode_requests.h); the cursor keys' and the keypad's modes are
+// never changed. A terminal that cannot place the cursor is refused.
 //
 // Keys typed while the window is too small are held and handed out in order
 // once it is big enough again: nothing acts on a screen the user cannot see.
@@ -21,6 +23,7 @@
 
 #include "console/console_backend.h"
 #include "console/key_decoder.h"
+#include "console/mode_requests.h"
 #include "console/terminal_restore.h"
 
 namespace vocabolo {
@@ -55,6 +58,15 @@ class TerminalConsole : public ConsoleBackend {
   void startCurses();
   void startColours();
   void armCrashReset();
+  // Asks for the modes the program runs in (console/terminal_modes.cpp) and
+  // registers giving them back.
+  void askModes();
+  void giveModesBack();
+  // Reads the terminal, up to a little while after the questions, until it
+  // has answered them; the keys typed meanwhile are dropped.
+  void awaitAnswers();
+  // Takes the answers that the decoder has found among the keys.
+  void takeReports();
   void throwOnSignal() const;
   // Whether the first key of the queue may be handed out: not while the
   // window is too small.
@@ -88,6 +100,9 @@ class TerminalConsole : public ConsoleBackend {
   // that keyWaiting saw, and those typed while the window is too small.
   std::deque<std::string> keys_;
   std::chrono::steady_clock::time_point lastRead_;
+  ModeRequests modes_;
+  std::chrono::steady_clock::time_point modesAsked_;
+  std::string crashReset_;  // what a crash writes, but for the modes
 };
 
 }  // namespace vocabolo

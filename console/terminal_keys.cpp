@@ -107,6 +107,7 @@ void TerminalConsole::readTerminal(int timeoutMs) {
     decoder_.take(std::string_view(bytes, static_cast<std::size_t>(got)),
                   millisecondsBetween(lastRead_, now), decoded);
     lastRead_ = now;
+    takeReports();
     if (handOut() || now >= deadline) return;
   }
 }

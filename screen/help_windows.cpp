@@ -23,10 +23,32 @@ std::string bordered(unsigned char left, const std::string& middle, unsigned cha
          std::string(1, static_cast<char>(right));
 }
 
+// The program is on its way out already: a file that cannot be deleted
+// (or was never made) is left as it is.
+void removeQuietly(FileSystem& files, const char* name) {
+  try {
+    files.remove(name);
+  } catch (...) {
+  }
+}
+
 }  // namespace
 
 HelpWindows::HelpWindows(TextConsole& console, FileSystem& files, Trap& trap)
     : console_(console), files_(files), trap_(trap) {}
+
+template <class Steps>
+void HelpWindows::withScreenFile(Steps steps) {
+  try {
+    steps();
+  } catch (const ProgramEnd&) {
+    removeQuietly(files_, kScreenSaveFile);
+    throw;
+  } catch (const std::exception&) {
+    removeQuietly(files_, kScreenSaveFile);
+    throw;
+  }
+}
 
 void HelpWindows::saveUnder(int location, int offset, int length) {
   // Only colour text screens exist here, so the image is always from 0xB800.
@@ -44,6 +66,10 @@ void HelpWindows::waitForAnyKey() {
 }
 
 void HelpWindows::showHelp(int page) {
+  withScreenFile([&] { filingWindow(page); });
+}
+
+void HelpWindows::filingWindow(int page) {
   saveUnder(loc::kHelpSaveScreen, kFilingSaveOffset, kFilingSaveLength);
   const int row = console_.cursorRow();
   const int column = console_.cursorColumn();
@@ -94,6 +120,10 @@ void HelpWindows::showTechnicalInfo() {
 }
 
 void HelpWindows::showReportHelp(int& helpContext) {
+  withScreenFile([&] { reportWindow(helpContext); });
+}
+
+void HelpWindows::reportWindow(int& helpContext) {
   saveUnder(loc::kReportHelpSaveScreen, kReportSaveOffset, kReportSaveLength);
   const int row = console_.cursorRow();
   const int column = console_.cursorColumn();

@@ -1,7 +1,10 @@
 // The help windows: a page over the middle of the screen until a key is
 // pressed, with the screen under it saved to the file "$$$$$$$$.$$$" and put
 // back exactly afterwards (the file is deleted). Each returns with the cursor
-// where it was, shown, and the colours yellow on black.
+// where it was, shown, and the colours yellow on black. The file never
+// outlives its window: a way out of the program while the window opens,
+// stands or closes (a full disk as the screen is saved, an end signal while
+// it waits) deletes it first.
 #pragma once
 
 #include <functional>
@@ -42,6 +45,13 @@ class HelpWindows {
   void showReportHelp(int& helpContext);
 
  private:
+  // Runs a window's steps; an end of the program among them deletes the
+  // screen file before it goes on.
+  template <class Steps>
+  void withScreenFile(Steps steps);
+  // The windows themselves: saved, drawn, waited on, put back.
+  void filingWindow(int page);
+  void reportWindow(int& helpContext);
   void saveUnder(int location, int offset, int length);
   void restoreUnder(int location, int offset);
   void waitForAnyKey();

@@ -1,6 +1,7 @@
 // The terminal's keys as the program reads them: tables of the bytes that
 // terminals send and the PC keys they are, whole, cut into two reads at
-// every byte, with and without the escape delay between the reads.
+// every byte, with and without the escape delay between the reads; the
+// strings and answers a terminal sends of itself, which type nothing.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -15,6 +16,7 @@ namespace vocabolo {
 namespace {
 
 constexpr int kDelay = TerminalKeyDecoder::kDefaultEscapeDelayMs;
+constexpr int kSequenceDelay = TerminalKeyDecoder::kSequenceDelayMs;
 
 std::string scan(int code) {
   return std::string(1, '\0') + static_cast<char>(code);
@@ -34,7 +36,7 @@ std::string keysOf(const std::vector<Read>& reads) {
   TerminalKeyDecoder decoder;
   std::vector<std::string> keys;
   for (const Read& read : reads) decoder.take(read.bytes, read.sinceLastMs, keys);
-  decoder.wait(10 * kDelay, keys);
+  decoder.wait(10 * kSequenceDelay, keys);
   std::string all;
   for (const std::string& key : keys) {
     EXPECT_FALSE(key.empty());
@@ -191,6 +193,23 @@ const Case kOtherSequences[] = {
     {"an unknown final", "\x1b[5z", ""},
     {"an unknown SS3", "\x1bO~", ""},
     {"an unknown Linux key", "\x1b[[Z", ""},
+    // answers to the program's questions
+    {"a mode's state (DECRQM)", "\x1b[?1036;2$y", ""},
+    {"the device attributes (xterm)", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", ""},
+    {"the device attributes (Linux)", "\x1b[?6c", ""},
+    // strings up to BEL or ST: colours, settings, titles, graphics
+    {"a colour (OSC, BEL)", "\x1b]11;rgb:0000/0000/0000\x07", ""},
+    {"a colour (OSC, ST)", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\", ""},
+    {"a palette entry (OSC)", "\x1b]4;1;rgb:cdcd/0000/0000\x07", ""},
+    {"a title in UTF-8 (OSC)", "\x1b]lcitt\xc3\xa0 \xe2\x96\x91\x1b\\", ""},
+    {"an empty OSC", "\x1b]\x07", ""},
+    {"a setting (DCS)", "\x1bP1$r0m\x1b\\", ""},
+    {"a capability (DCS)", "\x1bP1+r544e=787465726d\x1b\\", ""},
+    {"a version (DCS)", "\x1bP>|xterm(379)\x1b\\", ""},
+    {"a DCS ended by BEL", "\x1bP0$r\x07", ""},
+    {"a graphics answer (APC)", "\x1b_Gi=1;OK\x1b\\", ""},
+    {"a privacy message (PM)", "\x1b^note\x1b\\", ""},
+    {"a start of string (SOS)", "\x1bXtext\x1b\\", ""},
 };
 
 std::vector<Case> everySequence() {
@@ -224,13 +243,15 @@ TEST(TerminalKeyTest, ASequenceCutIntoTwoReadsIsStillOneKey) {
   }
 }
 
-// Whatever the bytes, where the reads cut them (within the escape delay)
-// changes nothing: random strings of the bytes sequences are made of, whole,
-// cut in two at every place, and byte by byte. (Combining marks are left
-// out: one in a later read than its letter is dropped on purpose.)
+// Whatever the bytes, where the reads cut them (within the escape delay, or
+// just within what the decoder still waits there) changes nothing: random
+// strings of the bytes sequences and strings are made of, whole, cut in two
+// at every place, and byte by byte, as fast and as slow as may be.
+// (Combining marks are left out: one in a later read than its letter is
+// dropped on purpose.)
 TEST(TerminalKeyTest, WhereTheReadsCutTheBytesChangesNoKey) {
   const std::string kAlphabet =
-      "\x1b\x1b\x1b[[[OOO0159;;~$^@ACDMPRSZa~ \r\x7f\x08\xc3\xa9\x80\xe2\x96\x91";
+      "\x1b\x1b\x1b[[[OOO0159;;~$^@ACDMPRSZa~ \r\x7f\x08\xc3\xa9\x80\xe2\x96\x91]]P\\\x07";
   std::mt19937 random(20);
   for (int round = 0; round < 500; ++round) {
     std::string bytes;
@@ -244,27 +265,156 @@ TEST(TerminalKeyTest, WhereTheReadsCutTheBytesChangesNoKey) {
     std::vector<Read> byByte;
     for (char byte : bytes) byByte.push_back({std::string(1, byte), 1});
     EXPECT_EQ(keysOf(byByte), whole) << ::testing::PrintToString(bytes) << ", byte by byte";
+    // Each byte as late as the decoder still waits for it.
+    TerminalKeyDecoder slow;
+    std::vector<std::string> keys;
+    for (char byte : bytes) {
+      const int left = slow.waitLeft(0);
+      slow.take(std::string(1, byte), left > 0 ? left - 1 : 10 * kSequenceDelay, keys);
+    }
+    slow.wait(10 * kSequenceDelay, keys);
+    std::string slowly;
+    for (const std::string& key : keys) slowly += key;
+    EXPECT_EQ(slowly, whole) << ::testing::PrintToString(bytes) << ", byte by byte, slowly";
   }
 }
 
-// Past the escape delay an Escape was Escape, and what comes later is typed
-// as it stands.
-TEST(TerminalKeyTest, AfterTheEscapeDelayTheRestIsNoLongerPartOfTheKey) {
-  const Case kCases[] = {
-      {"Escape, then [A", "", "\x1b[A"},
-      {"ESC [, then A: Alt+[ is nothing", "", "A"},
-      {"ESC O, then A: Alt+O", "", scan(24) + "A"},
-      {"ESC [ 1, then 5~: an unfinished sequence is dropped", "", "5~"},
+// A slow link spaces a sequence's bytes out. Past the escape delay right
+// after its ESC an Escape was Escape, and what comes later is typed as it
+// stands; once the sequence has begun, its bytes may be up to the sequence
+// delay apart.
+TEST(TerminalKeyTest, OnlyTheGapAfterTheEscapeSplitsAKey) {
+  struct SlowCase {
+    const char* name;
+    std::vector<Read> reads;
+    std::string expected;
   };
-  const std::vector<Read> kReads[] = {
-      {{"\x1b", 0}, {"[A", kDelay}},
-      {{"\x1b[", 0}, {"A", kDelay}},
-      {{"\x1bO", 0}, {"A", kDelay + 100}},
-      {{"\x1b[1", 0}, {"5~", kDelay}},
+  const SlowCase kCases[] = {
+      {"Escape, then [A", {{"\x1b", 0}, {"[A", kDelay}}, "\x1b[A"},
+      {"ESC, then [A just in time", {{"\x1b", 0}, {"[A", kDelay - 1}}, scan(72)},
+      {"ESC [, then A past the escape delay", {{"\x1b[", 0}, {"A", kDelay}}, scan(72)},
+      {"ESC [, then A just in time", {{"\x1b[", 0}, {"A", kSequenceDelay - 1}}, scan(72)},
+      {"ESC [, then A too late: Alt+[ is nothing", {{"\x1b[", 0}, {"A", kSequenceDelay}}, "A"},
+      {"ESC O, then A just in time", {{"\x1bO", 0}, {"A", kSequenceDelay - 1}}, scan(72)},
+      {"ESC O, then A too late: Alt+O", {{"\x1bO", 0}, {"A", kSequenceDelay}}, scan(24) + "A"},
+      {"ESC [ 1, then 5~ just in time", {{"\x1b[1", 0}, {"5~", kSequenceDelay - 1}}, scan(63)},
+      {"ESC [ 1, then 5~ too late: an unfinished sequence is dropped",
+       {{"\x1b[1", 0}, {"5~", kSequenceDelay}},
+       "5~"},
+      {"F5 a byte at a time",
+       {{"\x1b", 0}, {"[", kDelay - 1}, {"1", 90}, {"5", 90}, {"~", 90}},
+       scan(63)},
+      {"ESC ESC, then [A: two Escapes", {{"\x1b\x1b", 0}, {"[A", kDelay}}, "\x1b\x1b[A"},
+      {"ESC ESC [, then A: Alt+Up", {{"\x1b\x1b[", 0}, {"A", kSequenceDelay - 1}}, scan(152)},
+      {"a mouse report spaced out",
+       {{"\x1b[M", 0}, {" ", 90}, {"!", 90}, {"!", 90}, {"x", 90}},
+       "x"},
+      {"a colour spaced out",
+       {{"\x1b]11;", 0}, {"rgb:0000/", 90}, {"0000/0000", 90}, {"\x07x", 90}},
+       "x"},
+      {"a string's ST spaced out", {{"\x1bP1$r0m\x1b", 0}, {"\\x", 90}}, "x"},
+      {"ESC, then a colour too late: typed",
+       {{"\x1b", 0}, {"]11;rgb:0/0/0\x07", kDelay}},
+       "\x1b]11;rgb:0/0/0\x07"},
+      {"ESC P left alone: Alt+P", {{"\x1bP", 0}, {"x", kSequenceDelay}}, scan(25) + "x"},
+      {"a string cut off: nothing of it", {{"\x1bP1$r", 0}, {"x", kSequenceDelay}}, "x"},
+      {"a string cut off before its ST", {{"\x1b]11;x\x1b", 0}, {"y", kSequenceDelay}}, "y"},
   };
-  for (std::size_t i = 0; i < std::size(kCases); ++i) {
-    EXPECT_EQ(keysOf(kReads[i]), kCases[i].expected) << kCases[i].name;
+  for (const SlowCase& c : kCases) EXPECT_EQ(keysOf(c.reads), c.expected) << c.name;
+}
+
+// ESCDELAY sets the escape delay; a sequence's bytes wait the longer of it
+// and the sequence delay.
+TEST(TerminalKeyTest, TheDelaysFollowTheUsersEscapeDelay) {
+  struct DelayCase {
+    int escapeDelay;
+    int afterEscape, insideSequence;
+  };
+  const DelayCase kCases[] = {
+      {kDelay, kDelay, kSequenceDelay},
+      {0, 0, kSequenceDelay},
+      {10, 10, kSequenceDelay},
+      {kSequenceDelay, kSequenceDelay, kSequenceDelay},
+      {1500, 1500, 1500},
+  };
+  for (const DelayCase& c : kCases) {
+    std::vector<std::string> keys;
+    TerminalKeyDecoder escape(c.escapeDelay);
+    escape.take("\x1b", 0, keys);
+    EXPECT_EQ(escape.waitLeft(0), c.afterEscape) << c.escapeDelay;
+    TerminalKeyDecoder decoder(c.escapeDelay);
+    decoder.take("\x1b[", 0, keys);
+    EXPECT_EQ(decoder.waitLeft(0), c.insideSequence) << c.escapeDelay;
+    decoder.take("1", c.insideSequence - 1, keys);
+    EXPECT_EQ(decoder.waitLeft(1), c.insideSequence - 1) << c.escapeDelay;
+    decoder.wait(c.insideSequence, keys);
+    EXPECT_EQ(decoder.waitLeft(0), -1) << c.escapeDelay;
+    decoder.take("\x1b]", 0, keys);
+    EXPECT_EQ(decoder.waitLeft(0), c.insideSequence) << c.escapeDelay;
+    EXPECT_TRUE(keys.empty()) << c.escapeDelay;
   }
+}
+
+// The answers to the program's questions are reports, in the order they
+// came, and never keys; what is typed around them is kept.
+TEST(TerminalKeyTest, AnswersAreReportsNotKeys) {
+  using Kind = TerminalReport::Kind;
+  const TerminalReport kAttributes{Kind::DeviceAttributes};
+  struct ReportCase {
+    const char* name;
+    std::string bytes;
+    std::string keys;
+    std::vector<TerminalReport> reports;
+  };
+  const ReportCase kCases[] = {
+      {"set", "\x1b[?1036;1$y", "", {{Kind::ModeState, 1036, 1}}},
+      {"reset, then the attributes",
+       "\x1b[?1036;2$y\x1b[?1;2c",
+       "",
+       {{Kind::ModeState, 1036, 2}, kAttributes}},
+      {"an unknown mode", "\x1b[?1036;0$y", "", {{Kind::ModeState, 1036, 0}}},
+      {"always reset", "\x1b[?1;4$y", "", {{Kind::ModeState, 1, 4}}},
+      {"typed around", "a\x1b[?1036;2$yb", "ab", {{Kind::ModeState, 1036, 2}}},
+      {"after an Escape", "\x1b\x1b[?1;2c", "\x1b", {kAttributes}},
+      {"a long list of features", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", "", {kAttributes}},
+      {"no state: no answer", "\x1b[?1036$y", "", {}},
+      {"no private mark: no answer", "\x1b[1;2c", "", {}},
+      {"a key is no answer", "\x1b[A", scan(72), {}},
+  };
+  for (const ReportCase& c : kCases) {
+    // whole, and cut in two at every byte
+    for (std::size_t cut = 0; cut < c.bytes.size(); ++cut) {
+      TerminalKeyDecoder decoder;
+      std::vector<std::string> keys;
+      decoder.take(c.bytes.substr(0, cut), 0, keys);
+      decoder.take(c.bytes.substr(cut), kDelay - 1, keys);
+      decoder.wait(10 * kSequenceDelay, keys);
+      std::string all;
+      for (const std::string& key : keys) all += key;
+      EXPECT_EQ(all, c.keys) << c.name << ", cut after " << cut;
+      EXPECT_EQ(decoder.takeReports(), c.reports) << c.name << ", cut after " << cut;
+      EXPECT_TRUE(decoder.takeReports().empty()) << c.name;
+    }
+  }
+}
+
+// A string that meets a control code or grows past any answer was none: the
+// control code counts for itself, and typing goes on.
+TEST(TerminalKeyTest, AStringEndsAtAControlCodeOrItsBound) {
+  const Case kCases[] = {
+      {"Enter inside a string", "\x1b]11;x\rab", "\rab"},
+      {"Backspace inside a string", "\x1bPab\x7f", "\x08"},
+      {"a sequence after a string's ESC", "\x1b]11;x\x1b[Ab", scan(72) + "b"},
+      {"Alt+a after a string's ESC",
+       "\x1bPx\x1b"
+       "a",
+       scan(30)},
+      {"a string of 4096 bytes", "\x1b]" + std::string(4096, 'x') + "\x07" + "ab", "ab"},
+      {"a string past 4096 bytes: the rest is typed", "\x1b]" + std::string(4097, 'x') + "ab",
+       "xab"},
+      {"Escape, Escape and a string", "\x1b\x1b]11;x\x07", "\x1b"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(keysOf(c.bytes), c.expected) << c.name;
 }
 
 TEST(TerminalKeyTest, EscapeAloneIsEscapeOnceTheDelayHasPassed) {
@@ -330,7 +480,7 @@ TEST(TerminalKeyTest, EscapesAndAltKeys) {
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(keysOf(c.bytes), c.expected) << c.name;
-    EXPECT_EQ(keysOf({{c.bytes, 0}, {"z", kDelay}}), c.expected + "z") << c.name;
+    EXPECT_EQ(keysOf({{c.bytes, 0}, {"z", kSequenceDelay}}), c.expected + "z") << c.name;
   }
 }
 

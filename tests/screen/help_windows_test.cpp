@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "tests/support/console_fixture.h"
+#include "tests/support/faulty_file_system.h"
 
 namespace vocabolo {
 namespace {
@@ -143,6 +144,45 @@ TEST_F(HelpWindowsTest, ReportTitleRuleFillsTheTopRow) {
   // Five lines: the window stands on rows 8 to 15.
   EXPECT_EQ(cells(seen, 8, 13, 56), "╔[Selecting Field]" + rule + "╗");
   EXPECT_EQ(cells(seen, 9, 13, 56), "║ You are selecting the field to search in. Press      ║");
+}
+
+// The error handler of a full disk: the program ends.
+class EndingHandler : public ErrorHandler {
+ public:
+  Outcome handle(const RunTimeError& error, int) override { throw ProgramEnd{74, error.what()}; }
+};
+
+// A full disk as a window saves the screen ends the program, and the screen
+// file goes with it, whether it was still to be made or made empty.
+TEST_F(HelpWindowsTest, AFullDiskAsTheWindowOpensLeavesNoScreenFile) {
+  struct Case {
+    const char* name;
+    int failingChange;  // 1 the file's creation, 2 its write
+    bool report;
+  };
+  const Case kCases[] = {
+      {"filing window, file not made", 1, false},
+      {"filing window, file made empty", 2, false},
+      {"report window, file not made", 1, true},
+      {"report window, file made empty", 2, true},
+  };
+  for (const Case& c : kCases) {
+    testing::FaultyFileSystem faulty(files);
+    TextConsole faultyConsole(script, faulty, script);
+    Trap trap;
+    EndingHandler ending;
+    trap.install(ending);
+    HelpWindows help(faultyConsole, faulty, trap);
+    faulty.failChange(c.failingChange);
+    script.type(" ");
+    int context = 2;
+    EXPECT_THROW(c.report ? help.showReportHelp(context) : help.showHelp(100), ProgramEnd)
+        << c.name;
+    EXPECT_TRUE(faulty.failed()) << c.name;
+    EXPECT_FALSE(files.exists(kScreenSaveFile)) << c.name;
+    while (!faultyConsole.inkey().empty()) {
+    }
+  }
 }
 
 }  // namespace
