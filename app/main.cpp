@@ -28,6 +28,7 @@
 #include "platform/random_source.h"
 #include "platform/standard_options.h"
 #include "store/data_files.h"
+#include "store/dictionary_output.h"
 
 namespace {
 
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
     if (refusal->empty()) continue;
     std::fprintf(stderr, "vocabolo: %s\n", refusal->c_str());
     return 78;
+  }
+  // Nothing the program says goes into its own dictionary.
+  if (const std::optional<int> refused = refuseOutputIntoDictionary("vocabolo", ".")) {
+    return *refused;
   }
   // One vocabolo at a time on a dictionary, decided before anything is read,
   // written or drawn; the lock is held until the program ends, and its change

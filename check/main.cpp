@@ -13,6 +13,7 @@
 #include "platform/directory_lock.h"
 #include "platform/standard_options.h"
 #include "store/data_files.h"
+#include "store/dictionary_output.h"
 
 namespace {
 
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vocabolo-check: %s is not a directory\n", directory.c_str());
     return 2;
   }
+  if (const auto refused = refuseOutputIntoDictionary(kProgram.name, directory.string())) {
+    return *refused;
+  }
   // A vocabolo at work may be halfway through a change: wait for it to end.
   DirectoryLock lock(directory.string(), kEntryFileName, DirectoryLock::Mode::Shared,
                      [](const std::string& what) {
@@ -71,6 +75,8 @@ int main(int argc, char** argv) {
   }
   try {
     const CheckResult result = checkDictionary(readDictionaryFiles(directory));
+    // All is read: a change waiting for the checker may be made.
+    lock.release();
     std::printf("vocabolo-check: %s\n%s",
                 std::filesystem::absolute(directory, error).lexically_normal().c_str(),
                 describe(result).c_str());

@@ -88,8 +88,8 @@ std::uint64_t recordStart(JournalFile file, std::int32_t n) {
   return static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(journalRecordLength(file));
 }
 
-// The change lock held while it is alive: taken by take(), which a failure
-// of the lock (readers that do not let go) leaves to throw inside a step.
+// The change lock held while it is alive: taken by take(), which waits for
+// the readers inside a step.
 class ChangeHold {
  public:
   explicit ChangeHold(ChangeLock* lock) : lock_(lock) {}
@@ -98,10 +98,12 @@ class ChangeHold {
   }
   ChangeHold(const ChangeHold&) = delete;
   ChangeHold& operator=(const ChangeHold&) = delete;
-  void take() {
-    if (lock_ == nullptr || held_) return;
-    lock_->beginChange();
+  // False when the wait was given up (only a change not begun may be).
+  bool take(bool mayGiveUp = false) {
+    if (lock_ == nullptr || held_) return true;
+    if (!lock_->beginChange(mayGiveUp)) return false;
     held_ = true;
+    return true;
   }
 
  private:
@@ -136,12 +138,15 @@ bool ChangeJournal::make(const JournaledChange& change) {
 
 bool ChangeJournal::makeNow(const JournaledChange& change) {
   FileSystem& fileSystem = files_.fileSystem();
-  // Readers wait while the change is made, and it waits for them (9).
+  // Readers wait while the change is made, and it waits for them (9): as
+  // long as its program lets it, which may give it up before it begins.
   ChangeHold hold(lock_);
+  givenUp_ = false;
   const bool journaled = trap_.step(loc::kWriteJournal, [&] {
-    hold.take();
-    writeJournal(change);
+    givenUp_ = !hold.take(true);
+    if (!givenUp_) writeJournal(change);
   });
+  if (givenUp_) return false;
   if (!journaled) {
     // Nothing else is written. Should the journal stay, whole or not, putting
     // it back changes nothing.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/standard_options.h"
+#include "store/dictionary_output.h"
 #include "wordlists/list_export.h"
 
 namespace {
@@ -146,6 +147,9 @@ int main(int argc, char** argv) {
   std::error_code error;
   if (!std::filesystem::is_directory(directory, error)) {
     return refuseUsage(kProgram, directory.string() + " is not a directory");
+  }
+  if (const auto refused = refuseOutputIntoDictionary(kProgram.name, directory.string())) {
+    return *refused;
   }
   std::signal(SIGXFSZ, SIG_IGN);
   try {

@@ -14,6 +14,7 @@
 
 #include "platform/input_stream.h"
 #include "platform/standard_options.h"
+#include "store/dictionary_output.h"
 #include "wordlists/list_import.h"
 
 namespace {
@@ -70,6 +71,9 @@ int main(int argc, char** argv) {
   std::error_code error;
   if (!std::filesystem::is_directory(directory, error)) {
     return refuseUsage(kProgram, directory.string() + " is not a directory");
+  }
+  if (const auto refused = refuseOutputIntoDictionary(kProgram.name, directory.string())) {
+    return *refused;
   }
   // A size limit on files is a full disk, not the end of the program.
   std::signal(SIGXFSZ, SIG_IGN);

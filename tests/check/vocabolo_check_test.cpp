@@ -368,7 +368,7 @@ TEST_F(CheckProgram, ChecksBesideAVocaboloAndWaitsForItsChangeToEnd) {
 
   // A change in progress: the check says whose it waits for, and checks
   // once it is over.
-  vocabolo.beginChange();
+  ASSERT_TRUE(vocabolo.beginChange(false));
   const std::string pid = "(pid " + std::to_string(::getpid()) + ")";
   bool waited = false;
   EXPECT_EQ(run(".", output,
