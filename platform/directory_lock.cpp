@@ -7,11 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <optional>
 #include <utility>
 
+#include "platform/file_home.h"
 #include "platform/lock_holders.h"
 #include "platform/lock_wait.h"
 
@@ -22,7 +21,6 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-constexpr int kMostLinksFollowed = 40;
 // The byte of the locked file whose lock is the change lock: far beyond the
 // end of any file of records, so no other use of the file meets it.
 constexpr off_t kChangeLockByte = off_t{1} << 40;
@@ -30,33 +28,6 @@ constexpr off_t kChangeLockByte = off_t{1} << 40;
 constexpr off_t kGateByte = kChangeLockByte + 1;
 // After how long a reader is told that it waits.
 constexpr milliseconds kNoteAfter{200};
-
-std::string realPath(const std::string& path) {
-  char resolved[PATH_MAX];
-  return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
-}
-
-std::string parentOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The directory that holds `name` of `directory`, or will hold it: where the
-// links standing in its place lead, even to a file not made yet.
-std::string homeOf(const std::string& directory, const std::string& name) {
-  std::string path = directory + "/" + name;
-  for (int i = 0; i < kMostLinksFollowed; ++i) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
-    char target[PATH_MAX];
-    const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
-    if (length <= 0) break;
-    const std::string to(target, static_cast<std::size_t>(length));
-    path = to.front() == '/' ? to : parentOf(path) + "/" + to;
-  }
-  return realPath(parentOf(path));
-}
 
 // A descriptor of the locked file when it is a regular file, else -1.
 int openLockedFile(const std::string& path, int access = O_RDONLY) {
@@ -122,7 +93,7 @@ void DirectoryLock::takeAsReader(const std::string& directory, const WaitNote& n
     // No file: nothing to read, unless a writer makes it meanwhile. Its
     // directory held shared keeps one from starting; one that started before
     // holds it already, and is waited for.
-    homeFd_ = openDirectory(homeOf(directory, file_));
+    homeFd_ = openDirectory(folderHolding(directory, file_));
     if (homeFd_ < 0) return;
     const RangeLock home = waitAsReader(
         [&](steady_clock::time_point until) { return waitForFlock(homeFd_, LOCK_SH, until); });
@@ -156,7 +127,7 @@ void DirectoryLock::takeAsWriter(const std::string& directory) {
     if (taken == Taken::Refused) return;
     if (taken == Taken::Unavailable) closeFd(fd_);
   }
-  int home = openDirectory(homeOf(directory, file_));
+  int home = openDirectory(folderHolding(directory, file_));
   if (home < 0) return;
   if (fd_ < 0) {
     // No file yet: the lock is on the directory it will be made in.
@@ -201,7 +172,7 @@ void DirectoryLock::findWriter() {
   LockHolder writer;
   if (::stat(locked.c_str(), &status) == 0) writer = flockHolder(status);
   // One that started before the file was made holds its directory.
-  if (!writer.writes && ::stat(homeOf(directory_, file_).c_str(), &status) == 0) {
+  if (!writer.writes && ::stat(folderHolding(directory_, file_).c_str(), &status) == 0) {
     writer = flockHolder(status);
   }
   if (!writer.writes) writer = {};

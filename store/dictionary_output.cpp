@@ -9,6 +9,7 @@
 #include "platform/inherited_output.h"
 #include "store/data_files.h"
 #include "store/journal_format.h"
+#include "store/journal_place.h"
 
 namespace vocabolo {
 
@@ -18,6 +19,7 @@ std::optional<int> refuseOutputIntoDictionary(std::string_view program,
   for (const char* name : {kEntryFileName, kIndexFileName, kControlFileName, kJournalFileName}) {
     paths.push_back(directory + "/" + name);
   }
+  paths.push_back(journalPlace(directory));
   constexpr struct {
     int fd;
     const char* name;

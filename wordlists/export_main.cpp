@@ -16,6 +16,7 @@
 
 #include "platform/standard_options.h"
 #include "store/dictionary_output.h"
+#include "store/journal_place.h"
 #include "wordlists/list_export.h"
 
 namespace {
@@ -160,6 +161,7 @@ int main(int argc, char** argv) {
     std::cerr << "vocabolo-export: " << failure.what() << "; nothing was exported.\n";
     return 1;
   }
-  PosixFileSystem files;
+  PosixFileSystem posixFiles;
+  PlacedJournal files(posixFiles, journalPlace("."));
   return runExport(options, files, std::cout, std::cerr);
 }

@@ -15,6 +15,7 @@
 #include "platform/input_stream.h"
 #include "platform/standard_options.h"
 #include "store/dictionary_output.h"
+#include "store/journal_place.h"
 #include "wordlists/list_import.h"
 
 namespace {
@@ -91,7 +92,14 @@ int main(int argc, char** argv) {
         operands[0] == "-" ? InputStream::standardInput("-") : InputStream(operands[0], waiting);
     // The dictionary's files are named in the current directory.
     std::filesystem::current_path(directory);
-    PosixFileSystem files;
+    if (!options.dryRun) {
+      if (const auto refusal = hardLinkRefusal(".")) {
+        std::cerr << "vocabolo-import: " << *refusal << "; nothing was added.\n";
+        return 1;
+      }
+    }
+    PosixFileSystem posixFiles;
+    PlacedJournal files(posixFiles, journalPlace("."));
     return runImport(
         options, [&](char* out, std::size_t size) { return input.read(out, size); }, files,
         std::cout, std::cerr);

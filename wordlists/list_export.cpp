@@ -13,6 +13,7 @@
 #include "store/field_table.h"
 #include "store/finished_view.h"
 #include "store/journal_format.h"
+#include "store/journal_place.h"
 #include "store/record_buffer.h"
 #include "wordlists/dictionary_entries.h"
 #include "wordlists/export_rows.h"
@@ -141,7 +142,7 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
     if (options.output) {
       destination.emplace(files, *options.output, ".",
                           std::vector<std::string>{kEntryFileName, kIndexFileName, kControlFileName,
-                                                   kJournalFileName});
+                                                   kJournalFileName, journalPlace(".")});
       if (destination->kind() != ListDestination::Kind::StandardOutput) file = &*destination;
       if (file != nullptr) file->open();
     }
