@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     };
     InputStream input =
         operands[0] == "-" ? InputStream::standardInput("-") : InputStream(operands[0], waiting);
+    options.fromPipe = input.isPipe();
     // The dictionary's files are named in the current directory.
     std::filesystem::current_path(directory);
     if (!options.dryRun) {

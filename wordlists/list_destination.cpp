@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "platform/file_replacement.h"
 #include "platform/run_time_error.h"
 
 namespace vocabolo {
@@ -116,6 +117,8 @@ void ListDestination::open() {
     if (fd_ < 0) throwErrno(errno, "cannot open " + shown_.string());
     return;
   }
+  // What an export stopped before it was done left beside the file goes.
+  removeLeftReplacements(target_.string());
   replacement_.emplace(files_, target_.string());
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <unordered_set>
@@ -22,6 +23,7 @@
 #include "wordlists/entry_rows.h"
 #include "wordlists/list_reading.h"
 #include "wordlists/progress_line.h"
+#include "wordlists/utf16_list.h"
 
 namespace vocabolo {
 
@@ -264,10 +266,15 @@ int runImport(const ImportOptions& options, const ByteSource& input, FileSystem&
   // Rows that repeat one before them need not be kept: they would be left out.
   EntryRows rows(table, fileName, {static_cast<std::size_t>(kMaxEntries), options.skipExisting});
   try {
+    // UTF-16 (a spreadsheet's "Unicode text") is read as the UTF-8 it stands for.
+    auto decoded = std::make_shared<Utf16List>(input);
     ListSource source{
-        input, options.inputName, options.format, [&](std::size_t bytes) {
+        [decoded](char* into, std::size_t size) { return decoded->read(into, size); },
+        options.inputName, options.format,
+        [&](std::size_t bytes) {
           progress.show("vocabolo-import: reading, " + withThousands(bytes >> 20) + " MB...");
-        }};
+        },
+        options.fromPipe};
     readWordList(source, rows);
   } catch (const std::exception& failure) {
     progress.clear();
