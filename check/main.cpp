@@ -29,8 +29,9 @@ Options:
   --help     print this help and end
   --version  print the version and end
 
-Exit status: 0 the dictionary is whole, 1 it is damaged, 2 wrong use, a file
-that cannot be read, or a change that did not end within 5 seconds.
+Exit status: 0 the dictionary is whole, 1 it is damaged, 2 wrong use (standard
+output or error into the dictionary too), a file that cannot be read, or a
+change that did not end within 5 seconds.
 )"};
 
 }  // namespace

@@ -50,7 +50,8 @@ constexpr ProgramInfo kProgram = {
     "  --help                        print this help and end\n"
     "  --version                     print the version and end\n"
     "\n"
-    "Exit status: 0 exported, 1 nothing exported, 2 wrong use.\n"};
+    "Exit status: 0 exported, 1 nothing exported, 2 wrong use (standard output or\n"
+    "error into the dictionary too).\n"};
 
 struct Choice {
   std::string_view text;

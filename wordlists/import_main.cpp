@@ -2,7 +2,7 @@
 // adds the entries of a word list to the dictionary in DIR (the current
 // directory by default), all of them or none. Exit status 0: added (or, for
 // a dry run, checked); 1: nothing added; 2: wrong use; 75: the dictionary in
-// use by another program.
+// use by another program, or read by others for longer than ten seconds.
 #include <unistd.h>
 
 #include <csignal>
@@ -39,7 +39,7 @@ constexpr ProgramInfo kProgram = {
     "  FILE              the list; - reads standard input\n"
     "\n"
     "Exit status: 0 added (or checked, for a dry run), 1 nothing added, 2 wrong use,\n"
-    "75 the dictionary in use by another program.\n"};
+    "75 the dictionary in use by another program, or read for longer than ten seconds.\n"};
 
 }  // namespace
 
