@@ -50,12 +50,16 @@
 //  9. The change lock is held from before the journal is made until the
 //     folder is synced after its removal, and while a change is put back or
 //     finished at opening, so that readers beside the writer never read a
-//     change half made.
+//     change half made. Only the wait for it before the journal is made may
+//     be given up (the program's ChangeWaiter decides): nothing of the
+//     change is written then, and the operation returns as for a skipped
+//     step. A putting back or a finishing waits until it has the lock.
 //
 // The states (ChangeJournal::State), and what moves the journal between
 // them; a state says what is on the disk, so no step asks the file system
 // whether the journal is there:
 //
+//   Clear   --make: the wait for the readers given up (9)-------> Clear
 //   Clear   --make: the journal created------------------------> Writing
 //   Writing --the journal whole and synced (3)------------------> Whole
 //   Whole   --the records written, the files synced, the
