@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/utf8.h"
+
 namespace vocabolo {
 
 namespace {
 
 constexpr std::size_t kPieceBytes = 64 * 1024;
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kReplacement = kReplacementCharacter;
 
 bool isHigh(char32_t unit) {
   return unit >= 0xD800 && unit <= 0xDBFF;
@@ -19,24 +21,6 @@ bool isLow(char32_t unit) {
 }
 
 }  // namespace
-
-void Utf16List::put(char32_t c) {
-  if (c < 0x80) {
-    out_ += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out_ += static_cast<char>(0xC0 | (c >> 6));
-    out_ += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out_ += static_cast<char>(0xE0 | (c >> 12));
-    out_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out_ += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out_ += static_cast<char>(0xF0 | (c >> 18));
-    out_ += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out_ += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 bool Utf16List::decodeMore() {
   const std::size_t held = in_.size();
@@ -52,21 +36,21 @@ bool Utf16List::decodeMore() {
       const char32_t high = high_;
       high_ = 0;
       if (isLow(unit)) {
-        put(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+        appendUtf8(out_, 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
         continue;
       }
-      put(kReplacement);
+      appendUtf8(out_, kReplacement);
     }
     if (isHigh(unit)) {
       high_ = static_cast<char16_t>(unit);
     } else {
-      put(isLow(unit) ? kReplacement : unit);
+      appendUtf8(out_, isLow(unit) ? kReplacement : unit);
     }
   }
   in_.erase(0, at);
   if (got > 0) return true;
   // The end: what is left of a character is none.
-  if (high_ != 0 || !in_.empty()) put(kReplacement);
+  if (high_ != 0 || !in_.empty()) appendUtf8(out_, kReplacement);
   high_ = 0;
   in_.clear();
   return false;

@@ -26,7 +26,6 @@ class Utf16List {
   enum class Order { Unknown, Plain, Little, Big };
   // Reads more of the source and decodes what is whole; false at its end.
   bool decodeMore();
-  void put(char32_t character);
 
   ByteSource source_;
   Order order_ = Order::Unknown;
