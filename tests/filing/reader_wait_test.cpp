@@ -32,15 +32,17 @@ const std::string kNotice =
 // prompt line at each answer of the waiter.
 class ReadersBeside : public ChangeLock {
  public:
-  ReadersBeside(const TextConsole& console, std::optional<milliseconds> readFor)
-      : console_(console), readFor_(readFor) {}
+  explicit ReadersBeside(std::optional<milliseconds> readFor) : readFor_(readFor) {}
+  // The console whose prompt line is noted: the scenario's, which is made
+  // after the lock, so that the lock outlives the program that uses it.
+  void watch(const TextConsole& console) { console_ = &console; }
   bool beginChange(bool mayGiveUp) override {
     if (depth_++ > 0) return true;
     milliseconds waited{0};
     while (!readFor_ || waited < *readFor_) {
       std::optional<milliseconds> more =
           waiter_->keepWaiting(waited, mayGiveUp, [] { return std::string(kReader); });
-      promptLines.push_back(console_.screen().rowText(23));
+      promptLines.push_back(console_->screen().rowText(23));
       if (!more && mayGiveUp) {
         waiter_->waitEnded();
         depth_ = 0;
@@ -57,7 +59,7 @@ class ReadersBeside : public ChangeLock {
   std::vector<std::string> promptLines;
 
  private:
-  const TextConsole& console_;
+  const TextConsole* console_ = nullptr;
   std::optional<milliseconds> readFor_;
   ChangeWaiter* waiter_ = nullptr;
   int depth_ = 0;
@@ -87,9 +89,10 @@ class ReaderWait : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ReaderWait, AnAddWaitsForTheReadersUnlessGivenUp) {
   const Case& c = GetParam();
+  ReadersBeside readers(c.readFor);
   Scenario s;
+  readers.watch(s.console());
   addEntries({{"house", "casa"}});
-  ReadersBeside readers(s.console(), c.readFor);
   s.setChangeLock(&readers);
   const std::string filesBefore = s.dir().read("VOCABOLO.DAT") + s.dir().read("VOCABOLO.ISI");
   s.type(addKeys({"dog", "cane"})).type(c.keysWhileWaiting);
@@ -118,9 +121,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReaderWait, ::testing::ValuesIn(kCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ReaderWaitDelete, ADeletionGivenUpIsNotDeleted) {
+  ReadersBeside readers(std::nullopt);
   Scenario s;
+  readers.watch(s.console());
   addEntries({{"house", "casa"}, {"dog", "cane"}});
-  ReadersBeside readers(s.console(), std::nullopt);
   s.setChangeLock(&readers);
   s.type(getKeys("dog") + "d\ry\r\x1b");
   const RunEnd end = s.run();
