@@ -1,5 +1,8 @@
 #include "wordlists/list_export.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -24,7 +27,7 @@ namespace vocabolo {
 
 namespace {
 
-// The list is handed on in pieces of this size, once it is made.
+// The list is handed on in pieces of this size, as it is made.
 constexpr std::size_t kPieceBytes = 64 * 1024;
 // Records whose control bytes are named, one line each.
 constexpr int kControlRecordsNamed = 20;
@@ -93,17 +96,18 @@ class ListWriter {
   }
 
   std::string& pending() { return pending_; }
-  // Hands on what is pending, a piece at a time.
+  // Hands on what is pending once there is a piece of it, unless held back.
+  void flushIfFull() {
+    if (!heldBack_ && pending_.size() >= kPieceBytes) flush();
+  }
+  void holdBack(bool held) { heldBack_ = held; }
   void flush() {
     handedOn_ = handedOn_ || !pending_.empty();
-    for (std::size_t at = 0; at < pending_.size(); at += kPieceBytes) {
-      const std::string_view piece = std::string_view(pending_).substr(at, kPieceBytes);
-      if (destination_ != nullptr) {
-        destination_->write(piece);
-      } else {
-        out_.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-        if (!out_) throw StandardOutputFailure();
-      }
+    if (destination_ != nullptr) {
+      destination_->write(pending_);
+    } else {
+      out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+      if (!out_) throw StandardOutputFailure();
     }
     pending_.clear();
   }
@@ -115,10 +119,17 @@ class ListWriter {
 
  private:
   bool handedOn_ = false;
+  bool heldBack_ = false;
   ListDestination* destination_;
   std::ostream& out_;
   std::string pending_;
 };
+
+// Whether standard output is a regular file, which takes what is written at once.
+bool standardOutputIsAFile() {
+  struct stat status {};
+  return ::fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode);
+}
 
 std::string recordName(std::int16_t node, std::string_view key) {
   return "entry record " + std::to_string(node) + " (\"" +
@@ -155,10 +166,15 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
       ".", kEntryFileName, DirectoryLock::Mode::Shared,
       [&](const std::string& what) { err << "vocabolo-export: " << what << "...\n"; });
   if (lock.refused()) return refuse(lock.refusal());
-  // A change waits while the dictionary is read, and no longer: the list is
-  // held back until all is read and the lock let go, whatever it goes to (a
-  // pager or a FIFO may take its time, a file on a slow disk too).
   ListWriter writer(file, out);
+  // The change waits while the dictionary is read, and no longer: a list
+  // that goes to a stream, whose reader may take its time (a pager, a FIFO),
+  // is held back until all is read and the lock let go. A file, which no
+  // other program empties, takes it as it is made: the fresh file of its
+  // replacement, seen by no one until the list is whole.
+  const bool stream =
+      file != nullptr ? file->kind() == ListDestination::Kind::Stream : !standardOutputIsAFile();
+  writer.holdBack(stream);
   int controlRecords = 0;
   try {
     if (const auto why = dictionaryRefusal(".")) return refuse(*why);
@@ -183,6 +199,7 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
             << " holds the control code " << code << ", written as a blank\n";
       }
       rows.append(node, cells, writer.pending());
+      writer.flushIfFull();
     });
     lock.release();
     rows.finish(writer.pending());
