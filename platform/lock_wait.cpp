@@ -42,28 +42,37 @@ timespec timespecOf(std::chrono::nanoseconds span) {
   return {static_cast<time_t>(seconds.count()), static_cast<long>((span - seconds).count())};
 }
 
-// A timer of the calling thread's own that interrupts its blocked system
-// call at the deadline, without SA_RESTART, and again every kRefire after.
-// The thread's other signals and their handlers are as they were once it
-// goes.
-class DeadlineTimer {
- public:
-  explicit DeadlineTimer(std::chrono::steady_clock::time_point deadline) {
+// The timer's signal does nothing but cut a blocked call short (no
+// SA_RESTART). It is set once for the process and stays, so that waits in
+// several threads at once never take it from one another.
+bool timerSignalSet() {
+  static const bool set = [] {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = interrupted;
     sigemptyset(&action.sa_mask);
-    if (::sigaction(SIGRTMIN, &action, &previous_) != 0) return;
+    return ::sigaction(SIGRTMIN, &action, nullptr) == 0;
+  }();
+  return set;
+}
+
+// A timer of the calling thread's own that interrupts its blocked system
+// call at the deadline, and again every kRefire after. The thread's signal
+// mask is as it was once it goes.
+class DeadlineTimer {
+ public:
+  explicit DeadlineTimer(std::chrono::steady_clock::time_point deadline) {
+    if (!timerSignalSet()) return;
     sigset_t wake;
     sigemptyset(&wake);
     sigaddset(&wake, SIGRTMIN);
-    ::pthread_sigmask(SIG_UNBLOCK, &wake, &mask_);
     struct sigevent event;
     std::memset(&event, 0, sizeof event);
     event.sigev_notify = SIGEV_THREAD_ID;
     event.sigev_signo = SIGRTMIN;
     event._sigev_un._tid = ::gettid();
     if (::timer_create(CLOCK_MONOTONIC, &event, &timer_) != 0) return;
+    ::pthread_sigmask(SIG_UNBLOCK, &wake, &mask_);
     armed_ = true;
     itimerspec when{};
     when.it_value = timespecOf(deadline - std::chrono::steady_clock::now());
@@ -71,9 +80,9 @@ class DeadlineTimer {
     ::timer_settime(timer_, 0, &when, nullptr);
   }
   ~DeadlineTimer() {
-    if (armed_) ::timer_delete(timer_);
+    if (!armed_) return;
+    ::timer_delete(timer_);
     ::pthread_sigmask(SIG_SETMASK, &mask_, nullptr);
-    ::sigaction(SIGRTMIN, &previous_, nullptr);
   }
   DeadlineTimer(const DeadlineTimer&) = delete;
   DeadlineTimer& operator=(const DeadlineTimer&) = delete;
@@ -81,7 +90,6 @@ class DeadlineTimer {
   bool armed() const { return armed_; }
 
  private:
-  struct sigaction previous_ {};
   sigset_t mask_{};
   timer_t timer_{};
   bool armed_ = false;
