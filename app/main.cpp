@@ -22,12 +22,15 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/directory_lock.h"
+#include "platform/exit_status.h"
 #include "platform/file_system.h"
 #include "platform/program_places.h"
 #include "platform/program_runner.h"
 #include "platform/random_source.h"
 #include "platform/standard_options.h"
 #include "store/data_files.h"
+#include "store/dictionary_output.h"
+#include "store/journal_place.h"
 
 namespace {
 
@@ -81,6 +84,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vocabolo: %s\n", refusal->c_str());
     return 78;
   }
+  // Nothing the program says goes into its own dictionary.
+  if (const std::optional<int> refused = refuseOutputIntoDictionary("vocabolo", ".")) {
+    return *refused;
+  }
   // One vocabolo at a time on a dictionary, decided before anything is read,
   // written or drawn; the lock is held until the program ends, and its change
   // lock taken around each change, for the readers beside it.
@@ -89,10 +96,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vocabolo: %s\n", lock.refusal().c_str());
     return kDictionaryInUse;
   }
+  if (const std::optional<std::string> refusal = hardLinkRefusal(".")) {
+    std::fprintf(stderr, "vocabolo: %s\n", refusal->c_str());
+    return exit_status::kNoFile;
+  }
   // A write past a file-size limit then fails as on a full disk (EFBIG, disk
   // full) and is reported, instead of killing the program mid-operation.
   std::signal(SIGXFSZ, SIG_IGN);
-  PosixFileSystem files;
+  PosixFileSystem posixFiles;
+  // The journal beside the entry file, found there from any folder of links.
+  PlacedJournal files(posixFiles, journalPlace("."));
   SystemClock clock;
   SeededRandom random;
   std::unique_ptr<PrinterPort> port =

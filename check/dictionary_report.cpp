@@ -3,6 +3,7 @@
 
 #include "check/dictionary_check.h"
 #include "store/journal_format.h"
+#include "store/journal_place.h"
 
 namespace vocabolo {
 
@@ -45,8 +46,8 @@ DictionaryFiles readDictionaryFiles(const std::filesystem::path& directory) {
   dictionary.index = readUpTo(files, directory / "VOCABOLO.ISI", kMostIndexBytes, dictionary);
   dictionary.control = readUpTo(files, directory / "VOCABOLO.MAP", kControlBytes, dictionary);
   // A journal longer than any operation writes is not read at all.
-  dictionary.journal = readUpTo(files, directory / kJournalFileName, maxJournalBytes(), dictionary,
-                                TooLong::ReadNothing);
+  dictionary.journal = readUpTo(files, journalPlace(directory.string()), maxJournalBytes(),
+                                dictionary, TooLong::ReadNothing);
   return dictionary;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/directory_lock.h"
 #include "platform/standard_options.h"
 #include "store/data_files.h"
+#include "store/dictionary_output.h"
 
 namespace {
 
@@ -28,8 +29,9 @@ Options:
   --help     print this help and end
   --version  print the version and end
 
-Exit status: 0 the dictionary is whole, 1 it is damaged, 2 wrong use, a file
-that cannot be read, or a change that did not end within 5 seconds.
+Exit status: 0 the dictionary is whole, 1 it is damaged, 2 wrong use (standard
+output or error into the dictionary too), a file that cannot be read, or a
+change that did not end within 5 seconds.
 )"};
 
 }  // namespace
@@ -59,6 +61,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vocabolo-check: %s is not a directory\n", directory.c_str());
     return 2;
   }
+  if (const auto refused = refuseOutputIntoDictionary(kProgram.name, directory.string())) {
+    return *refused;
+  }
   // A vocabolo at work may be halfway through a change: wait for it to end.
   DirectoryLock lock(directory.string(), kEntryFileName, DirectoryLock::Mode::Shared,
                      [](const std::string& what) {
@@ -71,6 +76,8 @@ int main(int argc, char** argv) {
   }
   try {
     const CheckResult result = checkDictionary(readDictionaryFiles(directory));
+    // All is read: a change waiting for the checker may be made.
+    lock.release();
     std::printf("vocabolo-check: %s\n%s",
                 std::filesystem::absolute(directory, error).lexically_normal().c_str(),
                 describe(result).c_str());

@@ -61,48 +61,40 @@ Place FilingProgram::editRecord() {
 }
 
 bool FilingProgram::storeNewEntry(int location) {
-  // The index writes the record with the key, so that the key is never
-  // stored without its entry; the control record and entry writes that
-  // follow make the same bytes again. Nothing else is written when the key
-  // was not stored: currentNode still names another entry then.
+  // The index writes the record with the key, in the key's change, so that
+  // the key is never stored without its entry; the control record save
+  // that follows finds the counts written. Nothing else is written when the
+  // key was not stored: currentNode still names another entry then.
   if (!index_.insertKey(recordBuffer_.bytes(), location)) return false;
   index_.saveControlRecord();
-  writeEntry(location, indexState_.currentNode);
   return true;
 }
 
 void FilingProgram::moveEntryToNewKey() {
-  const std::int16_t oldRecord = indexState_.currentNode;
-  // The index moves the entry in one operation, so that a stop at any point
-  // leaves it under its old key or its new one, never under both or none.
-  // The control record and entry writes that follow make the same bytes
-  // again. Nothing else is written when nothing was stored.
+  // The index moves the entry in one operation, writing its new record and
+  // blanking the old one, so that a stop at any point leaves it under its
+  // old key or its new one, never under both or none. Nothing else is
+  // written when nothing was stored.
   const KeyIndex::KeyChange change =
       index_.changeKey(state_.fetchedKey, recordBuffer_.bytes(), loc::kChangeWriteEntry);
   if (change == KeyIndex::KeyChange::NotWritten) return;
   index_.saveControlRecord();
-  writeEntry(loc::kChangeWriteEntry, indexState_.currentNode);
-  if (change == KeyIndex::KeyChange::OldKeptNotFound) {
-    // The old node is not on its key's path: it stays, and so does its record.
-    console_.writeLine("NOT FOUND");
-    return;
-  }
-  recordBuffer_.blank();
-  writeEntry(loc::kChangeWriteEntry, oldRecord);
+  // The old node is not on its key's path: it stays, and so does its record.
+  if (change == KeyIndex::KeyChange::OldKeptNotFound) console_.writeLine("NOT FOUND");
 }
 
-void FilingProgram::removeEntry(int location) {
-  // deleteKey blanks the record together with the unlinking; the blanking
-  // here writes the same zero bytes again.
-  if (!index_.deleteKey(location)) {
-    // The node is not on its key's path: nothing was unlinked, so the
-    // record stays as it is rather than blanking an entry the tree still holds.
-    console_.writeLine("NOT FOUND");
-    return;
+bool FilingProgram::removeEntry(int location) {
+  // deleteKey blanks the record together with the unlinking.
+  if (index_.deleteKey(location)) {
+    index_.saveControlRecord();
+    return true;
   }
-  index_.saveControlRecord();
-  recordBuffer_.blank();
-  writeEntry(location, indexState_.currentNode);
+  // The user would not wait for the readers: nothing was deleted.
+  if (index_.changeGivenUp()) return false;
+  // The node is not on its key's path: nothing was unlinked, so the record
+  // stays as it is rather than blanking an entry the tree still holds.
+  console_.writeLine("NOT FOUND");
+  return true;
 }
 
 }  // namespace vocabolo

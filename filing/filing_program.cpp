@@ -23,12 +23,17 @@ FilingProgram::FilingProgram(Environment& env)
       help_(env.console, env.files, env.trap),
       fieldEditor_(env.console, editorState_, help_),
       titleHandler_(env.console),
-      filingHandler_(env.console) {
+      filingHandler_(env.console),
+      readerWait_(env.console) {
   help_.setTechnicalInfoSource([this] { return technicalInfo(); });
   index_.setChangeLock(env.changeLock);
+  // A change that waits for the readers says so, and may be given up.
+  if (env.changeLock != nullptr) env.changeLock->setWaiter(&readerWait_);
 }
 
-FilingProgram::~FilingProgram() = default;
+FilingProgram::~FilingProgram() {
+  if (env_.changeLock != nullptr) env_.changeLock->setWaiter(nullptr);
+}
 
 TechnicalInfo FilingProgram::technicalInfo() const {
   return {kProgramName, indexState_.activeCount, indexState_.nodesUsed, table_.fieldCount(),
@@ -85,10 +90,6 @@ void FilingProgram::programEnd() {
 
 void FilingProgram::readEntry(int location, std::int32_t record) {
   env_.trap.attempt(location, [&] { entryFile_->read(record, recordBuffer_.bytes()); });
-}
-
-void FilingProgram::writeEntry(int location, std::int32_t record) {
-  env_.trap.attempt(location, [&] { entryFile_->write(record, recordBuffer_.bytes()); });
 }
 
 }  // namespace vocabolo

@@ -13,6 +13,7 @@
 #include "program/error_handlers.h"
 #include "program/filing_share.h"
 #include "program/place.h"
+#include "program/reader_wait_notice.h"
 #include "screen/editor_state.h"
 #include "screen/field_editor.h"
 #include "screen/help_windows.h"
@@ -64,8 +65,10 @@ class FilingProgram : public FilingShare {
   bool storeNewEntry(int location);
   // Change under a new key: the index moves the entry in one operation.
   void moveEntryToNewKey();
-  // deleteKey, the control record, the record blanked.
-  void removeEntry(int location);
+  // deleteKey (which blanks the record) and the control record; false when
+  // the user gave the deletion up while it waited for the readers.
+  bool removeEntry(int location);
+  Place notDeleted();
   Place notFound();
   // The search's questions; false when the user left them for the main screen.
   bool chooseSearch(SearchChoice& choice);
@@ -75,7 +78,6 @@ class FilingProgram : public FilingShare {
   // 0 when the entry in the record buffer does not match.
   long hitIn(const SearchChoice& choice, double typedNumber) const;
   void readEntry(int location, std::int32_t record);
-  void writeEntry(int location, std::int32_t record);
   TechnicalInfo technicalInfo() const;
 
   Environment& env_;
@@ -91,6 +93,7 @@ class FilingProgram : public FilingShare {
   FieldEditor fieldEditor_;
   TitleScreenHandler titleHandler_;
   FilingErrorHandler filingHandler_;
+  ReaderWaitNotice readerWait_;
 };
 
 }  // namespace vocabolo

@@ -76,22 +76,25 @@ void FilingProgram::showRecord() {
   console_.setColor(kInputField);
 }
 
+Place FilingProgram::notDeleted() {
+  console_.tone(1500, 1);
+  console_.writeText(clearPromptLine());
+  console_.writeText("    --> Not Deleted <--");
+  noticePause(console_, env_.clock);
+  return Place::EntryScreen;
+}
+
 Place FilingProgram::deleteRecord() {
   console_.writeText(clearPromptLine());
   console_.writeText("    Are You Sure you want to DELETE (Y/N) ");
   for (;;) {
     const std::string answer = readAnswer(kNoHelp);  // where the cursor now stands
-    if (isAnswer(answer, 'N')) {
-      console_.tone(1500, 1);
-      console_.writeText(clearPromptLine());
-      console_.writeText("    --> Not Deleted <--");
-      noticePause(console_, env_.clock);
-      return Place::EntryScreen;
-    }
+    if (isAnswer(answer, 'N')) return notDeleted();
     if (isAnswer(answer, 'Y')) {
       console_.writeText(clearPromptLine());
       console_.writeText("    --> Deleted <--");
-      removeEntry(loc::kDeleteWriteEntry);
+      // Given up while it waited for the readers, it is not deleted after all.
+      if (!removeEntry(loc::kDeleteWriteEntry)) return notDeleted();
       return Place::EntryScreen;
     }
   }

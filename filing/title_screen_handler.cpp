@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/exit_status.h"
 #include "program/error_handlers.h"
 #include "screen/line_editor.h"
 
@@ -14,7 +15,8 @@ Outcome TitleScreenHandler::handle(const RunTimeError& error, int) {
   lineInput(console_, "THE FILE USR.SCR IS MISSING, PRESS ENTER ");
   console_.setColor(kPlainScreen);
   console_.clearScreen();
-  throw ProgramEnd{0, "THE FILE USR.SCR IS MISSING\n" + lastWordsDetail(error)};
+  throw ProgramEnd{exitStatusOf(error.code()),
+                   "THE FILE USR.SCR IS MISSING\n" + lastWordsDetail(error)};
 }
 
 }  // namespace vocabolo

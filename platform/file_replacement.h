@@ -40,6 +40,11 @@ class FileReplacement {
   std::uint64_t length_ = 0;
 };
 
+// Removes the fresh files that stops left beside `name`: those of its name
+// and the user's own that no replacement is writing (a replacement holds a
+// lock on its fresh file while it lives).
+void removeLeftReplacements(const std::string& name);
+
 // `data` as the whole of file `name`, put in place as FileReplacement does.
 void replaceWholeFile(FileSystem& files, const std::string& name, std::string_view data);
 

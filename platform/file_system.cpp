@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -133,7 +134,7 @@ std::string replacementName(const std::string& name) {
   std::uniform_int_distribution<std::size_t> letter(0, kLetters.size() - 1);
   const std::filesystem::path path(name);
   std::string fresh = "." + path.filename().string() + ".";
-  for (int i = 0; i < 6; ++i) fresh += kLetters[letter(random)];
+  for (std::size_t i = 0; i < kFreshLetters; ++i) fresh += kLetters[letter(random)];
   return path.has_parent_path() ? (path.parent_path() / fresh).string() : fresh;
 }
 
@@ -225,6 +226,16 @@ std::unique_ptr<RandomFile> PosixFileSystem::createReplacement(const std::string
   for (int tries = 0; fd < 0; ++tries) {
     fresh = replacementName(name);
     fd = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    // Held while it is written, so that a program that clears away what a
+    // stop left beside the name (removeLeftReplacements) passes it by. One
+    // that came first, to clear it away, keeps it: another name is tried.
+    struct stat made {};
+    if (fd >= 0 &&
+        (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &made) != 0 || made.st_nlink == 0)) {
+      ::close(fd);
+      fd = -1;
+      errno = EEXIST;
+    }
     if (fd < 0 && (errno != EEXIST || tries == 100)) {
       throwErrno(errno, "creating a file beside " + name);
     }

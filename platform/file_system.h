@@ -37,6 +37,10 @@ class RandomFile {
   virtual const std::string& name() const = 0;
 };
 
+// The letters after the last dot of a fresh file's name, which
+// createReplacement makes (".words.tsv.k3Xq9a").
+inline constexpr std::size_t kFreshLetters = 6;
+
 // What stands under a name, after following symbolic links.
 enum class FileKind {
   Missing,

@@ -39,6 +39,11 @@ InputStream::~InputStream() {
   if (owned_ && fd_ >= 0) ::close(fd_);
 }
 
+bool InputStream::isPipe() const {
+  struct stat status {};
+  return ::fstat(fd_, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
+}
+
 std::size_t InputStream::read(char* out, std::size_t size) {
   for (;;) {
     const ssize_t got = ::read(fd_, out, size);

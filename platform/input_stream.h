@@ -31,6 +31,8 @@ class InputStream {
 
   // Reads up to `size` bytes into `out`; 0 at the end.
   std::size_t read(char* out, std::size_t size);
+  // A pipe, a FIFO or a socket: its writer may stop at any byte.
+  bool isPipe() const;
 
  private:
   InputStream(int fd, std::string name) : name_(std::move(name)), fd_(fd), owned_(false) {}

@@ -6,8 +6,8 @@
 
 #include "console/printer.h"
 #include "console/text_console.h"
+#include "platform/change_lock.h"
 #include "platform/clock.h"
-#include "platform/directory_lock.h"
 #include "platform/file_system.h"
 #include "platform/program_places.h"
 #include "platform/program_runner.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/exit_status.h"
 #include "platform/text_trim.h"
 #include "program/place.h"
 #include "screen/console_texts.h"
@@ -120,7 +121,7 @@ void ProgramErrorHandler::end(const RunTimeError& error) {
   std::string below = rowWithoutTrailingBlanks(console_, 25);
   if (!below.empty()) farewell += (farewell.empty() ? "" : "\n") + below;
   farewell += (farewell.empty() ? "" : "\n") + lastWordsDetail(error);
-  throw ProgramEnd{0, farewell};
+  throw ProgramEnd{exitStatusOf(error.code()), farewell};
 }
 
 Outcome ProgramErrorHandler::printerQuestion() {

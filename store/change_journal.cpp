@@ -50,12 +50,16 @@
 //  9. The change lock is held from before the journal is made until the
 //     folder is synced after its removal, and while a change is put back or
 //     finished at opening, so that readers beside the writer never read a
-//     change half made.
+//     change half made. Only the wait for it before the journal is made may
+//     be given up (the program's ChangeWaiter decides): nothing of the
+//     change is written then, and the operation returns as for a skipped
+//     step. A putting back or a finishing waits until it has the lock.
 //
 // The states (ChangeJournal::State), and what moves the journal between
 // them; a state says what is on the disk, so no step asks the file system
 // whether the journal is there:
 //
+//   Clear   --make: the wait for the readers given up (9)-------> Clear
 //   Clear   --make: the journal created------------------------> Writing
 //   Writing --the journal whole and synced (3)------------------> Whole
 //   Whole   --the records written, the files synced, the
@@ -88,8 +92,8 @@ std::uint64_t recordStart(JournalFile file, std::int32_t n) {
   return static_cast<std::uint64_t>(n - 1) * static_cast<std::uint64_t>(journalRecordLength(file));
 }
 
-// The change lock held while it is alive: taken by take(), which a failure
-// of the lock (readers that do not let go) leaves to throw inside a step.
+// The change lock held while it is alive: taken by take(), which waits for
+// the readers inside a step.
 class ChangeHold {
  public:
   explicit ChangeHold(ChangeLock* lock) : lock_(lock) {}
@@ -98,10 +102,12 @@ class ChangeHold {
   }
   ChangeHold(const ChangeHold&) = delete;
   ChangeHold& operator=(const ChangeHold&) = delete;
-  void take() {
-    if (lock_ == nullptr || held_) return;
-    lock_->beginChange();
+  // False when the wait was given up (only a change not begun may be).
+  bool take(bool mayGiveUp = false) {
+    if (lock_ == nullptr || held_) return true;
+    if (!lock_->beginChange(mayGiveUp)) return false;
     held_ = true;
+    return true;
   }
 
  private:
@@ -136,12 +142,15 @@ bool ChangeJournal::make(const JournaledChange& change) {
 
 bool ChangeJournal::makeNow(const JournaledChange& change) {
   FileSystem& fileSystem = files_.fileSystem();
-  // Readers wait while the change is made, and it waits for them (9).
+  // Readers wait while the change is made, and it waits for them (9): as
+  // long as its program lets it, which may give it up before it begins.
   ChangeHold hold(lock_);
+  givenUp_ = false;
   const bool journaled = trap_.step(loc::kWriteJournal, [&] {
-    hold.take();
-    writeJournal(change);
+    givenUp_ = !hold.take(true);
+    if (!givenUp_) writeJournal(change);
   });
+  if (givenUp_) return false;
   if (!journaled) {
     // Nothing else is written. Should the journal stay, whole or not, putting
     // it back changes nothing.

@@ -15,7 +15,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/directory_lock.h"
+#include "platform/change_lock.h"
 #include "platform/trap.h"
 #include "store/index_files.h"
 #include "store/journal_format.h"
@@ -58,6 +58,9 @@ class ChangeJournal {
   bool settled() { return state_ == State::Clear || putBack(); }
   // A change whose step was skipped is not put back yet.
   bool hasUnfinishedChange() const { return state_ != State::Clear; }
+  // The last change was not made because its wait for the readers was
+  // given up; nothing of it was written.
+  bool changeGivenUp() const { return givenUp_; }
   // The files are closed: a change left half made stays in its journal,
   // for the next opening.
   void forgetUnfinishedChange() { state_ = State::Clear; }
@@ -93,6 +96,7 @@ class ChangeJournal {
   IndexFiles& files_;
   ChangeLock* lock_ = nullptr;  // not owned
   State state_ = State::Clear;
+  bool givenUp_ = false;
 };
 
 }  // namespace vocabolo

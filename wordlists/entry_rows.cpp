@@ -128,6 +128,10 @@ bool EntryRows::putField(int field, std::string_view text, char* record, std::si
   if (static_cast<int>(text_.size()) > width) {
     what_ = std::to_string(text_.size()) + " characters, more than the " + std::to_string(width) +
             " of the field";
+    if (written > 0) {
+      what_ += ": the capitals À È Ì Ò Ù count two each, written as A' E' I' O' U' (" +
+               std::to_string(written) + " here)";
+    }
     return false;
   }
   standIns += written;

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "platform/standard_options.h"
+#include "store/dictionary_output.h"
+#include "store/journal_place.h"
 #include "wordlists/list_export.h"
 
 namespace {
@@ -48,7 +50,8 @@ constexpr ProgramInfo kProgram = {
     "  --help                        print this help and end\n"
     "  --version                     print the version and end\n"
     "\n"
-    "Exit status: 0 exported, 1 nothing exported, 2 wrong use.\n"};
+    "Exit status: 0 exported, 1 nothing exported, 2 wrong use (standard output or\n"
+    "error into the dictionary too).\n"};
 
 struct Choice {
   std::string_view text;
@@ -147,6 +150,9 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(directory, error)) {
     return refuseUsage(kProgram, directory.string() + " is not a directory");
   }
+  if (const auto refused = refuseOutputIntoDictionary(kProgram.name, directory.string())) {
+    return *refused;
+  }
   std::signal(SIGXFSZ, SIG_IGN);
   try {
     // FILE is named from where the program was started.
@@ -156,6 +162,7 @@ int main(int argc, char** argv) {
     std::cerr << "vocabolo-export: " << failure.what() << "; nothing was exported.\n";
     return 1;
   }
-  PosixFileSystem files;
+  PosixFileSystem posixFiles;
+  PlacedJournal files(posixFiles, journalPlace("."));
   return runExport(options, files, std::cout, std::cerr);
 }

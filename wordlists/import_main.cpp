@@ -2,7 +2,7 @@
 // adds the entries of a word list to the dictionary in DIR (the current
 // directory by default), all of them or none. Exit status 0: added (or, for
 // a dry run, checked); 1: nothing added; 2: wrong use; 75: the dictionary in
-// use by another program.
+// use by another program, or read by others for longer than ten seconds.
 #include <unistd.h>
 
 #include <csignal>
@@ -14,6 +14,8 @@
 
 #include "platform/input_stream.h"
 #include "platform/standard_options.h"
+#include "store/dictionary_output.h"
+#include "store/journal_place.h"
 #include "wordlists/list_import.h"
 
 namespace {
@@ -37,7 +39,7 @@ constexpr ProgramInfo kProgram = {
     "  FILE              the list; - reads standard input\n"
     "\n"
     "Exit status: 0 added (or checked, for a dry run), 1 nothing added, 2 wrong use,\n"
-    "75 the dictionary in use by another program.\n"};
+    "75 the dictionary in use by another program, or read for longer than ten seconds.\n"};
 
 }  // namespace
 
@@ -71,6 +73,9 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(directory, error)) {
     return refuseUsage(kProgram, directory.string() + " is not a directory");
   }
+  if (const auto refused = refuseOutputIntoDictionary(kProgram.name, directory.string())) {
+    return *refused;
+  }
   // A size limit on files is a full disk, not the end of the program.
   std::signal(SIGXFSZ, SIG_IGN);
   options.inputName = operands[0];
@@ -85,9 +90,17 @@ int main(int argc, char** argv) {
     };
     InputStream input =
         operands[0] == "-" ? InputStream::standardInput("-") : InputStream(operands[0], waiting);
+    options.fromPipe = input.isPipe();
     // The dictionary's files are named in the current directory.
     std::filesystem::current_path(directory);
-    PosixFileSystem files;
+    if (!options.dryRun) {
+      if (const auto refusal = hardLinkRefusal(".")) {
+        std::cerr << "vocabolo-import: " << *refusal << "; nothing was added.\n";
+        return 1;
+      }
+    }
+    PosixFileSystem posixFiles;
+    PlacedJournal files(posixFiles, journalPlace("."));
     return runImport(
         options, [&](char* out, std::size_t size) { return input.read(out, size); }, files,
         std::cout, std::cerr);

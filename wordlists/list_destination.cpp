@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "platform/file_replacement.h"
 #include "platform/run_time_error.h"
 
 namespace vocabolo {
@@ -63,7 +64,8 @@ ListDestination::ListDestination(FileSystem& files, const std::filesystem::path&
     for (const std::string& name : guarded) {
       struct stat file {};
       if (::stat((folder / name).c_str(), &file) == 0 && sameFile(file, status)) {
-        throw std::runtime_error(cannot + "it is " + name + ", a file of the dictionary");
+        throw std::runtime_error(cannot + "it is " + (folder / name).filename().string() +
+                                 ", a file of the dictionary");
       }
     }
     struct stat output {};
@@ -89,12 +91,15 @@ ListDestination::ListDestination(FileSystem& files, const std::filesystem::path&
   // where the links lead, and must not become one of the guarded ones.
   target_ = endOfLinks(path);
   struct stat parent {};
-  struct stat home {};
-  if (::stat(folderOf(target_).c_str(), &parent) == 0 && ::stat(folder.c_str(), &home) == 0 &&
-      sameFile(parent, home)) {
+  if (::stat(folderOf(target_).c_str(), &parent) == 0) {
     for (const std::string& name : guarded) {
-      if (sameNameAnyCase(target_.filename().string(), name)) {
-        throw std::runtime_error(cannot + "it would be " + name + ", a file of the dictionary");
+      // A guarded name may lead to another folder (the journal's).
+      const std::filesystem::path file = folder / name;
+      struct stat home {};
+      if (::stat(folderOf(file).c_str(), &home) == 0 && sameFile(parent, home) &&
+          sameNameAnyCase(target_.filename().string(), file.filename().string())) {
+        throw std::runtime_error(cannot + "it would be " + file.filename().string() +
+                                 ", a file of the dictionary");
       }
     }
   }
@@ -112,6 +117,8 @@ void ListDestination::open() {
     if (fd_ < 0) throwErrno(errno, "cannot open " + shown_.string());
     return;
   }
+  // What an export stopped before it was done left beside the file goes.
+  removeLeftReplacements(target_.string());
   replacement_.emplace(files_, target_.string());
 }
 

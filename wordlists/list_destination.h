@@ -35,7 +35,7 @@ class ListDestination {
   enum class Kind { ReplacedFile, Stream, StandardOutput };
 
   // Where `path` leads; throws std::runtime_error, naming it, for what no
-  // list may be written to. `guarded` are names of files in `folder`. A file
+  // list may be written to. `guarded` are names of files in `folder` (or paths from it). A file
   // is replaced through `files`.
   ListDestination(FileSystem& files, const std::filesystem::path& path,
                   const std::filesystem::path& folder, const std::vector<std::string>& guarded);

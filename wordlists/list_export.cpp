@@ -16,6 +16,7 @@
 #include "store/field_table.h"
 #include "store/finished_view.h"
 #include "store/journal_format.h"
+#include "store/journal_place.h"
 #include "store/record_buffer.h"
 #include "wordlists/dictionary_entries.h"
 #include "wordlists/export_rows.h"
@@ -152,7 +153,7 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
     if (options.output) {
       destination.emplace(files, *options.output, ".",
                           std::vector<std::string>{kEntryFileName, kIndexFileName, kControlFileName,
-                                                   kJournalFileName});
+                                                   kJournalFileName, journalPlace(".")});
       if (destination->kind() != ListDestination::Kind::StandardOutput) file = &*destination;
       if (file != nullptr) file->open();
     }
@@ -166,9 +167,11 @@ int runExport(const ExportOptions& options, FileSystem& files, std::ostream& out
       [&](const std::string& what) { err << "vocabolo-export: " << what << "...\n"; });
   if (lock.refused()) return refuse(lock.refusal());
   ListWriter writer(file, out);
-  // The change waits while the dictionary is read: a list that goes to a
-  // stream, whose reader may take its time (a pager, a FIFO), is held back
-  // until all is read and the lock let go.
+  // The change waits while the dictionary is read, and no longer: a list
+  // that goes to a stream, whose reader may take its time (a pager, a FIFO),
+  // is held back until all is read and the lock let go. A file, which no
+  // other program empties, takes it as it is made: the fresh file of its
+  // replacement, seen by no one until the list is whole.
   const bool stream =
       file != nullptr ? file->kind() == ListDestination::Kind::Stream : !standardOutputIsAFile();
   writer.holdBack(stream);

@@ -1,7 +1,12 @@
 #include "wordlists/list_import.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
@@ -18,6 +23,7 @@
 #include "wordlists/entry_rows.h"
 #include "wordlists/list_reading.h"
 #include "wordlists/progress_line.h"
+#include "wordlists/utf16_list.h"
 
 namespace vocabolo {
 
@@ -26,6 +32,9 @@ namespace {
 // An entry is told from another by its English and Italian words, the
 // first two fields, stored side by side.
 constexpr std::size_t kPairBytes = 2 * kKeyLength;
+
+// The exit status of an import that added nothing, whatever the reason.
+constexpr int kNothingAdded = 1;
 
 // Remembers the first failure and skips the step: the store then writes
 // nothing more of the operation, and takes back what it can.
@@ -121,6 +130,36 @@ int reportFaults(const EntryRows& rows, const std::string& fileName, std::ostrea
   return 1;
 }
 
+// The import's wait for the readers of the dictionary (vocabolo-export,
+// vocabolo-check) beside it: said on standard error after a moment, and
+// given up after ten seconds, before anything is written.
+class ReaderWait : public ChangeWaiter {
+ public:
+  explicit ReaderWait(std::ostream& err) : err_(err) {}
+  std::optional<std::chrono::milliseconds> keepWaiting(
+      std::chrono::milliseconds waited, bool mayGiveUp,
+      const std::function<std::string()>& reader) override {
+    constexpr std::chrono::milliseconds kNoteAfter{200};
+    constexpr std::chrono::milliseconds kLongest = DirectoryLock::kChangeWait;
+    if (waited < kNoteAfter) return kNoteAfter - waited;
+    if (who_.empty()) {
+      who_ = reader();
+      err_ << "vocabolo-import: waiting for " << who_ << " to finish reading...\n";
+    }
+    if (waited < kLongest) return kLongest - waited;
+    // Putting back a change a stop left is not given up.
+    if (!mayGiveUp) return kLongest;
+    return std::nullopt;
+  }
+  void waitEnded() override { last_ = std::exchange(who_, ""); }
+  // The reader of the last wait that was told.
+  const std::string& reader() const { return last_; }
+
+ private:
+  std::ostream& err_;
+  std::string who_, last_;
+};
+
 // Adds the checked records to the dictionary in the current directory,
 // under the lock; returns the exit status.
 int addRecords(const ImportOptions& options, EntryRows& rows, FileSystem& realFiles,
@@ -140,6 +179,8 @@ int addRecords(const ImportOptions& options, EntryRows& rows, FileSystem& realFi
     return kDictionaryInUse;
   }
   if (lock.refused()) return refuse(lock.refusal());
+  ReaderWait readerWait(err);
+  lock.setWaiter(&readerWait);
   ImportHandler handler;
   try {
     // A dry run writes nothing: it reads a stopped change as the next
@@ -163,6 +204,8 @@ int addRecords(const ImportOptions& options, EntryRows& rows, FileSystem& realFi
       }
     }
     if (handler.failure) return refuse(*handler.failure);
+    // A dry run has read all it reads: the writer beside it may go on.
+    if (options.dryRun) lock.release();
 
     // As for Add: an emptied tree numbers from 1 again.
     const IndexState& state = dictionary.state();
@@ -191,6 +234,12 @@ int addRecords(const ImportOptions& options, EntryRows& rows, FileSystem& realFi
     // The records back to back, written from where the list reading built them.
     const bool stored = dictionary.index().importEntries(std::move(records));
     progress.clear();
+    if (!stored && dictionary.index().changeGivenUp()) {
+      err << "vocabolo-import: the dictionary in " << std::filesystem::current_path().string()
+          << " was being read by " << readerWait.reader()
+          << " for longer than ten seconds; nothing was added.\n";
+      return kDictionaryInUse;
+    }
     if (!stored) {
       // What could not be put back at once is put back by the next opening.
       const std::string why = handler.failure.value_or("the import was not made");
@@ -201,7 +250,7 @@ int addRecords(const ImportOptions& options, EntryRows& rows, FileSystem& realFi
     }
     out << "Added " << entries(count) << existingNote(options, skipped, matching, false) << ".\n"
         << standInLine(rows.standInCount(), false);
-    return 0;
+    return count == 0 ? kNothingAdded : 0;
   } catch (const std::exception& failure) {
     return refuse(failure.what());
   }
@@ -217,10 +266,15 @@ int runImport(const ImportOptions& options, const ByteSource& input, FileSystem&
   // Rows that repeat one before them need not be kept: they would be left out.
   EntryRows rows(table, fileName, {static_cast<std::size_t>(kMaxEntries), options.skipExisting});
   try {
+    // UTF-16 (a spreadsheet's "Unicode text") is read as the UTF-8 it stands for.
+    auto decoded = std::make_shared<Utf16List>(input);
     ListSource source{
-        input, options.inputName, options.format, [&](std::size_t bytes) {
+        [decoded](char* into, std::size_t size) { return decoded->read(into, size); },
+        options.inputName, options.format,
+        [&](std::size_t bytes) {
           progress.show("vocabolo-import: reading, " + withThousands(bytes >> 20) + " MB...");
-        }};
+        },
+        options.fromPipe};
     readWordList(source, rows);
   } catch (const std::exception& failure) {
     progress.clear();

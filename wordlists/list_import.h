@@ -21,6 +21,7 @@ struct ImportOptions {
   bool dryRun = false;
   std::string inputName = "-";  // how faults name the file; "-" is standard input
   bool progress = false;        // a progress line on `err` when the work is long
+  bool fromPipe = false;        // the list comes from a pipe or a FIFO
 };
 
 // Adds the list to the dictionary in the current directory, through `files`,

@@ -1,5 +1,6 @@
 #include "wordlists/list_reading.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 
@@ -60,14 +61,29 @@ void readWordList(const ListSource& source, EntryRows& rows) {
     for (const ListFault& headerFault : faults) rows.addFault(headerFault);
   }
   ListCellReader parser(start.layout, start.firstLine, [&](const ListRow& row) { rows.take(row); });
-  parser.feed(top.substr(start.rowsStart));
+  // The lines and the last byte, for a list that stops in mid-row.
+  int lines = 1;
+  char last = '\n';
+  const auto feed = [&](std::string_view bytes) {
+    lines += static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+    if (!bytes.empty()) last = bytes.back();
+    parser.feed(bytes);
+  };
+  lines += static_cast<int>(std::count(top.begin(), top.begin() + start.rowsStart, '\n'));
+  feed(top.substr(start.rowsStart));
   while (!ended && !parser.fault()) {
     const std::size_t got = readPiece(source, buffer, 0, kPieceBytes, total);
     if (got == 0) break;
-    parser.feed(std::string_view(buffer.data(), got));
+    feed(std::string_view(buffer.data(), got));
   }
   parser.finish();
-  if (parser.fault()) rows.addFault(*parser.fault());
+  if (parser.fault()) {
+    rows.addFault(*parser.fault());
+  } else if (source.fromPipe && last != '\n') {
+    rows.addFault({lines,
+                   "the list stops here without the line end of its last row, as a list does "
+                   "whose writer was stopped while it wrote: it is taken as cut short"});
+  }
 }
 
 }  // namespace vocabolo

@@ -24,6 +24,10 @@ struct ListSource {
   std::optional<ListFormat> format;  // --format's, else told from the list
   // Called after each piece with the bytes read so far, for a progress line.
   std::function<void(std::size_t)> progress = {};
+  // A pipe or a FIFO, whose writer may stop in the middle of a row: a list
+  // from one that does not end with a line end is cut short. (A file's last
+  // row may go without.)
+  bool fromPipe = false;
 };
 
 // A list longer than this is refused: it is far more than any dictionary

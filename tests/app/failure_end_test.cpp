@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/exit_status.h"
 #include "platform/run_time_error.h"
 #include "tests/filing/filing_test_keys.h"
 #include "tests/support/faulty_file_system.h"
@@ -21,17 +22,19 @@ struct Case {
   std::function<void()> failure;  // thrown there, outside any trapped step
   int row;                        // where the message stands
   std::string message;
+  int status;  // the program's exit status
 };
 
 const Case kCases[] = {
     {"AtTheMainMenu", "", [] { throw RunTimeError(err::kArgumentRange); }, 23,
-     "Filing program error 5 trapped at line 870 . Program aborting."},
+     "Filing program error 5 trapped at line 870 . Program aborting.", exit_status::kSoftware},
     {"InAnAdd", "a\rcat\r", [] { throw RunTimeError(err::kBadRecordNumber); }, 23,
-     "Filing program error 63 trapped at line 2000 . Program aborting."},
+     "Filing program error 63 trapped at line 2000 . Program aborting.", exit_status::kSoftware},
     {"AtTheReportMenu", "p\r", [] { throw RunTimeError(err::kArgumentRange); }, 23,
-     "Report program error 5 trapped at line 8100 . Program aborting."},
+     "Report program error 5 trapped at line 8100 . Program aborting.", exit_status::kSoftware},
     {"OutOfMemoryInTheQuiz", "q\re\r", [] { throw std::bad_alloc(); }, 25,
-     "\x04\x04\x04 OUT OF MEMORY \x04\x04\x04 (BASIC may not have been started with /S:2048)"},
+     "\x04\x04\x04 OUT OF MEMORY \x04\x04\x04 (BASIC may not have been started with /S:2048)",
+     exit_status::kSystem},
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -47,7 +50,7 @@ TEST_P(UntrappedFailure, EndsThroughTheHandlerWithItsMessageShown) {
   s.keys().act(c.failure);
   const RunEnd end = s.run();
   ASSERT_FALSE(end.scriptEnded);
-  EXPECT_EQ(end.end.status, 0);
+  EXPECT_EQ(end.end.status, c.status);
   const std::string shown = s.keys().presented().rowText(c.row);
   EXPECT_EQ(shown.substr(0, c.message.size()), c.message);
   EXPECT_EQ(s.rowBytes(c.row).substr(0, c.message.size()), c.message);
@@ -66,6 +69,7 @@ TEST(TrappedFailure, AFullDiskEndsWithItsMessageShown) {
   s.type(addKeys({"cat"}).substr(2));
   const RunEnd end = s.run();
   ASSERT_FALSE(end.scriptEnded);
+  EXPECT_EQ(end.end.status, exit_status::kInputOutput);
   const std::string message = "Disk full. No recovery possible. Program aborting.";
   EXPECT_EQ(s.keys().presented().rowText(23).substr(0, message.size()), message);
   EXPECT_EQ(s.keys().presented().attribute(23, 1), attributeOf(14, 4));

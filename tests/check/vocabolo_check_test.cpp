@@ -368,7 +368,7 @@ TEST_F(CheckProgram, ChecksBesideAVocaboloAndWaitsForItsChangeToEnd) {
 
   // A change in progress: the check says whose it waits for, and checks
   // once it is over.
-  vocabolo.beginChange();
+  ASSERT_TRUE(vocabolo.beginChange(false));
   const std::string pid = "(pid " + std::to_string(::getpid()) + ")";
   bool waited = false;
   EXPECT_EQ(run(".", output,
@@ -377,6 +377,29 @@ TEST_F(CheckProgram, ChecksBesideAVocaboloAndWaitsForItsChangeToEnd) {
                   EXPECT_NE(line.find(pid + " to end a change"), std::string::npos) << line;
                   waited = true;
                   vocabolo.endChange();
+                }),
+            0)
+      << output;
+  EXPECT_TRUE(waited) << output;
+  EXPECT_NE(output.find("The dictionary is whole: 3 entries."), std::string::npos) << output;
+}
+
+TEST_F(CheckProgram, WaitsForTheWriterMakingTheDictionaryAndChecksWhatItMade) {
+  // A writer that started before the files were there holds their folder
+  // while it makes them; the check waits, reading nothing.
+  DirectoryLock vocabolo(".", kEntryFileName);
+  ASSERT_TRUE(vocabolo.held());
+  const std::string pid = "(pid " + std::to_string(::getpid()) + ")";
+  bool waited = false;
+  std::string output;
+  EXPECT_EQ(run(".", output,
+                [&](const std::string& line) {
+                  if (line.find("vocabolo-check: waiting for ") != 0) return;
+                  EXPECT_NE(line.find(pid + " to end a change"), std::string::npos) << line;
+                  waited = true;
+                  // Made, every file whole, while the check waited.
+                  write(threeEntries());
+                  vocabolo.filesMade();
                 }),
             0)
       << output;

@@ -87,7 +87,7 @@ class FaultsTest(VocaboloTest):
         add_entry(tmux, "cheese", "formaggio")
         screen = tmux.wait_until(lambda s: "EXIT:" in s, what="the program to end")
         self.assertIn(DISK_FULL, screen)
-        self.assertIn("EXIT:0", screen)
+        self.assertIn("EXIT:74", screen, "a failed write")
         self.assertIn("vocabolo: writing VOCABOLO.DAT: File too large", screen.replace("\n", ""),
                       "the last words name the file")
 

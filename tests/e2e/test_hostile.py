@@ -224,7 +224,7 @@ class HostileTest(VocaboloTest):
         screen = tmux.wait_until(lambda s: "EXIT:" in s, what="the program to end")
         self.assertIn("Path not found. No recovery possible. Program aborting.", screen)
         self.assertIn("vocabolo: VOCABOLO.JNL is a FIFO, not a file", screen)
-        self.assertEqual(tmux.wait_for_exit(), 0)
+        self.assertEqual(tmux.wait_for_exit(), 66, "a file that is not a file")
         self.assertEqual(sorted(os.listdir(self.dir)), ["USR.SCR", "VOCABOLO.JNL"])
 
     def test_two_folders_of_links_to_one_set_of_files_share_one_lock(self):

@@ -11,6 +11,7 @@
 
 #include "check/dictionary_check.h"
 #include "platform/coding.h"
+#include "platform/exit_status.h"
 #include "store/data_files.h"
 #include "tests/filing/filing_test_keys.h"
 
@@ -76,7 +77,7 @@ TEST_P(DamagedFiles, EndInAMessageAndChangeNothing) {
   s.type(c.keys);
   const RunEnd end = s.run();
   EXPECT_FALSE(end.scriptEnded) << "the program went on";
-  EXPECT_EQ(end.end.status, 0);
+  EXPECT_EQ(end.end.status, exit_status::kDamaged);
   EXPECT_EQ(s.text(23, 1, static_cast<int>(kInternalError.size())), kInternalError);
   EXPECT_NE(end.end.farewell.find(c.detail), std::string::npos) << end.end.farewell;
   EXPECT_NE(end.end.farewell.find("run vocabolo-check"), std::string::npos);

@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/exit_status.h"
 #include "store/data_files.h"
 #include "store/journal_format.h"
 #include "tests/filing/filing_test_keys.h"
@@ -62,8 +63,9 @@ struct Case {
   const char* name;
   std::function<void(TempDir&)> plant;
   std::string keys;
-  const std::string* message;  // on row 23, or first in the last words for the title screen
-  const char* detail;          // in the last words
+  const std::string* message;         // on row 23, or first in the last words for the title screen
+  const char* detail;                 // in the last words
+  int status = exit_status::kNoFile;  // the exit status
 };
 
 const Case kCases[] = {
@@ -103,16 +105,19 @@ const Case kCases[] = {
     {"HugeSparseEntryFile",
      [](TempDir& dir) { sparse(dir, kEntryFileName, dir.read(kEntryFileName), 42'000'000'000); },
      "", &kInternalError,
-     "VOCABOLO.DAT is 42000000000 bytes long, longer than the 32767 records it can hold"},
+     "VOCABOLO.DAT is 42000000000 bytes long, longer than the 32767 records it can hold",
+     exit_status::kDamaged},
     {"HugeSparseIndex",
      [](TempDir& dir) { sparse(dir, kIndexFileName, dir.read(kIndexFileName), 1ull << 33); }, "",
      &kInternalError,
-     "VOCABOLO.ISI is 8589934592 bytes long, longer than the 32767 nodes it can hold"},
+     "VOCABOLO.ISI is 8589934592 bytes long, longer than the 32767 nodes it can hold",
+     exit_status::kDamaged},
     {"HugeSparseJournal",
      [](TempDir& dir) { sparse(dir, kJournalFileName, "VOCJRNL2", 1ull << 36); }, "",
      &kInternalError,
      "VOCABOLO.JNL is 68719476736 bytes long, longer than any operation writes; it is left in "
-     "place"},
+     "place",
+     exit_status::kDamaged},
     {"ForeignJournal",
      [](TempDir& dir) {
        dir.write(kJournalFileName, encodeJournal({468 * 3, 25 * 3, 56},
@@ -121,22 +126,26 @@ const Case kCases[] = {
      },
      "", &kInternalError,
      "VOCABOLO.JNL belongs to other files: record 2 of VOCABOLO.ISI holds neither what the "
-     "journal found there nor what it wrote; it is left in place"},
+     "journal found there nor what it wrote; it is left in place",
+     exit_status::kDamaged},
     {"JournalOfLongerFiles",
      [](TempDir& dir) {
        dir.write(kJournalFileName, encodeJournal({468 * 4, 25 * 3, 56}, {}));
      },
      "", &kInternalError,
      "VOCABOLO.JNL belongs to other files: VOCABOLO.DAT is 1404 bytes long, shorter than the "
-     "1872 bytes the journal found; it is left in place"},
+     "1872 bytes the journal found; it is left in place",
+     exit_status::kDamaged},
     {"ZeroedRoot", [](TempDir& dir) { dir.write(kControlFileName, controlBytes(0, 3, 3)); },
-     addKeys({"Z"}), &kInternalError, "control record (0, 3, 3) does not fit an index of 3 nodes"},
+     addKeys({"Z"}), &kInternalError, "control record (0, 3, 3) does not fit an index of 3 nodes",
+     exit_status::kDamaged},
     {"IndexCutToNothing", [](TempDir& dir) { dir.write(kIndexFileName, ""); }, addKeys({"Z"}),
      &kInternalError,
      "entry record 1 of VOCABOLO.DAT holds an entry that the index does not count; nothing is "
-     "written"},
+     "written",
+     exit_status::kDamaged},
     {"ControlFileMissing", [](TempDir&) { fs::remove(kControlFileName); }, "", &kInternalError,
-     "VOCABOLO.ISI holds nodes, but VOCABOLO.MAP is missing"},
+     "VOCABOLO.ISI holds nodes, but VOCABOLO.MAP is missing", exit_status::kDamaged},
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -155,7 +164,7 @@ TEST_P(HostileFiles, EndInAMessageNamingTheFileAndChangeNothing) {
   s.type(c.keys);
   const RunEnd end = s.run();
   EXPECT_FALSE(end.scriptEnded) << "the program went on";
-  EXPECT_EQ(end.end.status, 0);
+  EXPECT_EQ(end.end.status, c.status);
   const auto length = static_cast<int>(c.message->size());
   EXPECT_EQ(c.message == &kNoTitle ? end.end.farewell.substr(0, c.message->size())
                                    : s.text(23, 1, length),

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/exit_status.h"
 #include "tests/support/fixture_rows.h"
 #include "tests/support/scenario.h"
 
@@ -63,7 +64,7 @@ TEST(StartUp, WithoutTheTitleScreenItSaysSoAndCreatesNothing) {
   s.type("x\r");
   RunEnd end = s.run();
   ASSERT_FALSE(end.scriptEnded);
-  EXPECT_EQ(end.end.status, 0);
+  EXPECT_EQ(end.end.status, exit_status::kNoFile);
   EXPECT_EQ(s.row(12), std::string(80, ' '));
   EXPECT_EQ(s.attribute(12, 20), attributeOf(7, 0));
   for (const char* name : {"VOCABOLO.DAT", "VOCABOLO.ISI", "VOCABOLO.MAP"}) {

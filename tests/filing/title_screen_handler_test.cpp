@@ -6,6 +6,7 @@
 #include "console/script_console.h"
 #include "console/text_console.h"
 #include "filing/title_screen_handler.h"
+#include "platform/exit_status.h"
 #include "tests/support/console_fixture.h"
 
 namespace vocabolo::testing {
@@ -20,7 +21,7 @@ TEST_F(Handler, TitleScreenHandlerSaysTheTitleIsMissingAndEndsAfterEnter) {
     handler.handle(RunTimeError(53, "opening USR.SCR: No such file or directory"), 5);
     ADD_FAILURE() << "the program goes on";
   } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.status, exit_status::kNoFile);
     EXPECT_NE(end.farewell.find("opening USR.SCR"), std::string::npos);
   }
   EXPECT_EQ(script.bells(), 1);

@@ -2,7 +2,7 @@
 // an old one replaced (not written over) keeping its own, a link at the name
 // replaced and not followed, the fresh file made in the file's own folder,
 // and nothing left beside the old file when the replacement fails or is
-// given up.
+// given up; what a stop left beside it cleared away later.
 #include "platform/file_replacement.h"
 
 #include <fcntl.h>
@@ -109,6 +109,22 @@ TEST_F(Replacement, OneGivenUpOrFailingLeavesTheOldFileAndNothingBeside) {
     EXPECT_EQ(std::string(error.what()),
               "creating a file beside missing/LIST: No such file or directory");
   }
+}
+
+TEST_F(Replacement, WhatAStopLeftIsClearedAwayButNotAReplacementAtWork) {
+  dir.write(".LIST.left01", "left by a stop");
+  fs::create_directory("lists");
+  dir.write("lists/.LIST.left02", "another folder's");
+  FileReplacement working(files, "LIST");
+  working.write("new");
+  removeLeftReplacements("LIST");
+  EXPECT_FALSE(dir.exists(".LIST.left01"));
+  EXPECT_TRUE(dir.exists("lists/.LIST.left02"));
+  EXPECT_EQ(freshFilesIn("."), 1) << "the replacement at work keeps its fresh file";
+  working.commit();
+  EXPECT_EQ(dir.read("LIST"), "new");
+  removeLeftReplacements("lists/LIST");
+  EXPECT_FALSE(dir.exists("lists/.LIST.left02"));
 }
 
 TEST_F(Replacement, AWholeFileIsReadAsFarAsItIsAsked) {

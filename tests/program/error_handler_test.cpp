@@ -1,7 +1,8 @@
 // The shared error handlers: for every code they tell apart, the message on
 // the red prompt line (or row 25), the keys they wait for and the outcome, in
-// the filing program and in the report; and the trap running a step again,
-// skipping it or leaving.
+// the filing program and in the report, with the exit status of each end,
+// one for each kind of failure (platform/exit_status.h); and the trap
+// running a step again, skipping it or leaving.
 #include <gtest/gtest.h>
 
 #include <new>
@@ -33,6 +34,7 @@ struct Case {
   int code;
   const char* keys;  // typed before the failure
   Result result;
+  int status;         // the exit status of an end
   const char* row23;  // the prompt line afterwards, trailing blanks dropped
   const char* row25 = "";
 };
@@ -41,47 +43,48 @@ constexpr HandlerKind F = HandlerKind::Filing;
 constexpr HandlerKind R = HandlerKind::Report;
 
 const Case kCases[] = {
-    {"FilingDivisionByZeroIsSilent", F, 11, "", Result::Skip, ""},
-    {"ReportDivisionByZeroEnds", R, 11, "", Result::End,
+    {"FilingDivisionByZeroIsSilent", F, 11, "", Result::Skip, 0, ""},
+    {"ReportDivisionByZeroEnds", R, 11, "", Result::End, 70,
      "There is a division by zero in your computation in line 4240 ."},
-    {"FilingOutOfMemory", F, 7, "", Result::End, "", kMemoryLine.c_str()},
-    {"ReportOutOfTextSpace", R, 14, "", Result::End, "", kMemoryLine.c_str()},
-    {"FilingPrinterAbortSkips", F, 25, "a", Result::Skip, "Operation aborted."},
-    {"ReportPrinterAbortGoesToTheMenu", R, 27, "A", Result::ReportMenu, "Operation aborted."},
-    {"FilingPrinterRetry", F, 24, "r", Result::Retry, "Retrying..."},
-    {"ReportPrinterRetry", R, 57, "R", Result::Retry, "Retrying..."},
-    {"OtherKeysAskAgain", F, 68, "xq\r", Result::StillWaiting,
+    {"FilingOutOfMemory", F, 7, "", Result::End, 71, "", kMemoryLine.c_str()},
+    {"ReportOutOfTextSpace", R, 14, "", Result::End, 71, "", kMemoryLine.c_str()},
+    {"FilingPrinterAbortSkips", F, 25, "a", Result::Skip, 0, "Operation aborted."},
+    {"ReportPrinterAbortGoesToTheMenu", R, 27, "A", Result::ReportMenu, 0, "Operation aborted."},
+    {"FilingPrinterRetry", F, 24, "r", Result::Retry, 0, "Retrying..."},
+    {"ReportPrinterRetry", R, 57, "R", Result::Retry, 0, "Retrying..."},
+    {"OtherKeysAskAgain", F, 68, "xq\r", Result::StillWaiting, 0,
      "Printer I/O Error. Abort or Retry?"},
-    {"AskedAgainThenRetried", R, 25, "x\rr", Result::Retry, "Retrying..."},
-    {"FileNotFound", F, 53, "", Result::End,
+    {"AskedAgainThenRetried", R, 25, "x\rr", Result::Retry, 0, "Retrying..."},
+    {"FileNotFound", F, 53, "", Result::End, 66,
      "Your data file or a support file was not found at line 4240 ."},
-    {"DiskFull", F, 61, "", Result::End, "Disk full. No recovery possible. Program aborting."},
-    {"ReportDiskFull", R, 61, "", Result::End,
+    {"DiskFull", F, 61, "", Result::End, 74, "Disk full. No recovery possible. Program aborting."},
+    {"ReportDiskFull", R, 61, "", Result::End, 74,
      "Disk full. No recovery possible. Program aborting."},
-    {"HelpTableEnd", F, 4, "", Result::End, "Out of DATA. Probably errors in help subroutines."},
-    {"Overflow", R, 6, "", Result::End,
+    {"HelpTableEnd", F, 4, "", Result::End, 70,
+     "Out of DATA. Probably errors in help subroutines."},
+    {"Overflow", R, 6, "", Result::End, 70,
      "Overflow error in line 4240 . No recovery possible. Program aborting."},
-    {"Internal", F, 51, "", Result::End,
+    {"Internal", F, 51, "", Result::End, 65,
      "BASIC Interpreter Error. No recovery possible. Program aborting."},
-    {"BadFileName", F, 64, "", Result::End,
+    {"BadFileName", F, 64, "", Result::End, 66,
      "Illegal filename used in line 4240 . No recovery possible. Program aborting."},
-    {"FilingTooManyFiles", F, 67, "", Result::End,
+    {"FilingTooManyFiles", F, 67, "", Result::End, 71,
      "Too many files open. Modify or add FILES line in CONFIG.SYS."},
-    {"ReportTooManyFiles", R, 67, "", Result::End,
+    {"ReportTooManyFiles", R, 67, "", Result::End, 71,
      "Too many files open. Modify FILES line in CONFIG.SYS."},
-    {"DiskNotReadyRetriesOnAnyKey", F, 71, "q", Result::Retry,
+    {"DiskNotReadyRetriesOnAnyKey", F, 71, "q", Result::Retry, 0,
      "Disk not ready. Check drive door. Press ENTER to continue..."},
-    {"ReportDiskNotReady", R, 71, " ", Result::Retry,
+    {"ReportDiskNotReady", R, 71, " ", Result::Retry, 0,
      "Disk not ready. Check drive door. Press ENTER to continue..."},
-    {"DiskNotReadyWaitsForAKey", F, 71, "", Result::StillWaiting,
+    {"DiskNotReadyWaitsForAKey", F, 71, "", Result::StillWaiting, 0,
      "Disk not ready. Check drive door. Press ENTER to continue..."},
-    {"PathFileAccess", F, 75, "", Result::End,
+    {"PathFileAccess", F, 75, "", Result::End, 66,
      "Path not found. No recovery possible. Program aborting."},
-    {"PathNotFound", R, 76, "", Result::End,
+    {"PathNotFound", R, 76, "", Result::End, 66,
      "Path not found. No recovery possible. Program aborting."},
-    {"FilingGeneral", F, 70, "", Result::End,
+    {"FilingGeneral", F, 70, "", Result::End, 77,
      "Filing program error 70 trapped at line 4240 . Program aborting."},
-    {"ReportGeneral", R, 62, "", Result::End,
+    {"ReportGeneral", R, 62, "", Result::End, 70,
      "Report program error 62 trapped at line 4240 . Program aborting."},
 };
 
@@ -149,7 +152,7 @@ TEST_P(HandlerTable, MessageKeysAndOutcome) {
     EXPECT_EQ(console.currentAttribute(), attributeOf(14, c.kind == HandlerKind::Report ? 0 : 4));
   }
   if (end) {
-    EXPECT_EQ(end->status, 0);
+    EXPECT_EQ(end->status, c.status);
     // The last words repeat what the screen said, then what failed.
     const std::string said = c.row25[0] != '\0' ? c.row25 : c.row23;
     EXPECT_NE(end->farewell.find(said), std::string::npos) << end->farewell;

@@ -1,8 +1,8 @@
 // The key index takes the change lock around every change it makes, and
 // around the finishing of one that a stop left, so that the files change
 // only while it is held: a reader that holds it shared sees no change half
-// made. A lock that readers do not let go of refuses the change, and
-// nothing is written.
+// made. A change may be given up while it waits for the readers, and
+// nothing is written then; the finishing of one a stop left never is.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/directory_lock.h"
-#include "platform/run_time_error.h"
+#include "platform/change_lock.h"
 #include "store/data_files.h"
 #include "store/journal_format.h"
 #include "store/key_index.h"
@@ -31,16 +30,19 @@ std::string filesNow(const TempDir& dir) {
   return all;
 }
 
-// Notes the files as each change begins and ends; refuses when told to.
+// Notes the files as each change begins and ends; gives the change up when
+// told to and it may.
 class WatchingLock : public ChangeLock {
  public:
   explicit WatchingLock(const TempDir& dir) : dir_(dir), outside_(filesNow(dir)) {}
-  void beginChange() override {
+  bool beginChange(bool mayGiveUp) override {
     ++begun;
+    lastMayGiveUp = mayGiveUp;
     EXPECT_EQ(depth_, 0) << "a change begun within a change";
     EXPECT_TRUE(filesNow(dir_) == outside_) << "the files changed while the lock was not held";
-    if (refuse) throw RunTimeError(err::kPermissionDenied, "read for longer than allowed");
+    if (giveUp && mayGiveUp) return false;
     ++depth_;
+    return true;
   }
   void endChange() override {
     EXPECT_EQ(depth_, 1);
@@ -57,7 +59,8 @@ class WatchingLock : public ChangeLock {
     EXPECT_TRUE(filesNow(dir_) == outside_) << "the files changed after the lock was let go";
   }
   int begun = 0;
-  bool refuse = false;
+  bool giveUp = false;
+  bool lastMayGiveUp = false;
 
  private:
   const TempDir& dir_;
@@ -113,28 +116,32 @@ TEST_F(ChangeLockTest, AChangeThatAStopLeftIsFinishedUnderTheLock) {
   }
   ASSERT_TRUE(dir.exists(kJournalFileName));
   lock.reset();
+  lock.giveUp = true;
   open(files);
   EXPECT_EQ(lock.begun, 1);
+  EXPECT_FALSE(lock.lastMayGiveUp) << "a change put back is not given up";
   lock.expectFilesAsLeft();
   EXPECT_FALSE(dir.exists(kJournalFileName));
   EXPECT_TRUE(found("M"));
   EXPECT_FALSE(found("F"));
 }
 
-TEST_F(ChangeLockTest, AChangeTheReadersKeepOutWritesNothing) {
+TEST_F(ChangeLockTest, AChangeGivenUpWhileItWaitsForTheReadersWritesNothing) {
   RecordingHandler handler;
   trap.install(handler);
   open(files);
   ASSERT_TRUE(add("M"));
+  EXPECT_TRUE(lock.lastMayGiveUp) << "a change not begun may be given up";
   const std::string before = filesNow(dir);
-  lock.refuse = true;
+  lock.giveUp = true;
   EXPECT_FALSE(add("F"));
-  ASSERT_EQ(handler.seen.size(), 1u);
-  EXPECT_EQ(handler.seen.front().first, err::kPermissionDenied);
+  EXPECT_TRUE(index->changeGivenUp());
+  EXPECT_TRUE(handler.seen.empty()) << "a wait given up is no failure";
   EXPECT_TRUE(filesNow(dir) == before);
   EXPECT_FALSE(index->hasUnfinishedWrites());
-  lock.refuse = false;
+  lock.giveUp = false;
   EXPECT_TRUE(add("F"));
+  EXPECT_FALSE(index->changeGivenUp());
   EXPECT_TRUE(found("F"));
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/directory_lock.h"
+#include "platform/change_lock.h"
 #include "platform/file_system.h"
 #include "platform/run_time_error.h"
 #include "store/data_files.h"
@@ -59,7 +59,10 @@ class RecordingFiles : public FileSystem, public ChangeLock {
   void syncFolder(const std::string& folder) override {
     note(folder == "." ? "sync folder" : "sync folder " + folder);
   }
-  void beginChange() override { note("lock"); }
+  bool beginChange(bool) override {
+    note("lock");
+    return true;
+  }
   void endChange() override { note("unlock"); }
 
   // The n-th write from now fails, as on a device error.

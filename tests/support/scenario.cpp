@@ -20,6 +20,12 @@ Scenario::Scenario(FileSystem& files, bool withTitleScreen)
 
 Scenario::~Scenario() = default;
 
+void Scenario::setChangeLock(ChangeLock* lock) {
+  program_.reset();
+  env_.changeLock = lock;
+  program_ = std::make_unique<Program>(env_);
+}
+
 RunEnd Scenario::run(Place start) {
   RunEnd result;
   try {

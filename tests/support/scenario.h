@@ -67,6 +67,9 @@ class Scenario {
   // The places of the program's own files; none (the default): the title
   // screen is looked for in the current directory only.
   void setPlaces(ProgramPlaces places) { env_.places = std::move(places); }
+  // The lock taken around each change (none by default), for a program made
+  // afresh with it: call before run.
+  void setChangeLock(ChangeLock* lock);
 
  private:
   TempDir dir_;

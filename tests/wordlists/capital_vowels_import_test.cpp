@@ -62,7 +62,8 @@ TEST(CapitalsImported, ADryRunSaysSoAndAFieldTheyOverfillIsRefused) {
   const ProgramRun full = importList("word\tÈÈÈÈÈÈÈÈÈÈÈ\nother\tÓ\n");
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err,
-            "words.txt:1: column Italian: 22 characters, more than the 20 of the field\n"
+            "words.txt:1: column Italian: 22 characters, more than the 20 of the field: the "
+            "capitals À È Ì Ò Ù count two each, written as A' E' I' O' U' (11 here)\n"
             "words.txt:2: column Italian: the character \"Ó\" (U+00D3) has no place in code page "
             "437\n"
             "vocabolo-import: 2 faults in words.txt; nothing was added.\n");

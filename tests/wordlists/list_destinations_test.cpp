@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,6 +164,34 @@ TEST_P(ExportDestination, IsWrittenAsItsKindAsksOrRefused) {
 
 INSTANTIATE_TEST_SUITE_P(WordLists, ExportDestination, ::testing::ValuesIn(kDestinations),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// An export stopped before it was done (a kill) leaves its fresh file beside
+// the list; the next export to that list clears away every such file that
+// no export is writing, and nothing else.
+TEST(ExportLeftovers, TheNextExportClearsWhatAStoppedOneLeftBesideItsFile) {
+  TempDir dir;
+  TestDictionary().add({"cat", "gatto"});
+  dir.write("lists.tsv", "the old list\n");
+  const char* left[] = {".lists.tsv.AbC123", ".lists.tsv.q9Zk0X"};
+  const char* kept[] = {".lists.tsv.Wr1ting", ".lists.tsv.toolong", ".other.tsv.AbC123",
+                        "lists.tsv.AbC123"};
+  for (const char* name : left) dir.write(name, "left by a stop");
+  for (const char* name : kept) dir.write(name, "not left by a stop of this list's export");
+  // One that an export is writing now: it holds it.
+  dir.write(".lists.tsv.Busy42", "being written");
+  const int writing = ::open(".lists.tsv.Busy42", O_RDONLY);
+  ASSERT_EQ(::flock(writing, LOCK_EX | LOCK_NB), 0);
+
+  ExportOptions options;
+  options.output = dir.path() / "lists.tsv";
+  const ProgramRun run = exportList(options);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(dir.read("lists.tsv"), kList);
+  for (const char* name : left) EXPECT_FALSE(dir.exists(name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(dir.exists(name)) << name;
+  EXPECT_TRUE(dir.exists(".lists.tsv.Busy42")) << "one being written is passed by";
+  ::close(writing);
+}
 
 // The program itself, on standard output and on devices.
 class ExportProgram : public ::testing::Test {

@@ -178,7 +178,9 @@ class ImportFaults : public ::testing::TestWithParam<Import> {
     for (const bool byImport : {false, true}) {
       stopped.putHere();
       if (byImport) {
-        EXPECT_EQ(importList("").status, 0);
+        const ProgramRun empty = importList("");
+        EXPECT_EQ(empty.out, "Added 0 entries.\n");
+        EXPECT_EQ(empty.status, 1) << "nothing added";
       } else {
         Trap trap;
         IndexState state;

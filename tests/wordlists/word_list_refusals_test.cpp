@@ -28,8 +28,19 @@ struct BadList {
   const char* name;
   const char* fileName;
   std::string list;
-  std::string faults;  // what is listed before the closing line
+  std::string faults;     // what is listed before the closing line
+  bool fromPipe = false;  // read from a pipe or a FIFO
 };
+
+// `text` (ASCII and the odd escape) as UTF-16, little-endian, after its mark.
+std::string utf16(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
 
 void PrintTo(const BadList& c, std::ostream* out) {
   *out << c.name;
@@ -85,6 +96,15 @@ const BadList kBadLists[] = {
     {"LinesEndInACarriageReturnAlone", "w.txt", "cat\tgatto\rdog\tcane\r",
      "w.txt:1: the lines of this list end in a carriage return (CR) alone, as on old Macs: save "
      "it with line feeds (LF or CR LF) at the ends of its lines\n"},
+    {"ARowCutShortInAPipe", "w.txt", "cat\tgatto\ndog\tca",
+     "w.txt:2: the list stops here without the line end of its last row, as a list does whose "
+     "writer was stopped while it wrote: it is taken as cut short\n",
+     true},
+    {"Utf16FaultsOnTheirLines", "w.txt", utf16(u"cat\tgatto\r\neuro\t\u20AC\r\n"),
+     "w.txt:2: column Italian: the character \"€\" (U+20AC) has no place in code page 437\n"},
+    {"Utf16HalfACharacter", "w.txt", utf16(u"cat\tgat\xD800to\n"),
+     "w.txt:1: column Italian: the character \"\uFFFD\" (U+FFFD) has no place in code page "
+     "437\n"},
     {"EveryFaultOfARow", "w.txt", "\tgatto €\tx\tx\tx\tx\tx\tx\tx\tx\n",
      "w.txt:1: column Italian: the character \"€\" (U+20AC) has no place in code page 437\n"
      "w.txt:1: column 10: more cells than columns (9)\n"
@@ -100,6 +120,7 @@ TEST_P(RefusedList, NamesTheFaultAndChangesNothing) {
   const std::string before = dictionaryBytes();
   ImportOptions options;
   options.inputName = c.fileName;
+  options.fromPipe = c.fromPipe;
   const ProgramRun run = importList(c.list, options);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");

@@ -1,0 +1,156 @@
+"""Two folders of links to one set of files share one journal: the built
+programs, an import killed by signal.
+
+Folders A and B hold symbolic links to the three files of a dictionary in
+a third folder. An import in A is killed with SIGKILL at a spread of
+moments after its journal appears, beside the files it changes. After each
+kill, with no step by hand, B sees what A sees: vocabolo-check in B finds the
+dictionary whole, an export from either folder gives the old entries or the
+old and every new one, the same from both, and an import from B finishes
+what A's left and adds its own, after which A goes on as well. A folder
+whose files have other names (hard links), which no one journal could be
+found from, is not changed: a writer refuses it.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from vocabolo_e2e import BUILD, CHECKER, DATA_FILES, PROGRAM  # noqa: E402
+
+IMPORTER = os.path.join(BUILD, "bin", "vocabolo-import")
+EXPORTER = os.path.join(BUILD, "bin", "vocabolo-export")
+JOURNAL = "VOCABOLO.JNL"
+OLD = [f"old{n:02d}\tvecchio{n:02d}" for n in range(9)]
+NEW = [f"word{n:04d}\tparola{n:04d}\tsuono\tan English phrase {n}" for n in range(4000)]
+# After the journal appears, up to the import's end.
+DELAYS = [n / 10000 for n in range(0, 60, 4)]
+
+
+def run(*command, cwd):
+    return subprocess.run(command, cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True,
+                          text=True, timeout=60)
+
+
+@unittest.skipUnless(all(os.access(p, os.X_OK) for p in (PROGRAM, CHECKER, IMPORTER, EXPORTER)),
+                     "the programs are not built")
+class LinkedFoldersTest(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="vocabolo-linked-")
+        self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
+        for name, rows in (("old.tsv", OLD), ("new.tsv", NEW), ("one.tsv", ["zebra\tzebra"])):
+            with open(os.path.join(self.work, name), "w", encoding="utf-8") as out:
+                out.write("\n".join(rows) + "\n")
+        self.pristine = os.path.join(self.work, "pristine")
+        os.mkdir(self.pristine)
+        made = run(IMPORTER, os.path.join(self.work, "old.tsv"), cwd=self.pristine)
+        self.assertEqual(made.returncode, 0, made.stderr)
+        self.real = os.path.join(self.work, "real")
+        self.folders = [os.path.join(self.work, name) for name in ("A", "B")]
+
+    def fresh(self):
+        """The pristine dictionary in `real`, and A and B of links to it."""
+        for folder in [self.real] + self.folders:
+            shutil.rmtree(folder, ignore_errors=True)
+        shutil.copytree(self.pristine, self.real)
+        for folder in self.folders:
+            os.mkdir(folder)
+            for name in DATA_FILES:
+                os.symlink(os.path.join("..", "real", name), os.path.join(folder, name))
+
+    def exported(self, folder):
+        result = run(EXPORTER, "--order=file", cwd=folder)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return [row.split("\t")[0] for row in result.stdout.splitlines()[1:]]
+
+    def killed_import(self, delay):
+        """The import in A, killed `delay` seconds after its journal appears."""
+        self.fresh()
+        importer = subprocess.Popen([IMPORTER, os.path.join(self.work, "new.tsv")],
+                                    cwd=self.folders[0], stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+        journal = os.path.join(self.real, JOURNAL)
+        while importer.poll() is None and not os.path.exists(journal):
+            pass
+        time.sleep(delay)
+        importer.send_signal(signal.SIGKILL)
+        importer.wait(timeout=60)
+        return os.path.exists(journal)
+
+    def test_a_kill_in_one_folder_is_finished_from_the_other(self):
+        a, b = self.folders
+        journals_left = 0
+        for delay in DELAYS:
+            what = f"killed {delay * 1000:.1f} ms after the journal appeared"
+            with self.subTest(what):
+                journals_left += self.killed_import(delay)
+                self.assertEqual(sorted(os.listdir(a)), sorted(DATA_FILES), what)
+                checked = run(CHECKER, cwd=b)
+                self.assertEqual(checked.returncode, 0, what + "\n" + checked.stdout)
+                rows = self.exported(b)
+                self.assertIn(len(rows), (len(OLD), len(OLD) + len(NEW)), what)
+                self.assertEqual(self.exported(a), rows, what + ": A sees what B sees")
+
+                added = run(IMPORTER, os.path.join(self.work, "one.tsv"), cwd=b)
+                self.assertEqual(added.returncode, 0, what + "\n" + added.stderr)
+                self.assertFalse(os.path.exists(os.path.join(self.real, JOURNAL)), what)
+                self.assertEqual(self.exported(a), rows + ["zebra"], what)
+                again = run(IMPORTER, os.path.join(self.work, "one.tsv"), cwd=a)
+                self.assertEqual(again.returncode, 0, what + "\n" + again.stderr)
+                self.assertEqual(self.exported(b), rows + ["zebra", "zebra"], what)
+        self.assertGreater(journals_left, 0, "no kill came while the import changed the files")
+
+    def test_a_journal_left_beside_the_links_is_still_finished(self):
+        # As an earlier version left it: in A, beside its links.
+        self.fresh()
+        a, b = self.folders
+        importer = subprocess.Popen([IMPORTER, os.path.join(self.work, "new.tsv")],
+                                    cwd=self.real, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+        journal = os.path.join(self.real, JOURNAL)
+        while importer.poll() is None and not os.path.exists(journal):
+            pass
+        importer.send_signal(signal.SIGKILL)
+        importer.wait(timeout=60)
+        if not os.path.exists(journal):
+            self.skipTest("the import ended before it could be killed")
+        os.rename(journal, os.path.join(a, JOURNAL))
+        added = run(IMPORTER, os.path.join(self.work, "one.tsv"), cwd=a)
+        self.assertEqual(added.returncode, 0, added.stderr)
+        self.assertFalse(os.path.exists(os.path.join(a, JOURNAL)))
+        self.assertEqual(self.exported(b)[-1], "zebra")
+        self.assertIn(len(self.exported(b)), (len(OLD) + 1, len(OLD) + len(NEW) + 1))
+        checked = run(CHECKER, cwd=b)
+        self.assertEqual(checked.returncode, 0, checked.stdout)
+
+    def test_files_with_other_names_are_not_changed(self):
+        self.fresh()
+        hard = os.path.join(self.work, "C")
+        os.mkdir(hard)
+        for name in DATA_FILES:
+            os.link(os.path.join(self.real, name), os.path.join(hard, name))
+        refused = run(IMPORTER, os.path.join(self.work, "one.tsv"), cwd=hard)
+        self.assertEqual(refused.returncode, 1)
+        self.assertEqual(refused.stderr,
+                         "vocabolo-import: VOCABOLO.DAT has 2 names (hard links), and a change "
+                         "stopped under one would not be found from a folder that holds another: "
+                         "give the file one name, and other folders symbolic links to it; "
+                         "nothing was added.\n")
+        screen = run(PROGRAM, cwd=hard)
+        self.assertEqual(screen.returncode, 66)
+        self.assertEqual(screen.stdout, "", "nothing was drawn")
+        self.assertIn("VOCABOLO.DAT has 2 names (hard links)", screen.stderr)
+        # Reading them is no change.
+        self.assertEqual(len(self.exported(hard)), len(OLD))
+        self.assertEqual(run(CHECKER, cwd=hard).returncode, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
