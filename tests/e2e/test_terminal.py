@@ -23,7 +23,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from process_watch import typed_and_read  # noqa: E402
-from tmux_harness import RESTORED_MODES, TmuxSession, report_after, tmux_available  # noqa: E402
+from tmux_harness import (  # noqa: E402
+    RESTORED_MODES, TmuxSession, report_after, require_terminal, tmux_available)
 
 TITLE = "terminal probe: all 256 codes"
 GRID_TOP = 3  # the row of codes 0-15
@@ -265,6 +266,7 @@ class TerminalTest(unittest.TestCase):
     def test_a_terminal_that_goes_away_ends_the_probe_as_a_hang_up(self):
         # A terminal that is not the probe's controlling one sends no SIGHUP
         # when it closes: its reads fail, and that must end the program.
+        require_terminal("xterm-256color")
         master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         probe = subprocess.Popen([PROBE], stdin=slave, stdout=slave, stderr=subprocess.DEVNULL,

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "tests/support/kernel_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace vocabolo {
@@ -16,6 +17,7 @@ namespace {
 // shorter by someone else while it is mapped reads as zero bytes where its
 // pages were lost, with no bus error.
 TEST(FileMapping, ShowsTheFileAndReadsZeroBytesWhereSomeoneElseCutItShort) {
+  if (!testing::kernelReadsMappingsIn()) GTEST_SKIP() << testing::kNoMappingReadIn;
   testing::TempDir dir;
   const std::size_t length = 5 * 4096 + 100;
   dir.write("DATA.FIL", std::string(length, 'x'));

@@ -13,6 +13,7 @@
 
 #include "platform/run_time_error.h"
 #include "tests/support/forwarding_file.h"
+#include "tests/support/kernel_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace vocabolo {
@@ -209,6 +210,10 @@ TEST_F(RecordFileTest, ReadsAheadOnlyForScans) {
       {"out of order, mapped", shuffled, RecordFile::ReadAhead::Mapped, 0, 0},
   };
   for (const Case& c : kCases) {
+    // The mapped cases come last: the others are run whatever the kernel.
+    if (c.reading == RecordFile::ReadAhead::Mapped && !testing::kernelReadsMappingsIn()) {
+      GTEST_SKIP() << c.name << ": " << testing::kNoMappingReadIn;
+    }
     auto counting = std::make_unique<CountingFile>(files_.openOrCreate("DATA.FIL"));
     CountingFile& counts = *counting;
     RecordFile file(std::move(counting), kLength, c.reading);
