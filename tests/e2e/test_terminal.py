@@ -29,6 +29,7 @@ from tmux_harness import (  # noqa: E402
 TITLE = "terminal probe: all 256 codes"
 GRID_TOP = 3  # the row of codes 0-15
 STATUS_ROW = 22
+PID_ROW = re.compile(r"^PID (\d+)", re.MULTILINE)
 # ncurses waits this long after a lone Escape unless told otherwise.
 CURSES_DEFAULT_ESCAPE_DELAY = 1.0
 
@@ -60,11 +61,12 @@ class TerminalTest(unittest.TestCase):
                            width=width, height=height, term=term)
         tmux.start()
         self.addCleanup(tmux.kill)
-        tmux.wait_for(TITLE)
+        # The probe's pid on the last row comes last: the whole screen is there.
+        tmux.wait_for(PID_ROW)
         return tmux
 
     def probe_pid(self, tmux):
-        return int(re.search(r"^PID (\d+)", tmux.wait_for("PID "), re.MULTILINE).group(1))
+        return int(PID_ROW.search(tmux.wait_for(PID_ROW)).group(1))
 
     def read_by_the_probe(self, tmux, pid, data):
         """Sends bytes and waits until the probe has read them all."""
@@ -259,8 +261,7 @@ class TerminalTest(unittest.TestCase):
 
     def test_sigterm_ends_through_the_normal_path(self):
         tmux = self.start()
-        pid = self.probe_pid(tmux)
-        os.kill(pid, signal.SIGTERM)
+        os.kill(self.probe_pid(tmux), signal.SIGTERM)
         self.assert_restored(tmux, 128 + signal.SIGTERM)
 
     def test_a_terminal_that_goes_away_ends_the_probe_as_a_hang_up(self):
