@@ -91,8 +91,10 @@ class HostileTest(VocaboloTest):
         for mode in RESTORED_MODES:
             self.assertTrue(modes.get(mode), f"{mode} is off: {modes}")
         self.assertEqual(tmux.flag("alternate_on"), "0", "still on the alternate screen")
+        # A child's own child dies a moment after its group is signalled,
+        # and nobody can wait for it.
         for child in children:
-            self.assertFalse(running(child), f"child {child} left running")
+            process_watch.wait_until(f"child {child} to end", lambda: not running(child))
         self.assertEqual({name: self.read(name) for name in DATA_FILES}, before)
         # The lock went with it, and the files are whole.
         checked = subprocess.run([CHECKER, self.dir], capture_output=True, text=True, timeout=30)
