@@ -66,7 +66,8 @@ Environment:
 
 Companion programs:
   vocabolo-check    says whether a dictionary's files fit together
-  vocabolo-import   adds the entries of a word list (TSV or CSV)
+  vocabolo-import   adds the entries of a word list (tab- or comma-separated,
+                    or as Anki exports it)
   vocabolo-export   writes the dictionary out as a word list
 )"};
 

@@ -35,8 +35,6 @@ foreach(source ${manual_sources})
   install(FILES ${PROJECT_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
-configure_file(${PROJECT_SOURCE_DIR}/data/package/copyright ${PROJECT_BINARY_DIR}/doc/copyright
-  @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/data/package/changelog ${PROJECT_BINARY_DIR}/doc/changelog
   @ONLY)
 vocabolo_gzip(${PROJECT_BINARY_DIR}/doc/changelog changelog)

@@ -33,4 +33,19 @@ comma-separated, or a deck exported from Anki) and vocabolo-export writes
 them out, for a spreadsheet or as flashcards for Anki and Mnemosyne, an
 Anki package among them.")
 
+# The copyright file in Debian's machine-readable form, its holders and its
+# licence text taken from LICENSE, so that the two never differ.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" found "${license}")
+set(VOCABOLO_COPYRIGHT ${CMAKE_MATCH_1})
+string(FIND "${license}" "Permission is hereby granted" start)
+string(SUBSTRING "${license}" ${start} -1 license)
+string(STRIP "${license}" license)
+# Each line of the text indented by one blank; an empty line is " .".
+string(REPLACE "\n\n" "\n.\n" license "${license}")
+string(REPLACE "\n" "\n " VOCABOLO_LICENSE_TEXT " ${license}")
+configure_file(${PROJECT_SOURCE_DIR}/data/package/copyright ${PROJECT_BINARY_DIR}/doc/copyright
+  @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+
 include(CPack)

@@ -9,20 +9,19 @@ running. A journal that is a FIFO is refused at start-up before anything is
 made. Two folders of links to one set of files share one lock.
 """
 
-import fcntl
 import os
 import shutil
 import signal
 import stat
-import struct
 import subprocess
 import sys
-import termios
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import process_watch  # noqa: E402
+from process_watch import (  # noqa: E402
+    command_name, descriptor_targets, queued_in_pipe, running, wait_for_retries)
 from tmux_harness import RESTORED_MODES, TmuxSession, report_after, tmux_available  # noqa: E402
 from vocabolo_e2e import (  # noqa: E402
     CHECKER, DATA_FILES, MAIN_MENU, PROGRAM, REPORT_MENU, VocaboloTest, answer, control, node,
@@ -40,21 +39,6 @@ def dictionary(keys):
             "VOCABOLO.MAP": control(1, len(keys), len(keys))}
 
 
-def state(pid):
-    """The process's state letter in /proc/PID/stat (R, S, Z, ...)."""
-    with open(f"/proc/{pid}/stat") as f:
-        return f.read().rsplit(")", 1)[1].split()[0]
-
-
-def running(pid):
-    """The process is there and not a zombie."""
-    try:
-        with open(f"/proc/{pid}/stat") as f:
-            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except OSError:
-        return False
-
-
 @unittest.skipUnless(tmux_available(), "tmux is not installed")
 @unittest.skipUnless(os.access(PROGRAM, os.X_OK), "vocabolo is not built")
 @unittest.skipUnless(os.access(CHECKER, os.X_OK), "vocabolo-check is not built")
@@ -66,77 +50,36 @@ class HostileTest(VocaboloTest):
 
     def program_pid(self, tmux):
         """The vocabolo that the pane's shell started."""
-        shell = tmux.flag("pane_pid")
-        with open(f"/proc/{shell}/task/{shell}/children") as f:
-            children = f.read().split()
+        children = process_watch.children(int(tmux.flag("pane_pid")))
         for pid in children:
-            with open(f"/proc/{pid}/comm") as f:
-                if f.read().strip() == "vocabolo":
-                    return int(pid)
+            if command_name(pid) == "vocabolo":
+                return pid
         raise AssertionError(f"no vocabolo among {children}")
 
     def pids(self, name="pids"):
         """The pids a command wrote into a file of the folder."""
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
+        def written():
             data = self.read(name)
-            if data and data.endswith(b"\n"):
-                return [int(p) for p in data.split()]
-            time.sleep(0.02)
-        raise AssertionError(f"{name} was not written")
+            return data is not None and data.endswith(b"\n")
+        process_watch.wait_until(f"{name} written", written)
+        return [int(p) for p in self.read(name).split()]
 
-    def wait_until(self, what, done, timeout=10):
-        """Polls `done` until it holds."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if done():
-                return
-            time.sleep(0.02)
-        raise AssertionError(f"{what} within {timeout} s")
-
-    def wait_for_printer_open_wait(self, pid):
-        """vocabolo waits for the FIFO's reader: it sleeps between its tries
-        to open it, the only timed sleep of the print screen."""
-        def sleeping():
-            with open(f"/proc/{pid}/wchan") as f:
-                return f.read().strip() == "hrtimer_nanosleep"
-        self.wait_until("vocabolo waiting to open the printer", sleeping)
+    def wait_for_printer_open_wait(self, pid, fifo):
+        """vocabolo, past the prompt, waits for the FIFO's reader: it sleeps
+        between its tries to open it, and the FIFO is not open."""
+        def not_open():
+            return os.path.realpath(fifo) not in descriptor_targets(pid)
+        wait_for_retries(pid, "vocabolo trying again to open the printer", not_open)
 
     def wait_for_full_pipe(self, pid):
         """A pipe that vocabolo writes holds all it will take: bytes are
-        queued in it, none have come for a while, and vocabolo waits in poll
-        (a printout's walk waits for nothing but room). How many bytes that
-        is depends on the size of vocabolo's writes, a page of the printout
-        at a time: a write that does not fit the pipe's last page of memory
-        goes into new ones, so the pipe is full before its size is reached."""
-        def queued():
-            folder = f"/proc/{pid}/fd"
-            for fd in os.listdir(folder):
-                try:
-                    if not os.readlink(os.path.join(folder, fd)).startswith("pipe:"):
-                        continue
-                    pipe = os.open(os.path.join(folder, fd), os.O_RDONLY | os.O_NONBLOCK)
-                except OSError:
-                    continue
-                try:
-                    return struct.unpack("i", fcntl.ioctl(pipe, termios.FIONREAD, b"\0" * 4))[0]
-                finally:
-                    os.close(pipe)
-            return 0
-
-        def polling():
-            # Asleep in the kernel ("S" in /proc/PID/stat), as every kernel
-            # shows a process waiting in poll for room in the pipe.
-            return state(pid) == "S"
-
-        seen = {"bytes": -1, "since": time.monotonic()}
-
-        def full():
-            now = queued()
-            if now != seen["bytes"]:
-                seen.update(bytes=now, since=time.monotonic())
-            return now > 0 and polling() and time.monotonic() - seen["since"] > 0.3
-        self.wait_until("the print command's pipe full", full)
+        queued in it, and vocabolo has woken and tried again a few times
+        without adding any (a printout's walk waits for nothing but room).
+        How many bytes that is depends on the size of vocabolo's writes, a
+        page of the printout at a time: a write that does not fit the pipe's
+        last page of memory goes into new ones, so the pipe is full before
+        its size is reached."""
+        wait_for_retries(pid, "the print command's pipe full", lambda: queued_in_pipe(pid))
 
     def assert_ended_by(self, tmux, number, children=()):
         """`number` ended vocabolo through its normal path."""
@@ -148,8 +91,10 @@ class HostileTest(VocaboloTest):
         for mode in RESTORED_MODES:
             self.assertTrue(modes.get(mode), f"{mode} is off: {modes}")
         self.assertEqual(tmux.flag("alternate_on"), "0", "still on the alternate screen")
+        # A child's own child dies a moment after its group is signalled,
+        # and nobody can wait for it.
         for child in children:
-            self.assertFalse(running(child), f"child {child} left running")
+            process_watch.wait_until(f"child {child} to end", lambda: not running(child))
         self.assertEqual({name: self.read(name) for name in DATA_FILES}, before)
         # The lock went with it, and the files are whole.
         checked = subprocess.run([CHECKER, self.dir], capture_output=True, text=True, timeout=30)
@@ -179,8 +124,14 @@ class HostileTest(VocaboloTest):
         self.write_dictionary(["cat", "dog"])
         os.mkfifo(self.path("printer"))
         tmux = self.start(env={"VOCABOLO_PRINTER": self.path("printer")})
-        self.get_in_report(tmux, "dog")
-        self.wait_for_printer_open_wait(self.program_pid(tmux))
+        self.report(tmux)
+        answer(tmux, "g")
+        tmux.wait_for("Enter the key to get...")
+        pid = self.program_pid(tmux)
+        # The key and Enter seen read, so that vocabolo is past the prompt.
+        process_watch.typed_and_read(pid, tmux.flag("pane_tty"),
+                                     lambda: answer(tmux, "dog"), len("dog\r"))
+        self.wait_for_printer_open_wait(pid, self.path("printer"))
         self.assertNotIn("EXIT:", tmux.capture())
         self.assert_ended_by(tmux, signal.SIGTERM)
 

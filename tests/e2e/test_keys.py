@@ -11,11 +11,14 @@ sent raw, each as one write, under TERM=xterm-256color, linux and vt220:
   end in one of the menu's letters: nothing is answered;
 - at the report's menu, F1 in each of its spellings opens the menu's help
   page, and Shift+F1 does not.
+
+That nothing happened is seen through a mark sent after the keys: a letter
+typed into the menu's answer, or the quiz screen's change of direction. Once
+the mark shows and is taken away again, the screen must be as it was.
 """
 
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -91,11 +94,30 @@ ENTRIES = (("house", "casa", "KAH-zah"), ("dog", "cane", "KAH-neh"), ("cat", "ga
 TREE = {1: (2, 0), 2: (3, 0), 3: (0, 0)}
 
 
+# A letter that no menu answers: the mark typed after keys that must not answer.
+MARK = "x"
+
+
 def unmarked(screen):
     """The screen without the cursor mark, which comes by itself after a
     while, and the placeholder it is drawn over."""
     return "\n".join(line.rstrip() for line in
                      screen.replace(CURSOR_MARK, " ").replace(PLACEHOLDER, " ").split("\n"))
+
+
+def typed_mark(menu):
+    """The mark of a menu that takes a typed answer: MARK typed after the
+    menu's text, then rubbed out."""
+    def shown(screen):
+        return any(menu in row and row.split(menu, 1)[1].strip() == MARK
+                   for row in unmarked(screen).split("\n"))
+    return (lambda tmux: tmux.send_text(MARK), shown, lambda tmux: tmux.send_bytes(b"\x7f"))
+
+
+# The quiz screen's menu answers every letter it knows at once: C changes the
+# direction, and C again changes it back.
+DIRECTION_MARK = (lambda tmux: tmux.send_text("C"), lambda screen: "ITALIAN TO ENGLISH" in screen,
+                  lambda tmux: tmux.send_text("C"))
 
 
 @unittest.skipUnless(tmux_available(), "tmux is not installed")
@@ -118,8 +140,7 @@ class KeysTest(VocaboloTest):
         return text.replace(PLACEHOLDER, "").replace(CURSOR_MARK, "").rstrip()
 
     def wait_for_field(self, tmux, text):
-        tmux.wait_until(lambda screen: self.field(tmux) == text, timeout=3,
-                        what=f"the field to read {text!r}")
+        tmux.wait_until(lambda screen: self.field(tmux) == text, what=f"the field to read {text!r}")
 
     def keys_into_a_field(self, term):
         tmux = self.start_in(term)
@@ -160,29 +181,39 @@ class KeysTest(VocaboloTest):
     def test_keys_into_a_field_under_vt220(self):
         self.keys_into_a_field("vt220")
 
-    def assert_unanswered(self, tmux, sequences, menu, then_enter):
+    def assert_untouched(self, tmux, untouched, mark):
+        """The keys sent before answered nothing: the mark sent after them
+        shows, and once it is taken away the screen is `untouched` again."""
+        send, shown, take_away = mark
+        send(tmux)
+        tmux.wait_until(shown, what="the mark sent after the keys")
+        take_away(tmux)
+        tmux.wait_until(lambda screen: unmarked(screen) == untouched,
+                        what="the screen as it was before the keys")
+
+    def assert_unanswered(self, tmux, sequences, menu, mark, then_enter):
         """Each sequence (and Enter after it at a menu that waits for one)
         leaves the screen as it was: the menu is not answered."""
+        untouched = unmarked(tmux.capture())
+        self.assertIn(menu, untouched)
         for name, sequence in sequences:
             with self.subTest(menu=menu, key=name):
-                before = unmarked(tmux.capture())
-                self.assertIn(menu, before)
                 tmux.send_bytes(sequence)
                 if then_enter:
-                    time.sleep(0.05)
                     tmux.send_keys("Enter")
-                time.sleep(0.25)
-                self.assertEqual(unmarked(tmux.capture()), before)
+                self.assert_untouched(tmux, untouched, mark)
 
     def test_the_quiz_menus_are_not_answered_by_a_sequence(self):
         self.write_dictionary()
         tmux = self.start_in("linux")
         answer(tmux, "q")
         tmux.wait_for(QUIZ_MENU)
-        self.assert_unanswered(tmux, QUIZ_MENU_SEQUENCES, QUIZ_MENU, then_enter=True)
+        self.assert_unanswered(tmux, QUIZ_MENU_SEQUENCES, QUIZ_MENU, typed_mark(QUIZ_MENU),
+                               then_enter=True)
         answer(tmux, "e")
         tmux.wait_for(QUIZ_SCREEN_MENU)
-        self.assert_unanswered(tmux, QUIZ_SCREEN_SEQUENCES, QUIZ_SCREEN_MENU, then_enter=False)
+        self.assert_unanswered(tmux, QUIZ_SCREEN_SEQUENCES, QUIZ_SCREEN_MENU, DIRECTION_MARK,
+                               then_enter=False)
         tmux.send_text("C")
         tmux.wait_for("ITALIAN TO ENGLISH")
         tmux.send_text("Q")
@@ -193,7 +224,8 @@ class KeysTest(VocaboloTest):
         tmux = self.start_in("linux")
         answer(tmux, "p")
         tmux.wait_for(REPORT_MENU)
-        self.assert_unanswered(tmux, REPORT_MENU_SEQUENCES, REPORT_MENU, then_enter=True)
+        self.assert_unanswered(tmux, REPORT_MENU_SEQUENCES, REPORT_MENU, typed_mark(REPORT_MENU),
+                               then_enter=True)
         answer(tmux, "d")
         tmux.wait_for(MAIN_MENU)
 
@@ -209,15 +241,14 @@ class KeysTest(VocaboloTest):
                 else:
                     tmux.send_bytes(sequence)
                 tmux.wait_until(lambda screen: HELP_FOOTER in screen and REPORT_MENU_HELP in screen,
-                                timeout=3, what="the report menu's help")
+                                what="the report menu's help")
                 tmux.send_text(" ")
                 tmux.wait_until(lambda screen: HELP_FOOTER not in screen and REPORT_MENU in screen,
-                                timeout=3, what="the help window to close")
+                                what="the help window to close")
         with self.subTest(term=term, f1="Shift+F1 is another key"):
-            before = unmarked(tmux.capture())
+            untouched = unmarked(tmux.capture())
             tmux.send_bytes(b"\x1b[1;2P")
-            time.sleep(0.25)
-            self.assertEqual(unmarked(tmux.capture()), before)
+            self.assert_untouched(tmux, untouched, typed_mark(REPORT_MENU))
         answer(tmux, "e")
         self.assertEqual(tmux.wait_for_exit(), 0)
 

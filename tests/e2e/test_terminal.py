@@ -22,11 +22,14 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from tmux_harness import RESTORED_MODES, TmuxSession, report_after, tmux_available  # noqa: E402
+from process_watch import typed_and_read  # noqa: E402
+from tmux_harness import (  # noqa: E402
+    RESTORED_MODES, TmuxSession, report_after, require_terminal, tmux_available)
 
 TITLE = "terminal probe: all 256 codes"
 GRID_TOP = 3  # the row of codes 0-15
 STATUS_ROW = 22
+PID_ROW = re.compile(r"^PID (\d+)", re.MULTILINE)
 # ncurses waits this long after a lone Escape unless told otherwise.
 CURSES_DEFAULT_ESCAPE_DELAY = 1.0
 
@@ -47,12 +50,6 @@ PROBE = find_probe()
 
 @unittest.skipUnless(tmux_available(), "tmux is not installed")
 @unittest.skipUnless(PROBE, "terminal_probe not found under VOCABOLO_BUILD_DIR")
-def bytes_read(pid):
-    """What a process has read so far, by the kernel's count (rchar)."""
-    with open(f"/proc/{pid}/io") as io:
-        return int(re.search(r"^rchar: (\d+)", io.read(), re.MULTILINE).group(1))
-
-
 class TerminalTest(unittest.TestCase):
     def start(self, env=None, term="tmux-256color", width=80, height=25):
         workdir = tempfile.TemporaryDirectory(prefix="vocabolo-e2e-")
@@ -64,8 +61,16 @@ class TerminalTest(unittest.TestCase):
                            width=width, height=height, term=term)
         tmux.start()
         self.addCleanup(tmux.kill)
-        tmux.wait_for(TITLE)
+        # The probe's pid on the last row comes last: the whole screen is there.
+        tmux.wait_for(PID_ROW)
         return tmux
+
+    def probe_pid(self, tmux):
+        return int(PID_ROW.search(tmux.wait_for(PID_ROW)).group(1))
+
+    def read_by_the_probe(self, tmux, pid, data):
+        """Sends bytes and waits until the probe has read them all."""
+        typed_and_read(pid, tmux.flag("pane_tty"), lambda: tmux.send_bytes(data), len(data))
 
     def press(self, tmux, count, send):
         """Sends a key with `send` and waits for the probe to show key `count`."""
@@ -170,8 +175,9 @@ class TerminalTest(unittest.TestCase):
 
     def test_a_character_split_across_two_reads_arrives_whole(self):
         tmux = self.start()
+        pid = self.probe_pid(tmux)
         cases = [
-            # bytes sent in turn with a pause between, what the probe reads
+            # bytes sent in turn, each read before the next is sent; what the probe reads
             ("é in two reads", [b"\xc3", b"\xa9"], "KEY 130"),
             ("è in two reads", [b"\xc3", b"\xa8"], "KEY 138"),
             ("ß in two reads", [b"\xc3", b"\x9f"], "KEY 225"),
@@ -181,23 +187,28 @@ class TerminalTest(unittest.TestCase):
             with self.subTest(name):
                 def send():
                     for piece in pieces:
-                        tmux.send_bytes(piece)
-                        time.sleep(0.15)  # longer than a poll's wait for a key
+                        self.read_by_the_probe(tmux, pid, piece)
                 status = self.press(tmux, count, send)
                 self.assertEqual(status.split(" (key")[0], expected)
 
     # The one test here of an upper bound on time: it is the property itself.
-    # The probe's delay is 25 ms; the bound is 600 ms, the best of three.
+    # The probe's delay is 25 ms, curses' a second: a lone Escape comes no
+    # more than 600 ms after a letter does, each the best of three, taken in
+    # turn and timed the same way, so that a busy machine slows both.
     def test_escape_alone_arrives_without_the_curses_delay(self):
         tmux = self.start()
-        fastest = None
-        for count in range(1, 4):
-            sent = time.monotonic()
-            self.press(tmux, count, lambda: tmux.send_keys("Escape"))
-            elapsed = time.monotonic() - sent
-            fastest = elapsed if fastest is None else min(fastest, elapsed)
+        fastest = {"letter": None, "escape": None}
+        sends = {"letter": lambda: tmux.send_text("a"), "escape": lambda: tmux.send_keys("Escape")}
+        count = 0
+        for _ in range(3):
+            for key, send in sends.items():
+                count += 1
+                sent = time.monotonic()
+                self.press(tmux, count, send)
+                elapsed = time.monotonic() - sent
+                fastest[key] = min(elapsed, fastest[key] or elapsed)
         self.assertIn("KEY 27 ", tmux.row(STATUS_ROW))
-        self.assertLess(fastest, CURSES_DEFAULT_ESCAPE_DELAY * 0.6)
+        self.assertLess(fastest["escape"] - fastest["letter"], CURSES_DEFAULT_ESCAPE_DELAY * 0.6)
 
     def test_the_users_escdelay_is_honoured(self):
         tmux = self.start(env={"ESCDELAY": "1500"})
@@ -208,20 +219,18 @@ class TerminalTest(unittest.TestCase):
 
     def test_small_window_shows_a_notice_and_holds_keys(self):
         tmux = self.start()
-        pid = int(re.search(r"PID (\d+)", tmux.wait_for("PID ")).group(1))
+        pid = self.probe_pid(tmux)
         tmux.resize(60, 20)
         tmux.wait_for("needs a window of at least 80 x 25")
         self.assertIn("this one is 60 x 20", tmux.capture())
         self.assertNotIn(TITLE, tmux.capture())
-        # The probe has read the key once its count of bytes read grows; it
-        # must not act on it while the window is too small.
-        before = bytes_read(pid)
-        tmux.send_text("a")
-        deadline = time.monotonic() + 10
-        while bytes_read(pid) == before and time.monotonic() < deadline:
-            time.sleep(0.02)
-        self.assertGreater(bytes_read(pid), before, "the probe read nothing")
-        self.assertNotIn("(key 1)", tmux.capture())
+        # The probe reads the key and must not act on it while the window is
+        # too small: a resize after it, still too small, shows the notice
+        # again, and the key has not been shown before that.
+        self.read_by_the_probe(tmux, pid, b"a")
+        tmux.resize(61, 20)
+        screen = tmux.wait_for("this one is 61 x 20")
+        self.assertNotIn("(key 1)", screen)
         tmux.resize(80, 25)
         screen = tmux.wait_for("(key 1)")
         self.assertIn(TITLE, screen)
@@ -252,13 +261,13 @@ class TerminalTest(unittest.TestCase):
 
     def test_sigterm_ends_through_the_normal_path(self):
         tmux = self.start()
-        pid = int(re.search(r"^PID (\d+)", tmux.capture(), re.MULTILINE).group(1))
-        os.kill(pid, signal.SIGTERM)
+        os.kill(self.probe_pid(tmux), signal.SIGTERM)
         self.assert_restored(tmux, 128 + signal.SIGTERM)
 
     def test_a_terminal_that_goes_away_ends_the_probe_as_a_hang_up(self):
         # A terminal that is not the probe's controlling one sends no SIGHUP
         # when it closes: its reads fail, and that must end the program.
+        require_terminal("xterm-256color")
         master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         probe = subprocess.Popen([PROBE], stdin=slave, stdout=slave, stderr=subprocess.DEVNULL,

@@ -17,7 +17,9 @@ behind, and kills the session.
 Standard library only.
 """
 
+import functools
 import itertools
+import locale
 import os
 import re
 import shlex
@@ -25,6 +27,7 @@ import shutil
 import subprocess
 import tempfile
 import time
+import unittest
 
 DEFAULT_TIMEOUT = 10.0
 _POLL_SECONDS = 0.02
@@ -40,6 +43,41 @@ _MODES_PATTERN = re.compile(r"MODES:([^\n]*):END")
 
 def tmux_available():
     return shutil.which("tmux") is not None
+
+
+@functools.cache
+def terminfo_known(term):
+    """Whether the system's terminfo describes `term`, as infocmp finds it
+    (assumed where infocmp itself is missing)."""
+    if shutil.which("infocmp") is None:
+        return True
+    return subprocess.run(["infocmp", term], capture_output=True, timeout=30).returncode == 0
+
+
+@functools.cache
+def utf8_locale_available():
+    """Whether the C library has a UTF-8 locale, which a program drawing
+    box characters falls back on when the environment names none."""
+    saved = locale.setlocale(locale.LC_CTYPE)
+    try:
+        for name in ("C.UTF-8", "C.utf8", "en_US.UTF-8"):
+            try:
+                locale.setlocale(locale.LC_CTYPE, name)
+                return True
+            except locale.Error:
+                continue
+        return False
+    finally:
+        locale.setlocale(locale.LC_CTYPE, saved)
+
+
+def require_terminal(term):
+    """Skips the test, saying why, where the system cannot describe the
+    terminal `term` or has no UTF-8 locale to draw in."""
+    if not terminfo_known(term):
+        raise unittest.SkipTest(f"no terminfo entry for {term} is installed")
+    if not utf8_locale_available():
+        raise unittest.SkipTest("the C library has no UTF-8 locale (C.UTF-8, en_US.UTF-8)")
 
 
 def report_after(argv):
@@ -81,6 +119,7 @@ class TmuxSession:
     # --- life ---
 
     def start(self):
+        require_terminal(self.term)
         self._config_dir = tempfile.mkdtemp(prefix="vocabolo-tmux-")
         config = os.path.join(self._config_dir, "tmux.conf")
         with open(config, "w", encoding="utf-8") as out:
