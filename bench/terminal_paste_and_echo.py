@@ -13,11 +13,11 @@ as fast as it comes.
 1. CPU of a paste: 10,000 keys written at once (ten letters, then ten
    Backspaces, 500 times: every key changes the field). The CPU time of the
    process from just before the paste until it is idle again, read from its
-   CPU clock (nanoseconds). Target: vocabolo at most 3 x the echo.
+   CPU clock (nanoseconds). Goal: vocabolo at most 1.0 x the echo.
 2. Key to echo: one letter written, the time until the program's output
    holds it; then a Backspace and a pause. The letters go to the two
    programs in turn, so that the machine's other work weighs on both alike.
-   The median of 300 each. Target: vocabolo at most 1.1 x the echo.
+   The median of 300 each. Goal: vocabolo at most 1.0 x the echo.
 
     bench/terminal_paste_and_echo.py [build-dir] [--rounds N]
 """
@@ -198,11 +198,11 @@ def main():
     vocabolo_cpu, echo_cpu = cpu["vocabolo"], cpu["echo"]
     print(f"paste of {keys} keys, CPU: vocabolo {vocabolo_cpu * 1000:.1f} ms "
           f"({vocabolo_cpu / keys * 1e6:.1f} us a key), curses echo {echo_cpu * 1000:.1f} ms "
-          f"({echo_cpu / keys * 1e6:.1f} us a key): {vocabolo_cpu / echo_cpu:.2f} x (target <= 3)")
+          f"({echo_cpu / keys * 1e6:.1f} us a key): {vocabolo_cpu / echo_cpu:.2f} x (goal <= 1.0)")
     v = statistics.median(delays["vocabolo"]) * 1e6
     e = statistics.median(delays["echo"]) * 1e6
     print(f"key to echo, median of {args.rounds}: vocabolo {v:.0f} us, curses echo {e:.0f} us: "
-          f"{v / e:.2f} x (target <= 1.1)")
+          f"{v / e:.2f} x (goal <= 1.0)")
 
 
 if __name__ == "__main__":
