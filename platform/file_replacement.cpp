@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/same_file.h"
+
 namespace vocabolo {
 
 FileReplacement::FileReplacement(FileSystem& files, std::string name)
@@ -67,7 +69,7 @@ void removeLeftReplacements(const std::string& name) {
     }, named{};
     if (::fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && open.st_uid == ::geteuid() &&
         ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(left.c_str(), &named) == 0 &&
-        named.st_dev == open.st_dev && named.st_ino == open.st_ino) {
+        sameFile(named, open)) {
       ::unlink(left.c_str());
     }
     ::close(fd);

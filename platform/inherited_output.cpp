@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "platform/same_file.h"
+
 namespace vocabolo {
 
 std::optional<std::string> descriptorInto(int fd, const std::vector<std::string>& paths) {
@@ -10,7 +12,7 @@ std::optional<std::string> descriptorInto(int fd, const std::vector<std::string>
   for (const std::string& path : paths) {
     struct stat file {};
     if (::stat(path.c_str(), &file) != 0) continue;
-    if (file.st_dev == open.st_dev && file.st_ino == open.st_ino) return path;
+    if (sameFile(file, open)) return path;
   }
   return std::nullopt;
 }

@@ -14,7 +14,7 @@ inline constexpr int kLinesPerPage = 55;
 inline constexpr const char* kReportTitle = "ENGLISH/ITALIAN/ENGLISH DICTIONARY";
 inline constexpr int kPrinterLineWidth = 132;
 
-// Which entries a search prints, by its documented number.
+// Which entries a search prints, by its number.
 enum class SelectionMode {
   Anywhere = 0,   // the search text in any of the fields
   Equal = 1,      // numeric field: the same number

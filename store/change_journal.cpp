@@ -124,14 +124,11 @@ bool ChangeJournal::make(const JournaledChange& change) {
     // A failure that ends the program (a full disk) leaves the change put
     // back as far as it can be on the way out (8); what is not, the next
     // opening puts back.
-    FileSystem& fileSystem = files_.fileSystem();
     try {
       if (state_ != State::Clear) {
         ChangeHold hold(lock_);
         hold.take();
-        if (const std::optional<Journal> journal = journalOnDisk(fileSystem)) undo(*journal);
-        fileSystem.remove(kJournalFileName);
-        state_ = State::Clear;
+        dropJournal();
       }
     } catch (const std::exception&) {
       state_ = State::Left;
@@ -265,20 +262,27 @@ bool ChangeJournal::makeWrites(const JournaledChange& change) {
 }
 
 bool ChangeJournal::putBack() {
-  FileSystem& fileSystem = files_.fileSystem();
   ChangeHold hold(lock_);
   const bool done = trap_.step(loc::kClearJournal, [&] {
     hold.take();
-    // A journal that is not whole went with a change that wrote nothing else.
-    if (const std::optional<Journal> journal = journalOnDisk(fileSystem)) undo(*journal);
-    fileSystem.remove(kJournalFileName);
-    state_ = State::Clear;
+    dropJournal();
   });
   if (!done) state_ = State::Left;
   return done;
 }
 
+void ChangeJournal::dropJournal() {
+  FileSystem& fileSystem = files_.fileSystem();
+  // A journal that is not whole went with a change that wrote nothing else.
+  if (const std::optional<Journal> journal = journalOnDisk(fileSystem)) undo(*journal);
+  fileSystem.remove(kJournalFileName);
+  state_ = State::Clear;
+}
+
 void ChangeJournal::finishInterruptedChange(const OpeningCheck& check) {
+  // The files are open, those missing made: they are there for the readers,
+  // who no longer wait for them.
+  if (lock_ != nullptr) lock_->filesMade();
   state_ = State::Clear;
   if (check.journal == OpeningCheck::Journal::None) return;
   ChangeHold hold(lock_);

@@ -65,9 +65,10 @@ class ChangeJournal {
   // for the next opening.
   void forgetUnfinishedChange() { state_ = State::Clear; }
 
-  // At opening, under the change lock: the change a stop left is put back,
-  // the files synced, and the journal removed; a journal that is not whole
-  // is removed unused.
+  // At opening, once the files are open: readers who waited for them to be
+  // made are let in; then, under the change lock, the change a stop left is
+  // put back, the files synced, and the journal removed; a journal that is
+  // not whole is removed unused.
   void finishInterruptedChange(const OpeningCheck& check);
 
  private:
@@ -83,6 +84,8 @@ class ChangeJournal {
   // Puts back the change whose journal is on the disk, and removes the
   // journal; false when a step was skipped and it is still there.
   bool putBack();
+  // Puts back and removes the journal on the disk, the change lock held.
+  void dropJournal();
   // What the journal leaves, on the disk: the records it names as they
   // were, the files at their old lengths.
   void undo(const Journal& journal);

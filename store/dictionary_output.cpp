@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_home.h"
 #include "platform/inherited_output.h"
 #include "store/data_files.h"
 #include "store/journal_format.h"
@@ -27,9 +28,7 @@ std::optional<int> refuseOutputIntoDictionary(std::string_view program,
   for (const auto& stream : kStreams) {
     const std::optional<std::string> into = descriptorInto(stream.fd, paths);
     if (!into) continue;
-    std::error_code error;
-    std::string folder = std::filesystem::canonical(directory, error).string();
-    if (error) folder = directory;
+    const std::string folder = realPath(directory);
     const std::string text = std::string(program) + ": " + stream.name + " leads into " +
                              std::filesystem::path(*into).filename().string() +
                              " of the dictionary in " + folder + "; send it elsewhere\n";

@@ -32,10 +32,13 @@ void IndexFiles::close() {
 }
 
 void IndexFiles::fillCache() {
-  const std::int64_t cached = std::min<std::int64_t>(cache_.size(), index().recordCountRounded());
+  loadCache(std::min<std::int64_t>(cache_.size(), index().recordCountRounded()));
+}
+
+void IndexFiles::loadCache(std::int64_t count) {
   RecordRun nodes;
-  nodes.read(*index_, 1, cached);
-  for (std::int32_t n = 1; n <= cached; ++n) cache_.store(n, nodes.record(n));
+  nodes.read(index(), 1, count);
+  for (std::int32_t n = 1; n <= count; ++n) cache_.store(n, nodes.record(n));
 }
 
 RecordFile& IndexFiles::index() {
@@ -188,9 +191,7 @@ void IndexFiles::sync() {
 }
 
 void IndexFiles::reload() {
-  RecordRun nodes;
-  nodes.read(index(), 1, cache_.size());
-  for (std::int32_t n = 1; n <= cache_.size(); ++n) cache_.store(n, nodes.record(n));
+  loadCache(cache_.size());
   if (control_ != nullptr || files_.exists(kControlFileName)) {
     read(JournalFile::Control, 1, controlImage_);
   }

@@ -85,6 +85,8 @@ class IndexFiles {
   void reload();
 
  private:
+  // Nodes 1 to `count` read into the cache, in one read.
+  void loadCache(std::int64_t count);
   FileSystem& files_;
   std::unique_ptr<RecordFile> index_;
   std::unique_ptr<RecordFile> control_;  // null unless kept open

@@ -6,18 +6,11 @@
 #include <utility>
 
 #include "platform/file_home.h"
+#include "platform/same_file.h"
 #include "store/data_files.h"
 #include "store/journal_format.h"
 
 namespace vocabolo {
-
-namespace {
-
-bool sameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-}  // namespace
 
 std::string journalPlace(const std::string& directory) {
   const std::string here =

@@ -56,8 +56,6 @@ void KeyIndex::openIndex(ControlFileUse use) {
     // What is refused is refused before a missing file is created.
     const OpeningCheck check = checkBeforeOpening(files_.fileSystem(), files_.entryFile());
     files_.open(use, nodeCacheSize_);
-    // Those made are there for the readers, who no longer wait for them.
-    if (changeLock_ != nullptr) changeLock_->filesMade();
     journal_.finishInterruptedChange(check);
     files_.fillCache();
     loadControlRecord();

@@ -92,10 +92,7 @@ class KeyIndex {
   // finishing of one a stop left, so that readers beside it never read a
   // change half made (platform/directory_lock.h). None: no reader is kept
   // out (tests, a reader's own index).
-  void setChangeLock(ChangeLock* lock) {
-    changeLock_ = lock;
-    journal_.setChangeLock(lock);
-  }
+  void setChangeLock(ChangeLock* lock) { journal_.setChangeLock(lock); }
   // The last change was not made because the wait for the readers was given
   // up (the user chose not to wait): nothing of it was written, and the
   // operation returned as for a skipped step.
@@ -246,9 +243,8 @@ class KeyIndex {
   int nodeCacheSize_;
   IndexFiles files_;
   ChangeJournal journal_;
-  ChangeLock* changeLock_ = nullptr;  // not owned
-  std::string image_;                 // the node last read from the file
-  IndexNode node_;                    // the node the walks look at
+  std::string image_;  // the node last read from the file
+  IndexNode node_;     // the node the walks look at
   std::uint64_t fileNodeReads_ = 0;
   std::uint64_t cacheNodeReads_ = 0;
 };

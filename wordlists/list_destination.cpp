@@ -11,14 +11,11 @@
 
 #include "platform/file_replacement.h"
 #include "platform/run_time_error.h"
+#include "platform/same_file.h"
 
 namespace vocabolo {
 
 namespace {
-
-bool sameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 bool sameNameAnyCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {

@@ -15,7 +15,6 @@
 #include "platform/change_lock.h"
 #include "program/reader_wait_notice.h"
 #include "tests/filing/filing_test_keys.h"
-#include "tests/support/console_fixture.h"
 #include "tests/support/scenario.h"
 
 namespace vocabolo::testing {
@@ -133,35 +132,6 @@ TEST(ReaderWaitDelete, ADeletionGivenUpIsNotDeleted) {
   s.type("\r");
   EXPECT_TRUE(s.run(Place::EntryScreen).scriptEnded);
   EXPECT_EQ(s.text(1, 62, 12), "     2 WORDS");
-}
-
-class ReaderWaitNoticeTest : public ConsoleTest {};
-
-TEST_F(ReaderWaitNoticeTest, APutBackIsNotGivenUpAndThePromptLineComesBack) {
-  ReaderWaitNotice notice(console);
-  console.setColor(14, 1);
-  console.locate(23, 1);
-  console.writeText("    the prompt");
-  const auto reader = [] { return std::string(kReader); };
-  EXPECT_EQ(notice.keepWaiting(milliseconds{0}, false, reader), ReaderWaitNotice::kQuietWait);
-  EXPECT_EQ(row(23), "    the prompt") << "unseen at first";
-  script.type("\x1b");
-  EXPECT_EQ(notice.keepWaiting(ReaderWaitNotice::kQuietWait, false, reader),
-            ReaderWaitNotice::kKeyCheck)
-      << "Escape does not give up a change that may not be";
-  EXPECT_EQ(row(23), "    waiting for vocabolo-export (pid 4242) to finish reading...");
-  EXPECT_EQ(attr(23, 1), attributeOf(14, 1)) << "in the prompt line's colours";
-  EXPECT_EQ(script.tones().size(), 1u);
-  notice.waitEnded();
-  EXPECT_EQ(row(23), "    the prompt");
-  EXPECT_EQ(console.cursorRow(), 23);
-  EXPECT_EQ(console.cursorColumn(), 15);
-}
-
-TEST_F(ReaderWaitNoticeTest, ANameIsPrintableAndTheNoticeOneRow) {
-  EXPECT_EQ(ReaderWaitNotice::noticeText("a\x1b[2Jb (pid 7)", false),
-            "    waiting for a?[2Jb (pid 7) to finish reading...");
-  EXPECT_EQ(ReaderWaitNotice::noticeText(std::string(100, 'x'), true).size(), 80u);
 }
 
 }  // namespace

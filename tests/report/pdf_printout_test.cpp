@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -18,18 +17,6 @@ namespace {
 
 constexpr const char* kFirstJob = "LPT1-001.pdf";
 constexpr const char* kSecondJob = "LPT1-002.pdf";
-
-// "word01", "parola01", "uord01" and so on, `count` entries.
-std::vector<EntryTexts> numberedEntries(int count) {
-  std::vector<EntryTexts> entries;
-  for (int n = 1; n <= count; ++n) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%03d", n);
-    entries.push_back({std::string("word") + number, std::string("parola") + number,
-                       std::string("uord") + number});
-  }
-  return entries;
-}
 
 // A field of 20 letters (UTF-8).
 std::string padded(const std::string& text) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <random>
 
@@ -14,18 +13,6 @@
 
 namespace vocabolo::testing {
 namespace {
-
-// "word01", "parola01", "uord01" and so on, `count` entries.
-std::vector<EntryTexts> numberedEntries(int count) {
-  std::vector<EntryTexts> entries;
-  for (int n = 1; n <= count; ++n) {
-    char number[8];
-    std::snprintf(number, sizeof number, count > 99 ? "%03d" : "%02d", n);
-    entries.push_back({std::string("word") + number, std::string("parola") + number,
-                       std::string("uord") + number});
-  }
-  return entries;
-}
 
 // The fixture writes each printed line followed by "<CR><LF>" or "<LF>".
 std::string printerBytesOf(const std::string& fixture) {

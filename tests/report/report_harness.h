@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <span>
@@ -101,6 +102,19 @@ inline std::string pageHeader(int page, const std::string& date = "12/20/26") {
   if (page == 1) return header;
   header.replace(header.find("Page - 1 "), 9, "Page - " + std::to_string(page) + " ");
   return "\r\n\r\n\r\n\r\n" + header;
+}
+
+// "word01", "parola01", "uord01" and so on, `count` entries (three
+// figures from 100 entries on).
+inline std::vector<EntryTexts> numberedEntries(int count) {
+  std::vector<EntryTexts> entries;
+  for (int n = 1; n <= count; ++n) {
+    char number[8];
+    std::snprintf(number, sizeof number, count > 99 ? "%03d" : "%02d", n);
+    entries.push_back({std::string("word") + number, std::string("parola") + number,
+                       std::string("uord") + number});
+  }
+  return entries;
 }
 
 // The pages that print `entries` in this order, 55 to a page.

@@ -30,12 +30,7 @@ const char* const kDictionaryFiles[] = {kEntryFileName, kIndexFileName, kControl
 std::string filesThrough(FileSystem& files) {
   std::string all;
   for (const char* name : kDictionaryFiles) {
-    std::string bytes;
-    if (files.exists(name)) {
-      bytes.resize(static_cast<std::size_t>(files.status(name).length));
-      bytes.resize(files.openForReading(name)->readAt(0, bytes.data(), bytes.size()));
-    }
-    all += "[" + bytes + "]";
+    all += "[" + (files.exists(name) ? readWholeFile(files, name) : std::string()) + "]";
   }
   return all;
 }
@@ -50,9 +45,9 @@ std::string checked(const TempDir& dir) {
   return kept;
 }
 
-// A dictionary in its own directory, its changes made through `layer`.
+// A dictionary in its own directory, opened and changed through `layer`.
 struct Stopped {
-  explicit Stopped(FaultyFileSystem& layer)
+  explicit Stopped(FileSystem& layer)
       : entries(std::make_unique<RecordFile>(layer.openOrCreate(kEntryFileName), kRecordLength)),
         index(std::make_unique<KeyIndex>(layer, trap, state, kFilingNodeCacheSize)) {
     index->attachEntryFile(entries.get());
@@ -112,14 +107,7 @@ TEST(JournalOutcome, TheViewAndTheCheckerSeeWhatTheNextOpeningLeaves) {
       const std::string judged = checked(dir);
 
       // The next opening finishes the journal.
-      {
-        Trap trap;
-        IndexState state;
-        RecordFile entries(real.openOrCreate(kEntryFileName), kRecordLength);
-        KeyIndex index(real, trap, state, kFilingNodeCacheSize);
-        index.attachEntryFile(&entries);
-        index.openIndex();
-      }
+      { Stopped next(real); }
       EXPECT_FALSE(dir.exists(kJournalFileName));
       EXPECT_TRUE(viewed == filesThrough(real)) << "the view differs from the opened files";
       EXPECT_EQ(judged, checked(dir));
