@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   for (const std::string* refusal : {&charset.refusal, &format.refusal, &paper.refusal}) {
     if (refusal->empty()) continue;
     std::fprintf(stderr, "vocabolo: %s\n", refusal->c_str());
-    return 78;
+    return exit_status::kBadSetting;
   }
   // Nothing the program says goes into its own dictionary.
   if (const std::optional<int> refused = refuseOutputIntoDictionary("vocabolo", ".")) {
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   DirectoryLock lock(".", kEntryFileName);
   if (lock.refused()) {
     std::fprintf(stderr, "vocabolo: %s\n", lock.refusal().c_str());
-    return kDictionaryInUse;
+    return exit_status::kInUse;
   }
   if (const std::optional<std::string> refusal = hardLinkRefusal(".")) {
     std::fprintf(stderr, "vocabolo: %s\n", refusal->c_str());
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& failure) {
     // The terminal is back by now: the console's destructor ran.
     std::fprintf(stderr, "vocabolo: %s\n", failure.what());
-    return 70;
+    return exit_status::kSoftware;
   }
   // Line by line: a line end is no CP437 glyph here.
   std::size_t from = 0;

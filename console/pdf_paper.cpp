@@ -24,8 +24,8 @@ std::optional<Paper> libpaperSize(const char* name) {
 }  // namespace
 
 std::optional<Paper> namedPaper(std::string_view name) {
-  if (sameLetters(name, "a4")) return kA4;
-  if (sameLetters(name, "letter")) return kLetter;
+  if (sameIgnoringCase(name, "a4")) return kA4;
+  if (sameIgnoringCase(name, "letter")) return kLetter;
   return std::nullopt;
 }
 

@@ -8,8 +8,8 @@
 namespace vocabolo {
 
 std::optional<PrinterCharset> parsePrinterCharset(std::string_view setting) {
-  if (setting.empty() || sameLetters(setting, "UTF-8")) return PrinterCharset::Utf8;
-  if (sameLetters(setting, "CP437")) return PrinterCharset::Cp437;
+  if (setting.empty() || sameIgnoringCase(setting, "UTF-8")) return PrinterCharset::Utf8;
+  if (sameIgnoringCase(setting, "CP437")) return PrinterCharset::Cp437;
   return std::nullopt;
 }
 

@@ -3,8 +3,8 @@
 namespace vocabolo {
 
 std::optional<PrinterFormat> parsePrinterFormat(std::string_view setting) {
-  if (setting.empty() || sameLetters(setting, "text")) return PrinterFormat::Text;
-  if (sameLetters(setting, "pdf")) return PrinterFormat::Pdf;
+  if (setting.empty() || sameIgnoringCase(setting, "text")) return PrinterFormat::Text;
+  if (sameIgnoringCase(setting, "pdf")) return PrinterFormat::Pdf;
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 // What the printer's settings in the environment share: a value read as
-// text, names of values compared without regard to capitals, and the one
+// text, names of values compared without regard to capitals
+// (platform/ascii_case.h), and the one
 // form of the message that refuses a value the program cannot follow.
 #pragma once
 
@@ -7,13 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ascii_case.h"
+
 namespace vocabolo {
 
 // The value of the environment variable `name`; empty when it is unset.
 std::string_view settingValue(const char* name);
-
-// Whether two ASCII names are the same letters, capitals or small.
-bool sameLetters(std::string_view a, std::string_view b);
 
 // `NAME="value" is not a <what>: use <accepted>`, the value with its control
 // bytes shown as "?" so that the message cannot drive a terminal.

@@ -40,14 +40,8 @@
 #include <string>
 
 #include "platform/change_lock.h"
-#include "platform/exit_status.h"
 
 namespace vocabolo {
-
-// The exit status of a program refused because another holds the
-// dictionary, or kept waiting longer than it waits, the same from every
-// program.
-inline constexpr int kDictionaryInUse = exit_status::kInUse;
 
 class DirectoryLock : public ChangeLock {
  public:

@@ -25,6 +25,8 @@ inline constexpr int kInputOutput = 74;
 inline constexpr int kInUse = 75;
 // Permission denied (70).
 inline constexpr int kNoPermission = 77;
+// A setting the program cannot follow, refused before any file is touched.
+inline constexpr int kBadSetting = 78;
 }  // namespace exit_status
 
 // The exit status of an end brought about by the run-time error `code`

@@ -1,10 +1,10 @@
 #include "wordlists/anki_package.h"
 
 #include <algorithm>
-#include <cctype>
 #include <numeric>
 #include <unordered_set>
 
+#include "platform/ascii_case.h"
 #include "wordlists/anki_checksum.h"
 #include "wordlists/anki_collection.h"
 #include "wordlists/anki_export.h"
@@ -24,16 +24,8 @@ constexpr std::uint64_t kIdBase = std::uint64_t{1} << 39;
 constexpr std::uint64_t kSlots = std::uint64_t{1} << 38;
 constexpr std::int64_t kDefaultDeckId = 1;
 
-bool isDefaultDeck(std::string_view name) {
-  constexpr std::string_view kDefault = "default";
-  return name.size() == kDefault.size() &&
-         std::equal(name.begin(), name.end(), kDefault.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
-}
-
 std::int64_t deckIdOf(std::string_view name) {
-  if (isDefaultDeck(name)) return kDefaultDeckId;
+  if (sameIgnoringCase(name, "default")) return kDefaultDeckId;
   // Record 0 is no entry's: the deck's hash is not a note's.
   return static_cast<std::int64_t>(kIdBase + 2 * (ankiGuidHash(name, 0, "") % kSlots));
 }

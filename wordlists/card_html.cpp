@@ -1,9 +1,10 @@
 #include "wordlists/card_html.h"
 
 #include <array>
-#include <cctype>
 #include <optional>
 #include <utility>
+
+#include "platform/ascii_case.h"
 
 namespace vocabolo {
 
@@ -13,17 +14,9 @@ namespace {
 constexpr std::array<std::string_view, 10> kMarkersAfterBracket = {
     "sound:", "latex]", "/latex]", "$]", "/$]", "$$]", "/$$]", "[type:", "anki:", "/anki:"};
 
-bool startsWithFolded(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  }
-  return true;
-}
-
 bool beginsAnkiMarker(std::string_view rest) {
   for (const std::string_view marker : kMarkersAfterBracket) {
-    if (startsWithFolded(rest, marker)) return true;
+    if (startsIgnoringCase(rest, marker)) return true;
   }
   return false;
 }

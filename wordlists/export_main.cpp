@@ -5,13 +5,14 @@
 // that did not end in time, or a failure); 2: wrong use.
 #include <unistd.h>
 
-#include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/standard_options.h"
@@ -69,18 +70,20 @@ constexpr Choice kOrders[] = {{"--order=english", static_cast<int>(ExportOrder::
                               {"--order=file", static_cast<int>(ExportOrder::File)}};
 
 // The time the reproducible-builds convention names for what a program
-// makes: nothing when SOURCE_DATE_EPOCH is not set, an empty one when it
+// makes, SOURCE_DATE_EPOCH, into `stamp` when it is set; false when it
 // holds no number of seconds since 1970.
-std::optional<std::optional<std::int64_t>> stampFromEnvironment() {
-  const char* value = std::getenv("SOURCE_DATE_EPOCH");
-  if (value == nullptr || *value == '\0') return std::nullopt;
-  char* end = nullptr;
-  errno = 0;
-  const long long seconds = std::strtoll(value, &end, 10);
-  if (*end != '\0' || errno != 0 || seconds < 0 || *value < '0' || *value > '9') {
-    return std::optional<std::int64_t>();
+bool stampFromEnvironment(std::optional<std::int64_t>& stamp) {
+  const char* set = std::getenv("SOURCE_DATE_EPOCH");
+  const std::string_view value = set == nullptr ? "" : set;
+  if (value.empty()) return true;
+  std::int64_t seconds = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+  if (value.front() < '0' || value.front() > '9' || error != std::errc() ||
+      end != value.data() + value.size()) {
+    return false;
   }
-  return std::optional<std::int64_t>(seconds);
+  stamp = seconds;
+  return true;
 }
 
 const Choice* chosen(std::string_view argument, const auto& choices) {
@@ -142,9 +145,8 @@ int main(int argc, char** argv) {
                        "an Anki package is no text for a terminal: give --output=FILE.apkg, "
                        "or send standard output to a file");
   }
-  if (const auto stamp = package ? stampFromEnvironment() : std::nullopt) {
-    if (!*stamp) return refuseUsage(kProgram, "SOURCE_DATE_EPOCH is not a number of seconds");
-    options.stamp = **stamp;
+  if (package && !stampFromEnvironment(options.stamp)) {
+    return refuseUsage(kProgram, "SOURCE_DATE_EPOCH is not a number of seconds");
   }
   const std::filesystem::path directory = operands.empty() ? "." : operands[0];
   std::error_code error;

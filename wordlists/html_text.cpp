@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/ascii_case.h"
 #include "platform/utf8.h"
 
 namespace vocabolo {
@@ -53,20 +54,9 @@ bool isAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool equalFolded(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::size_t findFolded(std::string_view text, std::string_view wanted, std::size_t from) {
   for (std::size_t at = from; at + wanted.size() <= text.size(); ++at) {
-    if (equalFolded(text.substr(at, wanted.size()), wanted)) return at;
+    if (sameIgnoringCase(text.substr(at, wanted.size()), wanted)) return at;
   }
   return std::string_view::npos;
 }
@@ -179,18 +169,18 @@ std::string htmlToText(std::string_view html) {
         const std::string_view name =
             html.substr(at + (closing ? 2 : 1), nameEnd - at - (closing ? 2 : 1));
         at = *end;
-        if (!closing && (equalFolded(name, "style") || equalFolded(name, "script"))) {
+        if (!closing && (sameIgnoringCase(name, "style") || sameIgnoringCase(name, "script"))) {
           // What they hold is no text of the card.
           const std::string closeTag = "</" + std::string(name);
           const std::size_t close = findFolded(html, closeTag, at);
           const std::optional<std::size_t> closeEnd =
               close == std::string_view::npos ? std::nullopt : tagEnd(html, close);
           at = closeEnd.value_or(html.size());
-        } else if (equalFolded(name, "br")) {
+        } else if (sameIgnoringCase(name, "br")) {
           out.lineEnd();
         } else {
           for (const std::string_view block : kBlockTags) {
-            if (equalFolded(name, block)) out.blockEdge();
+            if (sameIgnoringCase(name, block)) out.blockEdge();
           }
         }
         continue;

@@ -65,6 +65,11 @@ class ListCellReader {
   void finish();
   // The fault that ended the reading, if one did.
   const std::optional<ListFault>& fault() const { return fault_; }
+  // The line being read, from 1.
+  int line() const { return line_; }
+  // Before finish: the bytes fed so far stop inside a row, with no line end
+  // after its last cell.
+  bool midRow() const { return layout_.quoted ? state_ != State::RowStart : !pending_.empty(); }
 
  private:
   enum class State { RowStart, CellStart, Plain, Quoted, AfterQuote, AfterQuoteReturn };

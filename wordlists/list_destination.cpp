@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <stdexcept>
 
+#include "platform/ascii_case.h"
 #include "platform/file_replacement.h"
 #include "platform/run_time_error.h"
 #include "platform/same_file.h"
@@ -16,13 +16,6 @@
 namespace vocabolo {
 
 namespace {
-
-bool sameNameAnyCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 // Where a name leads that stands for nothing yet: itself, or the end of the
 // links it is (a link that leads nowhere yet), with the folders on the way
@@ -94,7 +87,7 @@ ListDestination::ListDestination(FileSystem& files, const std::filesystem::path&
       const std::filesystem::path file = folder / name;
       struct stat home {};
       if (::stat(folderOf(file).c_str(), &home) == 0 && sameFile(parent, home) &&
-          sameNameAnyCase(target_.filename().string(), file.filename().string())) {
+          sameIgnoringCase(target_.filename().string(), file.filename().string())) {
         throw std::runtime_error(cannot + "it would be " + file.filename().string() +
                                  ", a file of the dictionary");
       }

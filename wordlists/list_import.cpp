@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/directory_lock.h"
+#include "platform/exit_status.h"
 #include "platform/trap.h"
 #include "store/data_files.h"
 #include "store/field_table.h"
@@ -176,7 +177,7 @@ int addRecords(const ImportOptions& options, EntryRows& rows, FileSystem& realFi
       [&](const std::string& what) { err << "vocabolo-import: " << what << "...\n"; });
   if (lock.refused() && !options.dryRun) {
     err << "vocabolo-import: " << lock.refusal() << "\n";  // as vocabolo says it
-    return kDictionaryInUse;
+    return exit_status::kInUse;
   }
   if (lock.refused()) return refuse(lock.refusal());
   ReaderWait readerWait(err);
@@ -238,7 +239,7 @@ int addRecords(const ImportOptions& options, EntryRows& rows, FileSystem& realFi
       err << "vocabolo-import: the dictionary in " << std::filesystem::current_path().string()
           << " was being read by " << readerWait.reader()
           << " for longer than ten seconds; nothing was added.\n";
-      return kDictionaryInUse;
+      return exit_status::kInUse;
     }
     if (!stored) {
       // What could not be put back at once is put back by the next opening.

@@ -61,26 +61,19 @@ void readWordList(const ListSource& source, EntryRows& rows) {
     for (const ListFault& headerFault : faults) rows.addFault(headerFault);
   }
   ListCellReader parser(start.layout, start.firstLine, [&](const ListRow& row) { rows.take(row); });
-  // The lines and the last byte, for a list that stops in mid-row.
-  int lines = 1;
-  char last = '\n';
-  const auto feed = [&](std::string_view bytes) {
-    lines += static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
-    if (!bytes.empty()) last = bytes.back();
-    parser.feed(bytes);
-  };
-  lines += static_cast<int>(std::count(top.begin(), top.begin() + start.rowsStart, '\n'));
-  feed(top.substr(start.rowsStart));
+  parser.feed(top.substr(start.rowsStart));
   while (!ended && !parser.fault()) {
     const std::size_t got = readPiece(source, buffer, 0, kPieceBytes, total);
     if (got == 0) break;
-    feed(std::string_view(buffer.data(), got));
+    parser.feed(std::string_view(buffer.data(), got));
   }
+  const bool cutShort = parser.midRow();
+  const int lastLine = parser.line();
   parser.finish();
   if (parser.fault()) {
     rows.addFault(*parser.fault());
-  } else if (source.fromPipe && last != '\n') {
-    rows.addFault({lines,
+  } else if (source.fromPipe && cutShort) {
+    rows.addFault({lastLine,
                    "the list stops here without the line end of its last row, as a list does "
                    "whose writer was stopped while it wrote: it is taken as cut short"});
   }

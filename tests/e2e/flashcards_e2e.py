@@ -11,10 +11,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from vocabolo_e2e import BUILD, RECORD_LENGTH, record  # noqa: E402
+from vocabolo_e2e import EXPORTER, IMPORTER, RECORD_LENGTH, record  # noqa: E402
 
-IMPORTER = os.path.join(BUILD, "bin", "vocabolo-import")
-EXPORTER = os.path.join(BUILD, "bin", "vocabolo-export")
 BUILT = all(os.access(p, os.X_OK) for p in (IMPORTER, EXPORTER))
 
 # The entries, in the order they are added: accents, the signs HTML gives a

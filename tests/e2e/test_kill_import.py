@@ -25,10 +25,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from vocabolo_e2e import BUILD, CHECKER, DATA_FILES  # noqa: E402
+from vocabolo_e2e import CHECKER, DATA_FILES, EXPORTER, IMPORTER  # noqa: E402
 
-IMPORTER = os.path.join(BUILD, "bin", "vocabolo-import")
-EXPORTER = os.path.join(BUILD, "bin", "vocabolo-export")
 JOURNAL = "VOCABOLO.JNL"
 ENTRY_FILE = "VOCABOLO.DAT"
 OLD = [f"old{n:02d}\tvecchio{n:02d}" for n in range(9)]

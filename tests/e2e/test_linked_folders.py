@@ -23,10 +23,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from vocabolo_e2e import BUILD, CHECKER, DATA_FILES, PROGRAM  # noqa: E402
+from vocabolo_e2e import CHECKER, DATA_FILES, EXPORTER, IMPORTER, PROGRAM  # noqa: E402
 
-IMPORTER = os.path.join(BUILD, "bin", "vocabolo-import")
-EXPORTER = os.path.join(BUILD, "bin", "vocabolo-export")
 JOURNAL = "VOCABOLO.JNL"
 OLD = [f"old{n:02d}\tvecchio{n:02d}" for n in range(9)]
 NEW = [f"word{n:04d}\tparola{n:04d}\tsuono\tan English phrase {n}" for n in range(4000)]

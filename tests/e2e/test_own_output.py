@@ -15,10 +15,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from vocabolo_e2e import BUILD, CHECKER, DATA_FILES, PROGRAM  # noqa: E402
+from vocabolo_e2e import CHECKER, DATA_FILES, EXPORTER, IMPORTER, PROGRAM  # noqa: E402
 
-IMPORTER = os.path.join(BUILD, "bin", "vocabolo-import")
-EXPORTER = os.path.join(BUILD, "bin", "vocabolo-export")
 
 # (program and arguments, the stream, how it is opened, the file it leads to)
 CASES = [

@@ -21,10 +21,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import own_cups  # noqa: E402
 from tmux_harness import tmux_available  # noqa: E402
 from vocabolo_e2e import (  # noqa: E402
-    BUILD, MAIN_MENU, PRINTER_FILE, PROGRAM, REPORT_MENU, REPORT_SEARCH_KIND, SORT_QUESTION,
+    IMPORTER, MAIN_MENU, PRINTER_FILE, PROGRAM, REPORT_MENU, REPORT_SEARCH_KIND, SORT_QUESTION,
     VocaboloTest, control, node, record)
-
-IMPORTER = os.path.join(BUILD, "bin", "vocabolo-import")
 
 
 def pdf_pages_and_size(path):

@@ -22,11 +22,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from tmux_harness import tmux_available  # noqa: E402
 from vocabolo_e2e import (  # noqa: E402
-    BUILD, CHECKER, DATA_FILES, MAIN_MENU, PROGRAM, VocaboloTest, add_entry, answer, control,
-    node, record)
+    CHECKER, DATA_FILES, EXPORTER, IMPORTER, MAIN_MENU, PROGRAM, VocaboloTest, add_entry, answer,
+    control, node, record)
 
-IMPORTER = os.path.join(BUILD, "bin", "vocabolo-import")
-EXPORTER = os.path.join(BUILD, "bin", "vocabolo-export")
 # The byte of the entry file whose lock is the change lock.
 CHANGE_LOCK_BYTE = 1 << 40
 

@@ -22,10 +22,9 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from tmux_harness import tmux_available  # noqa: E402
-from vocabolo_e2e import BUILD, MAIN_MENU, PROGRAM, VocaboloTest, add_entry  # noqa: E402
+from vocabolo_e2e import (  # noqa: E402
+    EXPORTER, IMPORTER, MAIN_MENU, PROGRAM, VocaboloTest, add_entry)
 
-IMPORTER = os.path.join(BUILD, "bin", "vocabolo-import")
-EXPORTER = os.path.join(BUILD, "bin", "vocabolo-export")
 F_OFD_SETLK = 37
 # The bytes of the entry file whose locks are the change lock and the gate.
 CHANGE_BYTE = 1 << 40

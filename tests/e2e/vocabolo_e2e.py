@@ -21,6 +21,8 @@ BUILD = os.environ.get("VOCABOLO_BUILD_DIR", "")
 PROGRAM = os.path.join(BUILD, "bin", "vocabolo")
 ZSORT = os.path.join(BUILD, "bin", "zsort")
 CHECKER = os.path.join(BUILD, "bin", "vocabolo-check")
+IMPORTER = os.path.join(BUILD, "bin", "vocabolo-import")
+EXPORTER = os.path.join(BUILD, "bin", "vocabolo-export")
 TITLE_SCREEN = os.path.join(BUILD, "bin", "USR.SCR")
 SOURCE = os.environ.get("VOCABOLO_SOURCE_DIR") or os.path.join(os.path.dirname(__file__), "..", "..")
 

@@ -4,9 +4,6 @@
 // with a line end, or it is taken as cut short; a file's last row need not.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -17,17 +14,6 @@
 
 namespace vocabolo::testing {
 namespace {
-
-enum class Order { Little, Big };
-
-std::string utf16(std::u16string_view text, Order order) {
-  std::string bytes = order == Order::Little ? "\xFF\xFE" : "\xFE\xFF";
-  for (const char16_t unit : text) {
-    const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
-    bytes += order == Order::Little ? std::string{low, high} : std::string{high, low};
-  }
-  return bytes;
-}
 
 // What Utf16List makes of `bytes`, read `piece` bytes at a time.
 std::string decoded(const std::string& bytes, std::size_t piece) {
@@ -87,13 +73,7 @@ ProgramRun importThroughTheProgram(const std::string& list, bool pipe) {
   dir.write("list.tsv", list);
   const std::string command = pipe ? "cat list.tsv | " + programPath("vocabolo-import") + " -"
                                    : programPath("vocabolo-import") + " list.tsv";
-  FILE* output = ::popen((command + " 2>&1").c_str(), "r");
-  ProgramRun run;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, output) != nullptr) run.out += buffer;
-  const int status = ::pclose(output);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return runShell(command + " 2>&1");
 }
 
 TEST(ListFromAPipe, WithoutALineEndAfterItsLastRowIsCutShort) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "check/dictionary_check.h"
@@ -90,6 +91,17 @@ inline ProgramRun runShell(const std::string& command) {
   const int status = ::pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// `text` as UTF-16 in `order`, after its byte order mark.
+enum class Order { Little, Big };
+inline std::string utf16(std::u16string_view text, Order order = Order::Little) {
+  std::string bytes = order == Order::Little ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t unit : text) {
+    const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+    bytes += order == Order::Little ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
 }
 
 // Works in another folder until it goes.

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/directory_lock.h"
+#include "platform/exit_status.h"
 #include "store/data_files.h"
 #include "store/journal_format.h"
 #include "tests/support/faulty_file_system.h"
@@ -31,16 +32,6 @@ struct BadList {
   std::string faults;     // what is listed before the closing line
   bool fromPipe = false;  // read from a pipe or a FIFO
 };
-
-// `text` (ASCII and the odd escape) as UTF-16, little-endian, after its mark.
-std::string utf16(std::u16string_view text) {
-  std::string bytes = "\xFF\xFE";
-  for (const char16_t unit : text) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>(unit >> 8);
-  }
-  return bytes;
-}
 
 void PrintTo(const BadList& c, std::ostream* out) {
   *out << c.name;
@@ -318,7 +309,7 @@ TEST_F(LockedDictionary, AVocaboloAtWorkKeepsAnImportOutButNotAnExport) {
   DirectoryLock vocabolo(".", kEntryFileName);
   std::string errors;
   // The same words and status as vocabolo gives.
-  EXPECT_EQ(run("vocabolo-import", "words.txt", errors), kDictionaryInUse);
+  EXPECT_EQ(run("vocabolo-import", "words.txt", errors), exit_status::kInUse);
   EXPECT_EQ(errors, "vocabolo-import: the dictionary in " +
                         std::filesystem::canonical(".").string() + " is in use by " +
                         thisProcessName() + " (pid " + std::to_string(::getpid()) + ")\n");
