@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <thread>
 
+#include "platform/clock.h"
 #include "platform/end_request.h"
 
 namespace vocabolo {
@@ -88,12 +89,7 @@ class ChildEnd {
     if (fd_ < 0)
       left = std::min<ChildClock::duration>(left.value_or(kLookWithoutDescriptor),
                                             kLookWithoutDescriptor);
-    timespec timeout{};
-    if (left) {
-      const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(*left).count();
-      timeout.tv_sec = static_cast<time_t>(nanoseconds / 1'000'000'000);
-      timeout.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
-    }
+    const timespec timeout = left ? timespecOf(*left) : timespec{};
     pollfd ended{fd_, POLLIN, 0};
     // An interruption or a failure alike sends the caller back to look.
     ::ppoll(fd_ >= 0 ? &ended : nullptr, fd_ >= 0 ? 1 : 0, left ? &timeout : nullptr, signals);

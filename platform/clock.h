@@ -2,6 +2,8 @@
 // that tests run on a virtual clock and a 4-second pause costs no real time.
 #pragma once
 
+#include <time.h>
+
 #include <chrono>
 #include <string>
 
@@ -23,6 +25,12 @@ class Clock {
   // and can be set), for measuring waits: its start means nothing.
   virtual std::chrono::nanoseconds steadyNow() = 0;
 };
+
+// A span as the system's calls take it, for their timeouts and timers.
+inline timespec timespecOf(std::chrono::nanoseconds span) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
+  return {static_cast<time_t>(seconds.count()), static_cast<long>((span - seconds).count())};
+}
 
 // The machine's local date and time.
 class SystemClock : public Clock {

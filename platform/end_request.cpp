@@ -1,5 +1,6 @@
 #include "platform/end_request.h"
 
+#include <atomic>
 #include <csignal>
 
 #include "platform/trap.h"
@@ -9,11 +10,23 @@ namespace vocabolo {
 namespace {
 
 volatile std::sig_atomic_t gEndSignal = 0;
+std::atomic<EndRequestWake> gWake{nullptr};
+static_assert(std::atomic<EndRequestWake>::is_always_lock_free, "a signal handler reads it");
 
 }  // namespace
 
 void recordEndRequest(int signalNumber) noexcept {
   gEndSignal = signalNumber;
+  if (const EndRequestWake wake = gWake.load()) wake();
+}
+
+bool takeEndRequestWake(EndRequestWake wake) noexcept {
+  EndRequestWake none = nullptr;
+  return gWake.compare_exchange_strong(none, wake);
+}
+
+void releaseEndRequestWake() noexcept {
+  gWake.store(nullptr);
 }
 
 int endRequested() noexcept {

@@ -7,9 +7,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/clock.h"
 #include "platform/end_request.h"
 
 namespace vocabolo {
@@ -36,10 +39,9 @@ RangeLock failed(int error) {
 
 void interrupted(int) {}
 
-timespec timespecOf(std::chrono::nanoseconds span) {
-  if (span < std::chrono::nanoseconds{1}) span = std::chrono::nanoseconds{1};
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
-  return {static_cast<time_t>(seconds.count()), static_cast<long>((span - seconds).count())};
+// A timer's time: at least a nanosecond, which a zero would disarm.
+timespec timerTimeOf(std::chrono::nanoseconds span) {
+  return timespecOf(std::max(span, std::chrono::nanoseconds{1}));
 }
 
 // The timer's signal does nothing but cut a blocked call short (no
@@ -56,9 +58,26 @@ bool timerSignalSet() {
   return set;
 }
 
+// The timer whose wait an end request wakes (see wakeForEndRequest), set
+// by the wait that claimed it.
+std::atomic<bool> gWakeClaimed{false};
+timer_t gWokenTimer{};
+
+// For the end signals' handler: the timer fires now, and every kRefire
+// after, so that the wait is cut short even when the signal came between
+// its look at the request and its blocking. timer_settime is
+// async-signal-safe.
+void wakeForEndRequest() noexcept {
+  itimerspec now{};
+  now.it_value = timerTimeOf(std::chrono::nanoseconds{0});
+  now.it_interval = timerTimeOf(kRefire);
+  ::timer_settime(gWokenTimer, 0, &now, nullptr);
+}
+
 // A timer of the calling thread's own that interrupts its blocked system
-// call at the deadline, and again every kRefire after. The thread's signal
-// mask is as it was once it goes.
+// call at the deadline, and again every kRefire after; and at once when an
+// end is requested, for the first wait that takes the end request's wake.
+// The thread's signal mask is as it was once it goes.
 class DeadlineTimer {
  public:
   explicit DeadlineTimer(std::chrono::steady_clock::time_point deadline) {
@@ -75,12 +94,21 @@ class DeadlineTimer {
     ::pthread_sigmask(SIG_UNBLOCK, &wake, &mask_);
     armed_ = true;
     itimerspec when{};
-    when.it_value = timespecOf(deadline - std::chrono::steady_clock::now());
-    when.it_interval = timespecOf(kRefire);
+    when.it_value = timerTimeOf(deadline - std::chrono::steady_clock::now());
+    when.it_interval = timerTimeOf(kRefire);
     ::timer_settime(timer_, 0, &when, nullptr);
+    if (!gWakeClaimed.exchange(true)) {
+      gWokenTimer = timer_;
+      woken_ = takeEndRequestWake(wakeForEndRequest);
+      if (!woken_) gWakeClaimed = false;
+    }
   }
   ~DeadlineTimer() {
     if (!armed_) return;
+    if (woken_) {
+      releaseEndRequestWake();
+      gWakeClaimed = false;
+    }
     ::timer_delete(timer_);
     ::pthread_sigmask(SIG_SETMASK, &mask_, nullptr);
   }
@@ -93,6 +121,7 @@ class DeadlineTimer {
   sigset_t mask_{};
   timer_t timer_{};
   bool armed_ = false;
+  bool woken_ = false;  // an end request wakes this wait
 };
 
 }  // namespace
@@ -111,9 +140,11 @@ template <class Try, class Take>
 RangeLock waitUntil(std::chrono::steady_clock::time_point deadline, Try tryNow, Take take) {
   const RangeLock now = tryNow();
   if (now != RangeLock::Busy || std::chrono::steady_clock::now() >= deadline) return now;
-  endIfRequested();
   const DeadlineTimer timer(deadline);
   if (!timer.armed()) return RangeLock::Busy;
+  // Looked at once the wake is set: a request that comes after it wakes
+  // the blocking below.
+  endIfRequested();
   while (take() != 0) {
     if (errno != EINTR) return failed(errno);
     endIfRequested();

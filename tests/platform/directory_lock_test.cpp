@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/end_request.h"
 #include "platform/trap.h"
 #include "tests/support/end_signals.h"
 #include "tests/support/lock_lines.h"
@@ -289,6 +290,34 @@ TEST_F(LockTest, AnEndRequestEndsTheWaitAtOnceAndOpensTheGate) {
   sender.join();
   EXPECT_EQ(status, 128 + SIGTERM);
   EXPECT_FALSE(lockListed(file, {"OFDLCK", "WRITE", false, kGateByte})) << "the gate is open";
+}
+
+// The request recorded with no signal left to cut the wait short, as when
+// the signal came between the wait's look at the request and its blocking:
+// the wait is woken all the same, not left to its deadline.
+TEST_F(LockTest, AnEndRequestThatComesBeforeTheWaitBlocksStillEndsIt) {
+  dir.write("real/LOCKED.DAT", "");
+  const std::string file = "real/LOCKED.DAT";
+  DirectoryLock writer("real", kFile);
+  constexpr std::chrono::seconds kDeadline{60};
+  writer.setChangeWait(kDeadline);
+  const auto start = std::chrono::steady_clock::now();
+  DirectoryLock reader("real", kFile, DirectoryLock::Mode::Shared);
+  std::thread recorder([&] {
+    waitForLock(file, kChangeWaits);
+    recordEndRequest(SIGTERM);
+  });
+  std::optional<int> status;
+  try {
+    writer.beginChange(true);
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  }
+  const auto ended = std::chrono::steady_clock::now() - start;
+  recorder.join();
+  clearEndRequest();
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_LT(ended, kDeadline) << "the wait ran to its deadline";
 }
 
 TEST_F(LockTest, AReaderOfADictionaryNotMadeYetKeepsAWriterFromMakingIt) {
