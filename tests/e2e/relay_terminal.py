@@ -79,6 +79,10 @@ def main():
 
     try:
         while True:
+            # Looked at before the select: once the program has ended, all it
+            # wrote is already waiting, so a select that finds nothing to read
+            # means there is nothing left to relay.
+            ended = child.poll() is not None
             ready = select.select([master, pane], [], [], 0.05)[0]
             if master in ready:
                 try:
@@ -107,7 +111,7 @@ def main():
                     data = data.replace(TRIGGER, b"a" + answers(int(value)) + b"b")
                 if data:
                     to_program(data)
-            if child.poll() is not None and master not in ready:
+            if ended and master not in ready:
                 break
     finally:
         termios.tcsetattr(pane, termios.TCSADRAIN, saved)
