@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include "console/printer_write.h"
+#include "platform/file_replacement.h"
 
 namespace vocabolo {
 
@@ -66,6 +68,14 @@ unsigned long highestJobNumber(const JobNames& names) {
   return highest;
 }
 
+// The hidden file a job is written to: ".LPT1-pdf.XXXXXX" beside "LPT1-pdf",
+// the form whose leftovers removeLeftReplacements clears away.
+std::string freshNameBeside(const std::string& draft) {
+  const std::size_t slash = draft.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  return draft.substr(0, nameStart) + "." + draft.substr(nameStart) + ".XXXXXX";
+}
+
 std::string jobFileName(const JobNames& names, unsigned long number) {
   char digits[24];
   std::snprintf(digits, sizeof digits, "%03lu", number);
@@ -93,14 +103,15 @@ class JobFilesPort : public PrinterPort {
 
   bool finish() override {
     if (fd_ < 0) return true;
-    if (::fsync(fd_) != 0 || ::close(std::exchange(fd_, -1)) != 0) {
+    if (::fsync(fd_) != 0) {
       const int error = errno;
       fail("writing " + hidden_, error);
       abandonJob();
       return false;
     }
     // Put under the first free number: another program's file of that name
-    // is never written over.
+    // is never written over. Renamed while still held, so that no clearing
+    // away of what stopped jobs left takes it.
     for (unsigned long number = highestJobNumber(names_) + 1;; ++number) {
       const std::string name = jobFileName(names_, number);
       if (moveHiddenTo(name)) break;
@@ -111,6 +122,7 @@ class JobFilesPort : public PrinterPort {
       }
     }
     hidden_.clear();
+    ::close(std::exchange(fd_, -1));  // its bytes are on the disk already
     return true;
   }
 
@@ -124,12 +136,28 @@ class JobFilesPort : public PrinterPort {
 
  private:
   bool openHidden() {
-    std::string pattern = names_.folder + "." + names_.prefix + "XXXXXX";
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0) {
-      const int error = errno;
-      fail("making " + pattern, error);
-      return false;
+    // What stopped jobs left goes first; a job another program is writing
+    // holds its file locked and is passed by.
+    const std::string draft = names_.folder + names_.prefix + "pdf";
+    removeLeftReplacements(draft);
+    std::string pattern;
+    for (int tries = 0; fd_ < 0; ++tries) {
+      pattern = freshNameBeside(draft);
+      fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+      if (fd_ < 0) {
+        const int error = errno;
+        fail("making " + pattern, error);
+        return false;
+      }
+      // One that came first, to clear it away, keeps it: another is made.
+      struct stat made {};
+      if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd_, &made) != 0 || made.st_nlink == 0) {
+        ::close(std::exchange(fd_, -1));
+        if (tries == 100) {
+          fail("making " + pattern, EEXIST);
+          return false;
+        }
+      }
     }
     // Readable as any file the program makes: mkostemp's own mode is the
     // owner's alone.

@@ -7,9 +7,10 @@
 // files in the folder, so the newest printout has the highest number, and
 // no file is ever written over.
 //
-// The job is written to a hidden file beside it and renamed to its name
-// when it is finished, so that a job's file is there whole or not at all; a
-// job given up leaves nothing.
+// The job is written to a hidden file beside it (".LPT1-pdf.XXXXXX") and
+// renamed to its name when it is finished, so that a job's file is there
+// whole or not at all; a job given up leaves nothing, and what a stopped
+// program left is cleared away at the next job.
 #pragma once
 
 #include <memory>

@@ -3,7 +3,10 @@
 // retry after a failure, and the paper chosen by the setting or the system.
 #include "console/pdf_printer_port.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -131,6 +134,21 @@ TEST(PdfPrinterPort, EachJobIntoAFileIsANumberedFileOfItsOwn) {
   struct stat status {};
   ASSERT_EQ(::stat("LPT1-007.pdf", &status), 0);
   EXPECT_EQ(status.st_mode & 0444, 0444u) << "readable as the text printout is";
+}
+
+// A program stopped in the middle of a job leaves its hidden file; the next
+// job clears it away, but not one that another program is writing.
+TEST(PdfPrinterPort, WhatAStoppedJobLeftIsClearedAwayAtTheNextJob) {
+  TempDir dir;
+  dir.write(".LPT1-pdf.Ab12Cd", "a stopped job's");
+  dir.write(".LPT1-pdf.Xy34Zw", "a job being written");
+  const int writing = ::open(".LPT1-pdf.Xy34Zw", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(writing, 0);
+  ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+  std::unique_ptr<PrinterPort> port = pdfPrinter("");
+  EXPECT_TRUE(printJob(*port, "one"));
+  EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{".LPT1-pdf.Xy34Zw", "LPT1-001.pdf"}));
+  ::close(writing);
 }
 
 TEST(PdfPrinterPort, AJobFileIsNamedAfterThePrinterFileInItsFolder) {
