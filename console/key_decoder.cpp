@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "console/control_codes.h"
 #include "console/keys.h"
 #include "platform/cp437.h"
 #include "platform/unicode_nfc.h"
@@ -12,11 +13,6 @@ namespace vocabolo {
 
 namespace {
 
-constexpr std::uint8_t kEsc = 0x1B;
-constexpr std::uint8_t kBel = 0x07;
-constexpr char kBackspace = 8;
-constexpr char kEnter = 13;
-constexpr char kEscapeKey = 27;
 // More parameter bytes than any key has: a longer sequence is no key.
 constexpr std::size_t kMostParameters = 16;
 // More than any answer of a terminal holds (a colour, a setting, a title):
@@ -267,13 +263,9 @@ void TerminalKeyDecoder::takeByte(std::uint8_t byte, std::vector<std::string>& k
         begin(byte == '[' ? State::Csi : State::Ss3, true);
         return;
       }
-      keys.emplace_back(1, kEscapeKey);
-      if (byte == kEsc) return;  // still two ESCs waiting
-      if (opensString(byte)) {
-        beginString(byte);
-        return;
-      }
-      withAlt(byte, keys);
+      // The first Escape was alone; the second goes on as one.
+      keys.emplace_back(1, kEscape);
+      afterEscape(byte, keys);
       return;
     case State::AltCharacter:
       if (!utf8_.continues(byte)) {
@@ -306,11 +298,11 @@ void TerminalKeyDecoder::takeByte(std::uint8_t byte, std::vector<std::string>& k
 }
 
 void TerminalKeyDecoder::ground(std::uint8_t byte, std::vector<std::string>& keys) {
-  if (byte == kEsc || byte < 0x20 || byte == 0x7F) {
+  if (byte == kEscape || byte < 0x20 || byte == 0x7F) {
     // A control code cuts off an unfinished character without a word.
     utf8_.reset();
     flushText(keys);
-    if (byte == kEsc) {
+    if (byte == kEscape) {
       state_ = State::Escape;
     } else if (std::string key = keyOfCharacter(byte); !key.empty()) {
       keys.push_back(std::move(key));
@@ -325,7 +317,7 @@ void TerminalKeyDecoder::afterEscape(std::uint8_t byte, std::vector<std::string>
     begin(State::Csi, false);
   } else if (byte == 'O') {
     begin(State::Ss3, false);
-  } else if (byte == kEsc) {
+  } else if (byte == kEscape) {
     state_ = State::EscapeEscape;
   } else if (opensString(byte)) {
     beginString(byte);
@@ -374,9 +366,9 @@ void TerminalKeyDecoder::inString(std::uint8_t byte, std::vector<std::string>& k
     afterEscape(byte, keys);
     return;
   }
-  if (byte == kBel) {
+  if (byte == kBell) {
     state_ = State::Ground;
-  } else if (byte == kEsc) {
+  } else if (byte == kEscape) {
     state_ = State::StringEscape;
   } else if (byte < 0x20 || byte == 0x7F || ++stringBytes_ > kMostStringBytes) {
     // No answer holds a control code (an Enter, a Backspace): a string that
@@ -454,18 +446,18 @@ void TerminalKeyDecoder::expire(std::vector<std::string>& keys) {
   state_ = State::Ground;
   switch (state) {
     case State::Escape:
-      keys.emplace_back(1, kEscapeKey);
+      keys.emplace_back(1, kEscape);
       return;
     case State::EscapeEscape:
-      keys.emplace_back(1, kEscapeKey);
-      keys.emplace_back(1, kEscapeKey);
+      keys.emplace_back(1, kEscape);
+      keys.emplace_back(1, kEscape);
       return;
     case State::Csi:
     case State::Ss3:
       // ESC [ or ESC O and no more: Alt with "[" or "O", after an Escape
       // when two ESCs came.
       if (!parameters_.empty() || intermediate_) return;
-      if (alt_) keys.emplace_back(1, kEscapeKey);
+      if (alt_) keys.emplace_back(1, kEscape);
       if (state == State::Ss3) keys.push_back(altKey('O'));
       return;
     case State::AltCharacter:
@@ -499,7 +491,7 @@ bool TerminalKeyDecoder::takeReport(std::uint8_t final, std::vector<std::string>
   if (!report) return false;
   reports_.push_back(*report);
   // An answer is never Alt with a key: the ESC before it was an Escape.
-  if (alt_) keys.emplace_back(1, kEscapeKey);
+  if (alt_) keys.emplace_back(1, kEscape);
   return true;
 }
 

@@ -33,8 +33,9 @@ class TerminalRestore {
 
   // Registers how to reverse the step just taken.
   void onUndo(std::function<void()> undo);
-  // The bytes a crash writes before dying (leave the alternate screen, show
-  // the cursor, reset the attributes, keypad off); at most 511 are kept.
+  // The bytes a crash writes before dying (give back the terminal's modes,
+  // leave the alternate screen, show the cursor, reset the attributes and
+  // colours); at most 511 are kept.
   void setCrashReset(std::string_view bytes);
   // Reverses every step now; later calls (and the destructor) do nothing more.
   void restoreNow() noexcept;
