@@ -6,6 +6,7 @@ of adding them again.
 """
 
 import os
+import subprocess
 import sys
 import unittest
 import zipfile
@@ -109,13 +110,22 @@ class AnkiPackageTest(DictionaryTest):
         self.assertEqual(collection.decks, {1: "Default"})
         self.assertEqual({card["did"] for card in collection.cards.values()}, {1})
 
-    def test_to_a_pipe_and_again_the_same_bytes_for_the_same_stamp(self):
+    def test_to_standard_output_and_again_the_same_bytes_for_the_same_stamp(self):
         first = self.package("a.apkg")
         expected = read_bytes(first)
         self.assertEqual(read_bytes(self.package("b.apkg")), expected)
+        # Standard output a file, and a pipe, which cannot seek back.
+        into_file = os.path.join(self.dir, "into-file.apkg")
+        with open(into_file, "wb") as out:
+            status, err = export(self.dir, "--format=apkg", stamp=STAMP, stdout=out)
+        self.assertEqual(status, 0, err)
+        self.assertEqual(read_bytes(into_file), expected)
         piped = os.path.join(self.dir, "piped.apkg")
         with open(piped, "wb") as out:
-            status, err = export(self.dir, "--format=apkg", stamp=STAMP, stdout=out)
+            reader = subprocess.Popen(["cat"], stdin=subprocess.PIPE, stdout=out)
+            status, err = export(self.dir, "--format=apkg", stamp=STAMP, stdout=reader.stdin)
+            reader.stdin.close()
+            self.assertEqual(reader.wait(), 0)
         self.assertEqual(status, 0, err)
         self.assertEqual(read_bytes(piped), expected)
         # Another deck, other notes.
