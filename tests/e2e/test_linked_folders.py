@@ -14,44 +14,26 @@ found from, is not changed: a writer refuses it.
 
 import os
 import shutil
-import signal
-import subprocess
 import sys
-import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from killed_import_e2e import (  # noqa: E402
+    CHANGE_FRACTIONS, JOURNAL, OLD, KilledImportFixture, run)
 from vocabolo_e2e import CHECKER, DATA_FILES, EXPORTER, IMPORTER, PROGRAM  # noqa: E402
-
-JOURNAL = "VOCABOLO.JNL"
-OLD = [f"old{n:02d}\tvecchio{n:02d}" for n in range(9)]
-NEW = [f"word{n:04d}\tparola{n:04d}\tsuono\tan English phrase {n}" for n in range(4000)]
-# After the journal appears, up to the import's end.
-DELAYS = [n / 10000 for n in range(0, 60, 4)]
-
-
-def run(*command, cwd):
-    return subprocess.run(command, cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True,
-                          text=True, timeout=60)
 
 
 @unittest.skipUnless(all(os.access(p, os.X_OK) for p in (PROGRAM, CHECKER, IMPORTER, EXPORTER)),
                      "the programs are not built")
-class LinkedFoldersTest(unittest.TestCase):
+class LinkedFoldersTest(KilledImportFixture):
+    NEW = [f"word{n:04d}\tparola{n:04d}\tsuono\tan English phrase {n}" for n in range(4000)]
+
     def setUp(self):
-        self.work = tempfile.mkdtemp(prefix="vocabolo-linked-")
-        self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
-        for name, rows in (("old.tsv", OLD), ("new.tsv", NEW), ("one.tsv", ["zebra\tzebra"])):
-            with open(os.path.join(self.work, name), "w", encoding="utf-8") as out:
-                out.write("\n".join(rows) + "\n")
-        self.pristine = os.path.join(self.work, "pristine")
-        os.mkdir(self.pristine)
-        made = run(IMPORTER, os.path.join(self.work, "old.tsv"), cwd=self.pristine)
-        self.assertEqual(made.returncode, 0, made.stderr)
+        super().setUp()
         self.real = os.path.join(self.work, "real")
         self.folders = [os.path.join(self.work, name) for name in ("A", "B")]
+        self.journal = os.path.join(self.real, JOURNAL)
 
     def fresh(self):
         """The pristine dictionary in `real`, and A and B of links to it."""
@@ -68,39 +50,36 @@ class LinkedFoldersTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         return [row.split("\t")[0] for row in result.stdout.splitlines()[1:]]
 
+    def start_in_a(self):
+        self.fresh()
+        return self.start_import(self.folders[0])
+
     def killed_import(self, delay):
         """The import in A, killed `delay` seconds after its journal appears."""
-        self.fresh()
-        importer = subprocess.Popen([IMPORTER, os.path.join(self.work, "new.tsv")],
-                                    cwd=self.folders[0], stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
-        journal = os.path.join(self.real, JOURNAL)
-        while importer.poll() is None and not os.path.exists(journal):
-            pass
-        time.sleep(delay)
-        importer.send_signal(signal.SIGKILL)
-        importer.wait(timeout=60)
-        return os.path.exists(journal)
+        self.kill(self.start_in_a(), delay, lambda: os.path.exists(self.journal))
+        return os.path.exists(self.journal)
 
     def test_a_kill_in_one_folder_is_finished_from_the_other(self):
         a, b = self.folders
+        change = self.timed_imports(self.start_in_a, self.journal)[1]
         journals_left = 0
-        for delay in DELAYS:
-            what = f"killed {delay * 1000:.1f} ms after the journal appeared"
+        for fraction in CHANGE_FRACTIONS:
+            delay = fraction * change
+            what = f"killed {delay * 1000:.2f} ms after the journal appeared ({fraction:.0%})"
             with self.subTest(what):
                 journals_left += self.killed_import(delay)
                 self.assertEqual(sorted(os.listdir(a)), sorted(DATA_FILES), what)
                 checked = run(CHECKER, cwd=b)
                 self.assertEqual(checked.returncode, 0, what + "\n" + checked.stdout)
                 rows = self.exported(b)
-                self.assertIn(len(rows), (len(OLD), len(OLD) + len(NEW)), what)
+                self.assertIn(len(rows), (len(OLD), len(OLD) + len(self.NEW)), what)
                 self.assertEqual(self.exported(a), rows, what + ": A sees what B sees")
 
-                added = run(IMPORTER, os.path.join(self.work, "one.tsv"), cwd=b)
+                added = run(IMPORTER, self.list_file("one.tsv"), cwd=b)
                 self.assertEqual(added.returncode, 0, what + "\n" + added.stderr)
-                self.assertFalse(os.path.exists(os.path.join(self.real, JOURNAL)), what)
+                self.assertFalse(os.path.exists(self.journal), what)
                 self.assertEqual(self.exported(a), rows + ["zebra"], what)
-                again = run(IMPORTER, os.path.join(self.work, "one.tsv"), cwd=a)
+                again = run(IMPORTER, self.list_file("one.tsv"), cwd=a)
                 self.assertEqual(again.returncode, 0, what + "\n" + again.stderr)
                 self.assertEqual(self.exported(b), rows + ["zebra", "zebra"], what)
         self.assertGreater(journals_left, 0, "no kill came while the import changed the files")
@@ -109,22 +88,15 @@ class LinkedFoldersTest(unittest.TestCase):
         # As an earlier version left it: in A, beside its links.
         self.fresh()
         a, b = self.folders
-        importer = subprocess.Popen([IMPORTER, os.path.join(self.work, "new.tsv")],
-                                    cwd=self.real, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
-        journal = os.path.join(self.real, JOURNAL)
-        while importer.poll() is None and not os.path.exists(journal):
-            pass
-        importer.send_signal(signal.SIGKILL)
-        importer.wait(timeout=60)
-        if not os.path.exists(journal):
+        self.kill(self.start_import(self.real), 0, lambda: os.path.exists(self.journal))
+        if not os.path.exists(self.journal):
             self.skipTest("the import ended before it could be killed")
-        os.rename(journal, os.path.join(a, JOURNAL))
-        added = run(IMPORTER, os.path.join(self.work, "one.tsv"), cwd=a)
+        os.rename(self.journal, os.path.join(a, JOURNAL))
+        added = run(IMPORTER, self.list_file("one.tsv"), cwd=a)
         self.assertEqual(added.returncode, 0, added.stderr)
         self.assertFalse(os.path.exists(os.path.join(a, JOURNAL)))
         self.assertEqual(self.exported(b)[-1], "zebra")
-        self.assertIn(len(self.exported(b)), (len(OLD) + 1, len(OLD) + len(NEW) + 1))
+        self.assertIn(len(self.exported(b)), (len(OLD) + 1, len(OLD) + len(self.NEW) + 1))
         checked = run(CHECKER, cwd=b)
         self.assertEqual(checked.returncode, 0, checked.stdout)
 
@@ -134,7 +106,7 @@ class LinkedFoldersTest(unittest.TestCase):
         os.mkdir(hard)
         for name in DATA_FILES:
             os.link(os.path.join(self.real, name), os.path.join(hard, name))
-        refused = run(IMPORTER, os.path.join(self.work, "one.tsv"), cwd=hard)
+        refused = run(IMPORTER, self.list_file("one.tsv"), cwd=hard)
         self.assertEqual(refused.returncode, 1)
         self.assertEqual(refused.stderr,
                          "vocabolo-import: VOCABOLO.DAT has 2 names (hard links), and a change "
