@@ -22,7 +22,7 @@ import own_cups  # noqa: E402
 from tmux_harness import tmux_available  # noqa: E402
 from vocabolo_e2e import (  # noqa: E402
     IMPORTER, MAIN_MENU, PRINTER_FILE, PROGRAM, REPORT_MENU, REPORT_SEARCH_KIND, SORT_QUESTION,
-    VocaboloTest, control, node, record)
+    VocaboloTest, answer, answer_prompts, control, node, record)
 
 
 def pdf_pages_and_size(path):
@@ -72,23 +72,12 @@ class PdfPrinting(VocaboloTest):
     def retrieve_all(self, tmux):
         """P, S, R, unsorted; once it is printed, E at the report menu ends
         vocabolo."""
-        tmux.wait_for(MAIN_MENU)
-        self.answer_in(tmux, "p")
-        tmux.wait_for(REPORT_MENU)
-        self.answer_in(tmux, "s")
-        tmux.wait_for(REPORT_SEARCH_KIND)
-        self.answer_in(tmux, "r")
-        tmux.wait_for(SORT_QUESTION)
-        self.answer_in(tmux, "n")
+        answer_prompts(tmux, (MAIN_MENU, "p"), (REPORT_MENU, "s"), (REPORT_SEARCH_KIND, "r"),
+                       (SORT_QUESTION, "n"))
         tmux.wait_until(lambda screen: SORT_QUESTION not in screen and REPORT_MENU in screen,
                         what="the report menu after the printout")
-        self.answer_in(tmux, "e")
+        answer(tmux, "e")
         self.assertEqual(tmux.wait_for_exit(), 0)
-
-    @staticmethod
-    def answer_in(tmux, text):
-        tmux.send_text(text)
-        tmux.send_keys("Enter")
 
 
 class PdfPrinterTest(PdfPrinting):
