@@ -7,8 +7,10 @@
 
 #include "platform/coding.h"
 #include "platform/text_trim.h"
+#include "store/control_record.h"
 #include "store/data_files.h"
 #include "store/field_table.h"
+#include "store/index_node.h"
 #include "store/journal_format.h"
 #include "store/journal_outcome.h"
 #include "store/zero_bytes.h"
@@ -18,9 +20,9 @@ namespace vocabolo {
 namespace {
 
 constexpr std::size_t kRecordBytes = kRecordLength;
-constexpr std::size_t kNodeBytes = 25;
-constexpr std::size_t kControlBytes = 56;
-constexpr std::size_t kKeyBytes = 20;
+constexpr std::size_t kNodeBytes = kNodeLength;
+constexpr std::size_t kControlBytes = kControlRecordLength;
+constexpr std::size_t kKeyBytes = kKeyLength;
 constexpr int kMostRecords = kMaxEntries;  // of an entry file, and nodes of an index
 constexpr int kBlockRecords = 256;         // entry records read at a time
 

@@ -2,6 +2,9 @@
 #include <sstream>
 
 #include "check/dictionary_check.h"
+#include "store/control_record.h"
+#include "store/data_files.h"
+#include "store/index_node.h"
 #include "store/journal_format.h"
 #include "store/journal_place.h"
 
@@ -10,8 +13,8 @@ namespace vocabolo {
 namespace {
 
 constexpr std::size_t kProblemsShown = 100;
-constexpr std::uint64_t kMostIndexBytes = 32767 * 25;
-constexpr std::uint64_t kControlBytes = 56;
+constexpr std::uint64_t kMostIndexBytes = std::uint64_t{kMaxEntries} * kNodeLength;
+constexpr std::uint64_t kControlBytes = kControlRecordLength;
 
 enum class TooLong { ReadThePart, ReadNothing };
 
