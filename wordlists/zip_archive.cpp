@@ -46,6 +46,12 @@ std::string zipArchive(const std::vector<ZipMember>& members, std::int64_t stamp
   if (archive == nullptr) fail("made", &error);
   // The buffer outlives the archive's closing, which writes into it.
   zip_source_keep(buffer);
+  // The archive's own error, which it takes with it when it is discarded.
+  const auto failArchive = [&](const char* what) {
+    zip_error_set(&error, zip_error_code_zip(zip_get_error(archive)), 0);
+    zip_discard(archive);
+    fail(what, &error);
+  };
   for (const ZipMember& member : members) {
     // The member's bytes stay where they are until zip_close reads them.
     zip_source_t* data = zip_source_buffer(archive, member.bytes.data(), member.bytes.size(), 0);
@@ -53,24 +59,16 @@ std::string zipArchive(const std::vector<ZipMember>& members, std::int64_t stamp
         data == nullptr ? -1 : zip_file_add(archive, member.name.c_str(), data, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
       zip_source_free(data);
-      zip_error_set(&error, zip_error_code_zip(zip_get_error(archive)), 0);
-      zip_discard(archive);
-      fail("made", &error);
+      failArchive("made");
     }
     if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) <
             0 ||
         zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), static_cast<time_t>(stamp),
                            0) < 0) {
-      zip_error_set(&error, zip_error_code_zip(zip_get_error(archive)), 0);
-      zip_discard(archive);
-      fail("made", &error);
+      failArchive("made");
     }
   }
-  if (zip_close(archive) < 0) {
-    zip_error_set(&error, zip_error_code_zip(zip_get_error(archive)), 0);
-    zip_discard(archive);
-    fail("written", &error);
-  }
+  if (zip_close(archive) < 0) failArchive("written");
   zip_error_fini(&error);
   return sourceBytes(buffer);
 }
