@@ -1,12 +1,14 @@
 #include "tests/support/poppler.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <utility>
+
+#include "tests/support/shell_run.h"
 
 // A test program that reads rendered PDFs has rendered them, and so loaded
 // fontconfig, whose parser of its own configuration loses a few hundred
@@ -22,19 +24,9 @@ namespace {
 
 // What a command printed; a failure of the test when it did not end well.
 std::string outputOf(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return out;
-  }
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    out.append(buffer, got);
-  }
-  const int status = ::pclose(pipe);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ADD_FAILURE() << command << " failed";
-  return out;
+  ShellRun run = runShell(command);
+  if (run.status != 0) ADD_FAILURE() << command << " failed";
+  return std::move(run.out);
 }
 
 std::string quoted(const std::string& path) {

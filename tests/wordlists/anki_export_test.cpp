@@ -132,14 +132,14 @@ TEST(AnkiExportProgram, TheDeckAndNoteTypeAreForAnkiAndANameAnkiWouldChangeIsRef
   TempDir dir;
   TestDictionary().add({"cat", "gatto"});
   const std::string program = programPath("vocabolo-export");
-  const ProgramRun run =
+  const ShellRun run =
       runShell(program + " --format=anki --deck=Italiano::Parole --notetype=Basic 2>&1");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("\tBasic\tItaliano::Parole\tcat\tgatto\n"), std::string::npos) << run.out;
   for (const std::string& wrong :
        {std::string("--format=anki --deck=2024"), std::string("--format=anki '--deck=a:: b'"),
         std::string("--format=anki --notetype="), std::string("--deck=Italiano")}) {
-    const ProgramRun refused = runShell(program + " " + wrong + " 2>&1");
+    const ShellRun refused = runShell(program + " " + wrong + " 2>&1");
     EXPECT_EQ(refused.status, 2) << wrong;
     EXPECT_TRUE(refused.out.starts_with("vocabolo-export: --")) << wrong << ": " << refused.out;
   }

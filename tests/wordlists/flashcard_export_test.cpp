@@ -156,7 +156,7 @@ TEST(FlashcardExportProgram, TheOptionsOfAPackageAndOfMnemosyne) {
   TempDir dir;
   TestDictionary().add({"cat", "gatto"});
   const std::string program = programPath("vocabolo-export");
-  const ProgramRun made =
+  const ShellRun made =
       runShell("SOURCE_DATE_EPOCH=1700000000 " + program +
                " --format=apkg --deck=Italiano --output=a.apkg && head -c 2 a.apkg");
   EXPECT_EQ(made.status, 0);
@@ -164,11 +164,11 @@ TEST(FlashcardExportProgram, TheOptionsOfAPackageAndOfMnemosyne) {
   for (const std::string& wrong :
        {std::string("--format=apkg --notetype=Basic"), std::string("--format=mnemosyne --deck=x"),
         std::string("--format=apkg --deck=2024 --output=b.apkg")}) {
-    const ProgramRun refused = runShell(program + " " + wrong + " 2>&1");
+    const ShellRun refused = runShell(program + " " + wrong + " 2>&1");
     EXPECT_EQ(refused.status, 2) << wrong;
     EXPECT_TRUE(refused.out.starts_with("vocabolo-export: --")) << wrong << ": " << refused.out;
   }
-  const ProgramRun stamp =
+  const ShellRun stamp =
       runShell("SOURCE_DATE_EPOCH=soon " + program + " --format=apkg --output=c.apkg 2>&1");
   EXPECT_EQ(stamp.status, 2);
   EXPECT_NE(stamp.out.find("SOURCE_DATE_EPOCH"), std::string::npos) << stamp.out;

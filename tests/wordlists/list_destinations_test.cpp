@@ -208,11 +208,11 @@ class ExportProgram : public ::testing::Test {
 
 TEST_F(ExportProgram, StandardOutputClosedOrFullIsAFailure) {
   const char* kClearly = "vocabolo-export: the list could not be written out in full.\n";
-  ProgramRun closed = runShell(exporter + " 2>&1 >&-");
+  ShellRun closed = runShell(exporter + " 2>&1 >&-");
   EXPECT_EQ(closed.status, 1);
   EXPECT_EQ(closed.out, kClearly);
   // A file that may grow no further than 512 bytes is a full disk to it.
-  ProgramRun full = runShell("ulimit -f 1; " + exporter + " 2>&1 >limited.tsv");
+  ShellRun full = runShell("ulimit -f 1; " + exporter + " 2>&1 >limited.tsv");
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.out, kClearly);
 }
@@ -221,7 +221,7 @@ TEST_F(ExportProgram, StandardOutputNamedAsAFileIsStandardOutput) {
   // Replacing the file would leave the shell's redirection writing a file
   // that no name leads to.
   dir.write("out.tsv", "first\n");
-  const ProgramRun run = runShell(exporter + " --output=/proc/self/fd/1 >>out.tsv");
+  const ShellRun run = runShell(exporter + " --output=/proc/self/fd/1 >>out.tsv");
   EXPECT_EQ(run.status, 0);
   const std::string list = dir.read("out.tsv");
   EXPECT_TRUE(list.starts_with("first\nEnglish\t")) << list;
@@ -233,7 +233,7 @@ TEST_F(ExportProgram, StandardOutputNamedAsAFileIsStandardOutput) {
 TEST_F(ExportProgram, DevicesAreWrittenAsStreamsAndLeftAsTheyAre) {
   fs::create_directory("dev");
   const std::string dev = (dir.path() / "dev").string();
-  const ProgramRun run = runShell(
+  const ShellRun run = runShell(
       "unshare -m sh -c 'mount -t tmpfs tmpfs " + dev + " && mknod " + dev +
       "/null c 1 3 && mknod " + dev + "/full c 1 7 || exit 99; " + exporter + " --output=" + dev +
       "/null 2>&1; echo null $?; test -c " + dev + "/null && echo still a device; " + exporter +

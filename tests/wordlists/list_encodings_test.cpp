@@ -68,7 +68,7 @@ TEST(Utf16List, IsImportedAsTheListInUtf8) {
 }
 
 // vocabolo-import reading `list` from a pipe, or from a file of it.
-ProgramRun importThroughTheProgram(const std::string& list, bool pipe) {
+ShellRun importThroughTheProgram(const std::string& list, bool pipe) {
   TempDir dir;
   dir.write("list.tsv", list);
   const std::string command = pipe ? "cat list.tsv | " + programPath("vocabolo-import") + " -"
@@ -78,15 +78,15 @@ ProgramRun importThroughTheProgram(const std::string& list, bool pipe) {
 
 TEST(ListFromAPipe, WithoutALineEndAfterItsLastRowIsCutShort) {
   const std::string cut = "cat\tgatto\ndog\tca";
-  const ProgramRun piped = importThroughTheProgram(cut, true);
+  const ShellRun piped = importThroughTheProgram(cut, true);
   EXPECT_EQ(piped.status, 1);
   EXPECT_EQ(piped.out,
             "standard input:2: the list stops here without the line end of its last row, as a "
             "list does whose writer was stopped while it wrote: it is taken as cut short\n"
             "vocabolo-import: 1 fault in standard input; nothing was added.\n");
-  const ProgramRun whole = importThroughTheProgram(cut + "\n", true);
+  const ShellRun whole = importThroughTheProgram(cut + "\n", true);
   EXPECT_EQ(whole.status, 0) << whole.out;
-  const ProgramRun file = importThroughTheProgram(cut, false);
+  const ShellRun file = importThroughTheProgram(cut, false);
   EXPECT_EQ(file.status, 0) << file.out;
   EXPECT_EQ(file.out, "Added 2 entries.\n") << "a file's last row needs no line end";
 }

@@ -20,6 +20,7 @@
 #include "check/dictionary_check.h"
 #include "platform/file_system.h"
 #include "store/data_files.h"
+#include "tests/support/shell_run.h"
 #include "tests/support/temp_dir.h"
 #include "wordlists/list_export.h"
 #include "wordlists/list_import.h"
@@ -69,27 +70,6 @@ inline ProgramRun exportList(ExportOptions options = {}, FileSystem* files = nul
   run.status = runExport(options, files ? *files : posix, out, err);
   run.out = out.str();
   run.err = err.str();
-  return run;
-}
-
-// The built program `name` (vocabolo-import, ...), for a shell command.
-inline std::string programPath(const std::string& name) {
-  const char* build = std::getenv("VOCABOLO_BUILD_DIR");
-  if (build == nullptr) ADD_FAILURE() << "VOCABOLO_BUILD_DIR is not set";
-  return std::string(build ? build : ".") + "/bin/" + name;
-}
-
-// Runs a shell command; its exit status (-1 when a signal ended it) and
-// what it printed on standard output, `out`. Standard error is not read.
-inline ProgramRun runShell(const std::string& command) {
-  ProgramRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-    run.out.append(buffer, got);
-  }
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
 

@@ -287,16 +287,9 @@ class LockedDictionary : public ::testing::Test {
   // Runs the program with `arguments` in the directory; its status and what
   // it printed on standard error.
   int run(const std::string& program, const std::string& arguments, std::string& errors) {
-    const char* build = std::getenv("VOCABOLO_BUILD_DIR");
-    if (build == nullptr) ADD_FAILURE() << "VOCABOLO_BUILD_DIR is not set";
-    const std::string command =
-        std::string(build ? build : ".") + "/bin/" + program + " " + arguments + " 2>&1 >/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    errors.clear();
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) errors += buffer;
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ShellRun run = runShell(programPath(program) + " " + arguments + " 2>&1 >/dev/null");
+    errors = std::move(run.out);
+    return run.status;
   }
 
   TempDir dir;

@@ -311,7 +311,7 @@ TEST(WordListImport, AFifoIsReadFromItsWriterToItsEnd) {
     EXPECT_EQ(::write(fd, "dog\tcane\n", 9), 9);
     ::close(fd);
   });
-  const ProgramRun run =
+  const ShellRun run =
       runShell(programPath("vocabolo-import") + " list.fifo " + dir.path().string() + " 2>&1");
   writer.join();
   EXPECT_EQ(run.status, 0);
@@ -321,8 +321,8 @@ TEST(WordListImport, AFifoIsReadFromItsWriterToItsEnd) {
 
 TEST(WordListImport, ACommaSeparatedListOnStandardInputWithoutFormat) {
   TempDir dir;
-  const ProgramRun run = runShell("printf 'cat,gatto\\ndog,cane\\n' | " +
-                                  programPath("vocabolo-import") + " - " + dir.path().string());
+  const ShellRun run = runShell("printf 'cat,gatto\\ndog,cane\\n' | " +
+                                programPath("vocabolo-import") + " - " + dir.path().string());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "Added 2 entries.\n");
   EXPECT_EQ(exportedRows(), (std::vector<std::string>{"cat|gatto", "dog|cane"}));
