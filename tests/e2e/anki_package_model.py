@@ -31,6 +31,7 @@ in the collection's Default; cards added only for notes added or updated,
 and only where the note has no card of that template yet.
 """
 
+import contextlib
 import hashlib
 import html
 import json
@@ -188,15 +189,8 @@ def check_package(path, now_ms=None):
         for number, name in media.items():
             if not number.isdigit() or number not in names or "/" in name or name in ("", ".", ".."):
                 faults.append(f"the media entry {number}: {name} is not safe")
-        with tempfile.NamedTemporaryFile(suffix=".anki2") as copy:
-            copy.write(archive.read("collection.anki2"))
-            copy.flush()
-            db = sqlite3.connect(copy.name)
-            db.row_factory = sqlite3.Row
-            try:
-                faults += check_collection(db, now_ms or int(time.time() * 1000))
-            finally:
-                db.close()
+    with opened_collection(path) as db:
+        faults += check_collection(db, now_ms or int(time.time() * 1000))
     return faults
 
 
@@ -271,8 +265,9 @@ def check_collection(db, now_ms):
     return faults
 
 
-def read_package(path):
-    """The note types, decks, notes and cards of a package, as dictionaries."""
+@contextlib.contextmanager
+def opened_collection(path):
+    """The package's collection.anki2, opened from a copy, its rows by name."""
     with zipfile.ZipFile(path) as archive, \
             tempfile.NamedTemporaryFile(suffix=".anki2") as copy:
         copy.write(archive.read("collection.anki2"))
@@ -280,15 +275,21 @@ def read_package(path):
         db = sqlite3.connect(copy.name)
         db.row_factory = sqlite3.Row
         try:
-            col = db.execute("select * from col").fetchone()
-            return {
-                "notetypes": {int(k): v for k, v in json.loads(col["models"]).items()},
-                "decks": {int(k): v for k, v in json.loads(col["decks"]).items()},
-                "notes": [dict(row) for row in db.execute("select * from notes order by id")],
-                "cards": [dict(row) for row in db.execute("select * from cards order by id")],
-            }
+            yield db
         finally:
             db.close()
+
+
+def read_package(path):
+    """The note types, decks, notes and cards of a package, as dictionaries."""
+    with opened_collection(path) as db:
+        col = db.execute("select * from col").fetchone()
+        return {
+            "notetypes": {int(k): v for k, v in json.loads(col["models"]).items()},
+            "decks": {int(k): v for k, v in json.loads(col["decks"]).items()},
+            "notes": [dict(row) for row in db.execute("select * from notes order by id")],
+            "cards": [dict(row) for row in db.execute("select * from cards order by id")],
+        }
 
 
 class AnkiCollection:
