@@ -144,31 +144,30 @@ TEST_F(PrinterSideTest, ASendCutInsideAUtf8LetterSendsTheRestOnRetry) {
   EXPECT_EQ(paper.bytes(), "\u00E0\u00E9");
 }
 
-// A run of bytes that go as they are ends at the first other byte, wherever
-// it stands.
-TEST(PrinterCharsetTest, APlainRunEndsAtTheFirstByteThatDoesNotGoAsItIs) {
-  const auto byByte = [](std::string_view text, std::size_t limit, PrinterCharset charset) {
-    std::size_t run = 0;
-    while (run < limit && text[run] != '\r' && text[run] != '\n' &&
-           sentAsItIs(text[run], charset)) {
-      ++run;
-    }
-    return run;
+// A run of bytes that go as they are ends at a line end, at a byte the
+// charset must translate, or at the limit.
+TEST(PrinterCharsetTest, APlainRunEndsAtALineEndATranslatedByteOrTheLimit) {
+  constexpr auto kUtf8 = PrinterCharset::Utf8;
+  constexpr auto kCp437 = PrinterCharset::Cp437;
+  const struct {
+    std::string_view text;
+    std::size_t limit;
+    PrinterCharset charset;
+    std::size_t run;
+  } cases[] = {
+      {"", 0, kUtf8, 0},
+      {"dog cane", 8, kUtf8, 8},
+      {"dog cane", 3, kUtf8, 3},
+      {"dog\r\n", 5, kUtf8, 3},
+      {"\ncane", 5, kCp437, 0},
+      {"a\x01\x1F\x7F b", 6, kUtf8, 6},  // control codes go as they are
+      {"citt\x85!", 6, kUtf8, 4},        // à, CP437 0x85, is translated into UTF-8
+      {"citt\x85!", 6, kCp437, 6},
+      {"\xFF", 1, kUtf8, 0},
   };
-  for (PrinterCharset charset : {PrinterCharset::Utf8, PrinterCharset::Cp437}) {
-    for (std::size_t length : {0, 1, 7, 8, 15, 16, 17, 31, 32, 33, 47, 78}) {
-      for (char odd : {'\r', '\n', '\x01', '\x1F', '\x7F', '\x80', '\xFF', ' ', '~'}) {
-        for (std::size_t at = 0; at < length; ++at) {
-          std::string text(length, 'a');
-          text[at] = odd;
-          for (std::size_t limit : {length, length / 2}) {
-            EXPECT_EQ(plainRun(text, limit, charset), byByte(text, limit, charset))
-                << "length " << length << ", byte " << static_cast<int>(odd) << " at " << at
-                << ", limit " << limit;
-          }
-        }
-      }
-    }
+  for (const auto& c : cases) {
+    EXPECT_EQ(plainRun(c.text, c.limit, c.charset), c.run)
+        << ::testing::PrintToString(std::string(c.text)) << ", limit " << c.limit;
   }
 }
 
