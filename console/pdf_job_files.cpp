@@ -2,9 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdlib.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +13,7 @@
 
 #include "console/printer_write.h"
 #include "platform/file_replacement.h"
+#include "platform/file_system.h"
 
 namespace vocabolo {
 
@@ -66,14 +64,6 @@ unsigned long highestJobNumber(const JobNames& names) {
   }
   ::closedir(folder);
   return highest;
-}
-
-// The hidden file a job is written to: ".LPT1-pdf.XXXXXX" beside "LPT1-pdf",
-// the form whose leftovers removeLeftReplacements clears away.
-std::string freshNameBeside(const std::string& draft) {
-  const std::size_t slash = draft.rfind('/');
-  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  return draft.substr(0, nameStart) + "." + draft.substr(nameStart) + ".XXXXXX";
 }
 
 std::string jobFileName(const JobNames& names, unsigned long number) {
@@ -140,31 +130,14 @@ class JobFilesPort : public PrinterPort {
     // holds its file locked and is passed by.
     const std::string draft = names_.folder + names_.prefix + "pdf";
     removeLeftReplacements(draft);
-    std::string pattern;
-    for (int tries = 0; fd_ < 0; ++tries) {
-      pattern = freshNameBeside(draft);
-      fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-      if (fd_ < 0) {
-        const int error = errno;
-        fail("making " + pattern, error);
-        return false;
-      }
-      // One that came first, to clear it away, keeps it: another is made.
-      struct stat made {};
-      if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd_, &made) != 0 || made.st_nlink == 0) {
-        ::close(std::exchange(fd_, -1));
-        if (tries == 100) {
-          fail("making " + pattern, EEXIST);
-          return false;
-        }
-      }
+    // Readable as the text printout is.
+    fd_ = openFreshFileBeside(draft, 0644, hidden_);
+    if (fd_ < 0) {
+      const int error = errno;
+      fail("making a file beside " + draft, error);
+      hidden_.clear();
+      return false;
     }
-    // Readable as any file the program makes: mkostemp's own mode is the
-    // owner's alone.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd_, 0644 & ~mask);
-    hidden_ = std::move(pattern);
     return true;
   }
 

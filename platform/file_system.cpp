@@ -193,6 +193,26 @@ void RandomFile::extend(std::uint64_t length) {
   }
 }
 
+int openFreshFileBeside(const std::string& name, mode_t mode, std::string& fresh) {
+  // A name taken is tried anew.
+  for (int tries = 0;; ++tries) {
+    fresh = replacementName(name);
+    int fd =
+        ::open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
+    // Held while it is written, so that a program that clears away what a
+    // stop left beside the name passes it by. One that came first, to clear
+    // it away, keeps it: another name is tried.
+    struct stat made {};
+    if (fd >= 0 &&
+        (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &made) != 0 || made.st_nlink == 0)) {
+      ::close(fd);
+      fd = -1;
+      errno = EEXIST;
+    }
+    if (fd >= 0 || errno != EEXIST || tries == 100) return fd;
+  }
+}
+
 std::unique_ptr<RandomFile> PosixFileSystem::openOrCreate(const std::string& name) {
   return openWith(*this, name, O_RDWR | O_CREAT, "opening");
 }
@@ -219,27 +239,10 @@ std::unique_ptr<RandomFile> PosixFileSystem::createEmpty(const std::string& name
 
 std::unique_ptr<RandomFile> PosixFileSystem::createReplacement(const std::string& name) {
   if (name.empty()) throw RunTimeError(err::kBadFileName, "creating: empty name");
-  int fd = -1;
   std::string fresh;
-  // Made where nothing stands, never through a link, with the permissions
-  // of a new file (0666 less the user's mask); a name taken is tried anew.
-  for (int tries = 0; fd < 0; ++tries) {
-    fresh = replacementName(name);
-    fd = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-    // Held while it is written, so that a program that clears away what a
-    // stop left beside the name (removeLeftReplacements) passes it by. One
-    // that came first, to clear it away, keeps it: another name is tried.
-    struct stat made {};
-    if (fd >= 0 &&
-        (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &made) != 0 || made.st_nlink == 0)) {
-      ::close(fd);
-      fd = -1;
-      errno = EEXIST;
-    }
-    if (fd < 0 && (errno != EEXIST || tries == 100)) {
-      throwErrno(errno, "creating a file beside " + name);
-    }
-  }
+  // With the permissions of a new file (0666 less the user's mask).
+  const int fd = openFreshFileBeside(name, 0666, fresh);
+  if (fd < 0) throwErrno(errno, "creating a file beside " + name);
   struct stat replaced {};
   if (::stat(name.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)) {
     // Only root can give a file away; anyone else's files stay their own.

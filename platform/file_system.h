@@ -5,6 +5,8 @@
 // fail the n-th write or stop the program after it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -108,6 +110,13 @@ class PosixFileSystem : public FileSystem {
   void rename(const std::string& from, const std::string& to) override;
   void syncFolder(const std::string& folder) override;
 };
+
+// Makes a fresh file beside `name` (".NAME." and kFreshLetters letters or
+// digits, in its folder) where nothing stood, never through a link, with
+// `mode` less the user's mask, and holds it locked while the descriptor is
+// open, so that removeLeftReplacements passes it by. Returns the descriptor
+// and puts the file's name in `fresh`; -1, with errno, where none can be made.
+int openFreshFileBeside(const std::string& name, mode_t mode, std::string& fresh);
 
 // "a FIFO", "a directory", ... for the messages that refuse a name.
 const char* fileKindText(FileKind kind);
