@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/console_backend.h"
 #include "console/key_decoder.h"
@@ -67,6 +69,10 @@ class TerminalConsole : public ConsoleBackend {
   void awaitAnswers();
   // Takes the answers that the decoder has found among the keys.
   void takeReports();
+  // Decodes bytes read from the terminal at `now` into `keys`, and takes
+  // the answers among them.
+  void takeInput(std::string_view bytes, std::chrono::steady_clock::time_point now,
+                 std::vector<std::string>& keys);
   void throwOnSignal() const;
   // Whether the first key of the queue may be handed out: not while the
   // window is too small.

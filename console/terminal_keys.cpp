@@ -104,12 +104,16 @@ void TerminalConsole::readTerminal(int timeoutMs) {
       recordEndRequest(SIGHUP);
       throwOnSignal();
     }
-    decoder_.take(std::string_view(bytes, static_cast<std::size_t>(got)),
-                  millisecondsBetween(lastRead_, now), decoded);
-    lastRead_ = now;
-    takeReports();
+    takeInput(std::string_view(bytes, static_cast<std::size_t>(got)), now, decoded);
     if (handOut() || now >= deadline) return;
   }
+}
+
+void TerminalConsole::takeInput(std::string_view bytes, Clock::time_point now,
+                                std::vector<std::string>& keys) {
+  decoder_.take(bytes, millisecondsBetween(lastRead_, now), keys);
+  lastRead_ = now;
+  takeReports();
 }
 
 bool TerminalConsole::takeResize() {

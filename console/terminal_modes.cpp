@@ -65,14 +65,7 @@ void TerminalConsole::awaitAnswers() {
     const ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got <= 0) return;
-    const Clock::time_point now = Clock::now();
-    decoder_.take(
-        std::string_view(bytes, static_cast<std::size_t>(got)),
-        static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(now - lastRead_).count()),
-        dropped);
-    lastRead_ = now;
-    takeReports();
+    takeInput(std::string_view(bytes, static_cast<std::size_t>(got)), Clock::now(), dropped);
   }
 }
 
