@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/file_home.h"
@@ -50,6 +52,21 @@ void closeFd(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
 }
+
+// The waiter of a change that no one else waits for: it waits up to the
+// lock's change wait.
+class FixedChangeWait : public ChangeWaiter {
+ public:
+  explicit FixedChangeWait(milliseconds wait) : wait_(wait) {}
+  std::optional<milliseconds> keepWaiting(milliseconds waited, bool,
+                                          const std::function<std::string()>&) override {
+    if (waited < wait_) return wait_ - waited;
+    return std::nullopt;
+  }
+
+ private:
+  milliseconds wait_;
+};
 
 }  // namespace
 
@@ -229,18 +246,15 @@ bool DirectoryLock::takeForChange(off_t byte, bool mayGiveUp) {
   struct stat status {};
   ::fstat(changeFd_, &status);
   const auto reader = [&] { return holderText(rangeReader(status, kChangeLockByte)); };
+  FixedChangeWait fixed(changeWait_);
+  ChangeWaiter& waiter = waiter_ != nullptr ? *waiter_ : fixed;
   struct Ended {
-    ChangeWaiter* waiter;
-    ~Ended() {
-      if (waiter != nullptr) waiter->waitEnded();
-    }
-  } ended{waiter_};
+    ChangeWaiter& waiter;
+    ~Ended() { waiter.waitEnded(); }
+  } ended{waiter};
   for (;;) {
     const auto waited = std::chrono::duration_cast<milliseconds>(steady_clock::now() - start);
-    std::optional<milliseconds> more = waiter_ != nullptr
-                                           ? waiter_->keepWaiting(waited, mayGiveUp, reader)
-                                           : std::optional<milliseconds>(changeWait_ - waited);
-    if (waiter_ == nullptr && *more <= milliseconds{0}) more.reset();
+    std::optional<milliseconds> more = waiter.keepWaiting(waited, mayGiveUp, reader);
     if (!more) {
       if (mayGiveUp) return false;
       more = changeWait_;
